@@ -1,0 +1,90 @@
+// Token codes returned by java_lex and the value cell it fills.
+//
+// The numbering is the parser's: 0 is end of input, 256 the parser's error
+// token, 257 its "undefined" symbol, and the terminals run from 258 to 364 in
+// the order of JAVA_TOKEN_LIST.  The grammar and its table builder name
+// terminals by these identifiers, so the list is the single source of both
+// the enum and the printable names; reordering it renumbers every table.
+#ifndef JDECLS_LEXER_TOKENS_H
+#define JDECLS_LEXER_TOKENS_H
+
+#include <cstdint>
+
+#define JAVA_TOKEN_LIST(X)                                                     \
+  /* 258-267 */                                                                \
+  X(PLUS_TK) X(MINUS_TK) X(MULT_TK) X(DIV_TK) X(REM_TK) X(LS_TK) X(SRS_TK)     \
+  X(ZRS_TK) X(AND_TK) X(XOR_TK)                                                \
+  /* 268-277 */                                                                \
+  X(OR_TK) X(BOOL_AND_TK) X(BOOL_OR_TK) X(EQ_TK) X(NEQ_TK) X(GT_TK) X(GTE_TK)  \
+  X(LT_TK) X(LTE_TK) X(PLUS_ASSIGN_TK)                                         \
+  /* 278-287 */                                                                \
+  X(MINUS_ASSIGN_TK) X(MULT_ASSIGN_TK) X(DIV_ASSIGN_TK) X(REM_ASSIGN_TK)       \
+  X(LS_ASSIGN_TK) X(SRS_ASSIGN_TK) X(ZRS_ASSIGN_TK) X(AND_ASSIGN_TK)           \
+  X(XOR_ASSIGN_TK) X(OR_ASSIGN_TK)                                             \
+  /* 288-297 */                                                                \
+  X(PUBLIC_TK) X(PRIVATE_TK) X(PROTECTED_TK) X(STATIC_TK) X(FINAL_TK)          \
+  X(SYNCHRONIZED_TK) X(VOLATILE_TK) X(TRANSIENT_TK) X(NATIVE_TK) X(PAD_TK)     \
+  /* 298-307 */                                                                \
+  X(ABSTRACT_TK) X(MODIFIER_TK) X(DECR_TK) X(INCR_TK) X(DEFAULT_TK) X(IF_TK)   \
+  X(THROW_TK) X(BOOLEAN_TK) X(DO_TK) X(IMPLEMENTS_TK)                          \
+  /* 308-317 */                                                                \
+  X(THROWS_TK) X(BREAK_TK) X(IMPORT_TK) X(ELSE_TK) X(INSTANCEOF_TK)            \
+  X(RETURN_TK) X(VOID_TK) X(CATCH_TK) X(INTERFACE_TK) X(CASE_TK)               \
+  /* 318-327 */                                                                \
+  X(EXTENDS_TK) X(FINALLY_TK) X(SUPER_TK) X(WHILE_TK) X(CLASS_TK)              \
+  X(SWITCH_TK) X(CONST_TK) X(TRY_TK) X(FOR_TK) X(NEW_TK)                       \
+  /* 328-337 */                                                                \
+  X(CONTINUE_TK) X(GOTO_TK) X(PACKAGE_TK) X(THIS_TK) X(BYTE_TK) X(SHORT_TK)    \
+  X(INT_TK) X(LONG_TK) X(CHAR_TK) X(INTEGRAL_TK)                               \
+  /* 338-347 */                                                                \
+  X(FLOAT_TK) X(DOUBLE_TK) X(FP_TK) X(ID_TK) X(REL_QM_TK) X(REL_CL_TK)         \
+  X(NOT_TK) X(NEG_TK) X(ASSIGN_ANY_TK) X(ASSIGN_TK)                            \
+  /* 348-357 */                                                                \
+  X(OP_TK) X(CP_TK) X(OCB_TK) X(CCB_TK) X(OSB_TK) X(CSB_TK) X(SC_TK) X(C_TK)   \
+  X(DOT_TK) X(STRING_LIT_TK)                                                   \
+  /* 358-364 */                                                                \
+  X(CHAR_LIT_TK) X(INT_LIT_TK) X(FP_LIT_TK) X(TRUE_TK) X(FALSE_TK)             \
+  X(BOOL_LIT_TK) X(NULL_TK)
+
+enum java_token_code : int32_t {
+  END_OF_INPUT_CODE = 0,
+  ERROR_TOKEN_CODE = 256,
+  UNDEFINED_TOKEN_CODE = 257,
+  FIRST_TERMINAL_CODE = 258,
+  JAVA_TOKEN_FIRST_MARK = FIRST_TERMINAL_CODE - 1,
+#define JAVA_TOKEN_ENUM(name) name,
+  JAVA_TOKEN_LIST(JAVA_TOKEN_ENUM)
+#undef JAVA_TOKEN_ENUM
+  JAVA_TOKEN_END_MARK,
+  LAST_TERMINAL_CODE = JAVA_TOKEN_END_MARK - 1
+};
+
+static_assert(PLUS_TK == 258, "terminal codes start at 258");
+static_assert(PUBLIC_TK == 288 && ABSTRACT_TK == 298 && MODIFIER_TK == 299,
+              "modifier codes are fixed");
+static_assert(ID_TK == 341 && OP_TK == 348, "terminal codes are fixed");
+static_assert(LAST_TERMINAL_CODE == 364 && NULL_TK == 364,
+              "the terminals end at 364");
+
+// Printable names of the terminals, indexed by code minus FIRST_TERMINAL_CODE.
+inline constexpr const char* java_terminal_names[] = {
+#define JAVA_TOKEN_NAME(name) #name,
+    JAVA_TOKEN_LIST(JAVA_TOKEN_NAME)
+#undef JAVA_TOKEN_NAME
+};
+static_assert(sizeof java_terminal_names / sizeof java_terminal_names[0] ==
+                  LAST_TERMINAL_CODE - FIRST_TERMINAL_CODE + 1,
+              "one name per terminal");
+
+// The value cell: java_lex writes id_text for ID_TK and modifier_code for
+// MODIFIER_TK and leaves it untouched for every other token.  Copied by value
+// onto the parser's value stack; the grammar actions reuse the same cell for
+// the texts and records they carry up the tree.
+struct method_signature;
+union token_value {
+  char* id_text;
+  int32_t modifier_code;
+  method_signature* signature;
+};
+
+#endif

@@ -1,0 +1,11 @@
+// The table-driven parser.
+#ifndef JDECLS_PARSER_PARSE_H
+#define JDECLS_PARSER_PARSE_H
+
+// Parses one compilation unit from the current scan context, running the
+// grammar actions as rules are reduced.  Returns 0 when the input was
+// accepted, 1 after a syntax error it could not recover from, 2 when the
+// parser stacks reached their limit.
+int parse_source();
+
+#endif

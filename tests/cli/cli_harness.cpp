@@ -1,0 +1,124 @@
+#include "cli_harness.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string make_temp_dir() {
+  char pattern[] = "/tmp/jdecls-cli-XXXXXX";
+  char* dir = mkdtemp(pattern);
+  if (dir == nullptr) ADD_FAILURE() << "mkdtemp failed";
+  return dir ? dir : "/tmp";
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+  // Parent directories are created as needed, one level at a time.
+  for (size_t slash = path.find('/', 1); slash != std::string::npos;
+       slash = path.find('/', slash + 1))
+    mkdir(path.substr(0, slash).c_str(), 0755);
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool path_exists(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// Reads a pipe to its end on its own thread, so that a child writing much to
+// both pipes never blocks.
+std::thread drain(int fd, std::string* into) {
+  return std::thread([fd, into] {
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+      into->append(buffer, static_cast<size_t>(got));
+    close(fd);
+  });
+}
+
+void remove_tree(const std::string& dir) {
+  std::string command = "rm -rf '" + dir + "'";
+  if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+}
+
+}  // namespace
+
+void run_cli_case(const cli_case& c) {
+  SCOPED_TRACE(c.name);
+  std::string dir = make_temp_dir();
+  for (const auto& file : c.files) write_file(dir + "/" + file.first, file.second);
+
+  int out_pipe[2], err_pipe[2];
+  ASSERT_EQ(pipe(out_pipe), 0);
+  ASSERT_EQ(pipe(err_pipe), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    if (c.stdout_path.empty()) {
+      dup2(out_pipe[1], 1);
+    } else {
+      int fd = open(c.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0) _exit(127);
+      dup2(fd, 1);
+    }
+    dup2(err_pipe[1], 2);
+    close(out_pipe[0]); close(out_pipe[1]);
+    close(err_pipe[0]); close(err_pipe[1]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>("jdecls"));
+    for (const auto& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(JDECLS_BINARY, argv.data());
+    _exit(127);
+  }
+  close(out_pipe[1]);
+  close(err_pipe[1]);
+  std::string out, err;
+  std::thread out_reader = drain(out_pipe[0], &out);
+  std::thread err_reader = drain(err_pipe[0], &err);
+  int status = 0;
+  waitpid(child, &status, 0);
+  out_reader.join();
+  err_reader.join();
+
+  EXPECT_TRUE(WIFEXITED(status)) << "the tool did not exit normally";
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), c.expected_status);
+  }
+  EXPECT_EQ(out, c.expected_stdout);
+  EXPECT_EQ(err, c.expected_stderr);
+  for (const auto& path : c.must_exist)
+    EXPECT_TRUE(path_exists(dir + "/" + path)) << path << " should exist";
+  for (const auto& path : c.must_not_exist)
+    EXPECT_FALSE(path_exists(dir + "/" + path)) << path << " should not exist";
+  for (const auto& file : c.expected_files)
+    EXPECT_EQ(read_file(dir + "/" + file.first), file.second) << file.first;
+  remove_tree(dir);
+}
+
+void run_cli_cases(const std::vector<cli_case>& cases) {
+  for (const auto& c : cases) run_cli_case(c);
+}
+
+std::string read_source_tree_file(const std::string& relative_path) {
+  return read_file(std::string(JDECLS_SOURCE_DIR) + "/" + relative_path);
+}

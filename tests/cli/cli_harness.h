@@ -1,0 +1,37 @@
+// Runs build/jdecls on a table of cases.  Each case keeps its input files and
+// the exact expected bytes of standard output and standard error together.
+#ifndef JDECLS_TESTS_CLI_HARNESS_H
+#define JDECLS_TESTS_CLI_HARNESS_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct cli_case {
+  const char* name;
+  // Files created in a fresh working directory before the run: path, bytes.
+  std::vector<std::pair<std::string, std::string>> files;
+  // Arguments after argv[0], which is always "jdecls".
+  std::vector<std::string> args;
+  std::string expected_stdout;
+  std::string expected_stderr;
+  int expected_status = 0;
+  // Paths, relative to the working directory, that must or must not exist
+  // after the run, and the exact contents expected of some of them.
+  std::vector<std::string> must_exist = {};
+  std::vector<std::string> must_not_exist = {};
+  std::vector<std::pair<std::string, std::string>> expected_files = {};
+  // When set, standard output goes to this path instead of a pipe.
+  std::string stdout_path = {};
+};
+
+// Runs one case and records every mismatch as a test failure.
+void run_cli_case(const cli_case& c);
+
+// Runs every case of a table, each under its name.
+void run_cli_cases(const std::vector<cli_case>& cases);
+
+// The bytes of a file of the source tree (for cases over examples/).
+std::string read_source_tree_file(const std::string& relative_path);
+
+#endif
