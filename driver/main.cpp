@@ -15,7 +15,7 @@
 #include "driver/settings.h"
 #include "lexer/scanner.h"
 #include "parser/parse.h"
-#include "parser/report.h"
+#include "parser/actions.h"
 
 // Takes the options out of argv, leaving null entries in their place.
 // Returns the operand of the last "-o" that had one, or none.

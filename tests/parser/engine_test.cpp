@@ -1,0 +1,111 @@
+// The parse loop over token sequences from a stand-in scanner: results,
+// recovery, the stack limit, and the end-of-input contract.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lexer/scanner.h"
+#include "parser/parse.h"
+
+namespace {
+
+std::vector<int> feed;     // codes java_lex hands out, in order
+size_t fed;                // how many were handed out
+int calls_after_end;       // calls made after a code <= 0 was handed out
+std::vector<std::string> complaints;
+char id_text[] = "x";
+
+}  // namespace
+
+int java_lex(token_value* value) {
+  if (fed > 0 && feed[fed - 1] <= 0) ++calls_after_end;
+  int code = fed < feed.size() ? feed[fed] : 0;
+  ++fed;
+  if (code == ID_TK) value->id_text = id_text;
+  if (code == MODIFIER_TK) value->modifier_code = PUBLIC_TK;
+  return code;
+}
+
+void syntax_complaint(const char* message) { complaints.push_back(message); }
+
+namespace {
+
+int parse(const std::vector<int>& codes) {
+  feed = codes;
+  fed = 0;
+  calls_after_end = 0;
+  complaints.clear();
+  return parse_source();
+}
+
+std::vector<int> join(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const std::vector<int> class_open = {CLASS_TK, ID_TK, OCB_TK};
+const std::vector<int> method_open = {VOID_TK, ID_TK, OP_TK, CP_TK, OCB_TK};
+const std::vector<int> close2 = {CCB_TK, CCB_TK};
+
+struct parse_case {
+  const char* name;
+  std::vector<int> codes;
+  int result;
+  int complaints;  // "parse error" calls
+};
+
+TEST(ParseSource, ResultsAndRecovery) {
+  const std::vector<parse_case> cases = {
+      {"empty input", {0}, 0, 0},
+      {"a negative code is end of input too", {-7}, 0, 0},
+      {"one class", join({class_open, {CCB_TK, 0}}), 0, 0},
+      {"only semicolons", {SC_TK, SC_TK, 0}, 0, 0},
+      {"a code above 364", {400}, 1, 1},
+      {"a code below 256", {65}, 1, 1},
+      {"the undefined code 257", {257}, 1, 1},
+      {"a token that stands in no rule", {CONST_TK}, 1, 1},
+      {"a stray closing brace after a class",
+       join({class_open, {CCB_TK, CCB_TK, 0}}), 1, 1},
+      {"comma then closing parenthesis recovers through rule 259",
+       join({class_open, method_open,
+             {ID_TK, OP_TK, ID_TK, C_TK, CP_TK, SC_TK}, close2, {0}}),
+       0, 1},
+      {"synchronized without its block recovers through rule 225",
+       join({class_open, method_open,
+             {MODIFIER_TK, OP_TK, THIS_TK, CP_TK}, close2, {0}}),
+       0, 1},
+      {"end of input right after the comma",
+       join({class_open, method_open, {ID_TK, OP_TK, ID_TK, C_TK, 0}}), 1, 1},
+      {"errors during a recovery are not reported again",
+       join({class_open, method_open,
+             {ID_TK, OP_TK, ID_TK, C_TK, CP_TK, CP_TK, SC_TK}, close2, {0}}),
+       1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(parse(c.codes), c.result);
+    EXPECT_EQ(static_cast<int>(complaints.size()), c.complaints);
+    EXPECT_EQ(calls_after_end, 0) << "java_lex was called after end of input";
+  }
+}
+
+// class A { int x = (((...1...))); } with n parentheses.
+std::vector<int> nested_field(int n) {
+  std::vector<int> codes = join({class_open, {INTEGRAL_TK, ID_TK, ASSIGN_TK}});
+  codes.insert(codes.end(), n, OP_TK);
+  codes.push_back(INT_LIT_TK);
+  codes.insert(codes.end(), n, CP_TK);
+  for (int code : {SC_TK, CCB_TK, 0}) codes.push_back(code);
+  return codes;
+}
+
+TEST(ParseSource, StackLimit) {
+  EXPECT_EQ(parse(nested_field(9987)), 0);
+  EXPECT_TRUE(complaints.empty());
+  EXPECT_EQ(parse(nested_field(9988)), 2);
+  EXPECT_EQ(complaints, std::vector<std::string>{"parser stack overflow"});
+}
+
+}  // namespace
