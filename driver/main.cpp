@@ -6,7 +6,6 @@
 // at once when no report is asked for; refuse both reports together; settle
 // the output stream; set up the scratch pool and the one scan context; then
 // parse each file, ending its line if its report printed anything.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,15 +40,6 @@ static const char* scan_options(int argc, char** argv) {
   return output_path;
 }
 
-static void open_output(const char* output_path) {
-  output_stream = stdout;
-  if (output_path == nullptr) return;
-  output_stream = fopen(output_path, "w");
-  if (output_stream == nullptr)
-    report_fatal("Can't open output file `%s'", output_path);
-  output_set_name(output_path);
-}
-
 // One file: parse it, and end its line if the report printed anything.
 static void read_source_file(const char* path, long* mark) {
   input_path = path;
@@ -64,7 +54,6 @@ static void read_source_file(const char* path, long* mark) {
 
 int main(int argc, char** argv) {
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
-  output_stream = stdout;
 
   const char* output_path = scan_options(argc, argv);
   if (!option_print_main && !option_list_class) exit(0);
@@ -73,7 +62,8 @@ int main(int argc, char** argv) {
         "Options `--print-main' and `--list-class' can't be turned on at the "
         "same time");
 
-  open_output(output_path);
+  if (!output_open(output_path))
+    report_fatal("Can't open output file `%s'", output_path);
   long mark = output_position();
   scratch_pool_init();
   java_new_scan_context();

@@ -4,7 +4,6 @@
 #define JDECLS_DRIVER_SETTINGS_H
 
 #include <cstddef>
-#include <cstdio>
 
 extern const char* program_name;  // argv[0], exactly as received
 extern int option_print_main;
@@ -13,20 +12,22 @@ extern int option_list_filename;
 extern const char* input_path;  // the argument naming the file being read
 
 // ---- Report output ------------------------------------------------------
-// Everything written to the report goes through these two calls, which count
-// the characters written: the count is the stream's position for the
-// newline rule, and it works on pipes and terminals where a stream may be
-// unable to tell its position.  A failed write ends the run (status 1).
-extern FILE* output_stream;
+// Everything written to the report goes through output_printf and
+// output_put_char, which count the characters written: the count is the
+// stream's position for the newline rule, and it works on pipes and
+// terminals, which cannot tell a position.  Output is buffered by whole
+// lines (see settings.cpp); a failed write ends the run with status 1.
+extern int output_stream;  // file descriptor: 1, or the -o file
+// Opens path for the report, created or emptied, or takes standard output
+// when path is none.  Returns 0 when the file cannot be opened.
+int output_open(const char* path);
 void output_printf(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void output_put_char(int c);
 long output_position();
-// Flushes and closes output_stream; a write that failed now or earlier ends
-// the run with status 1.
+// Writes what is buffered and closes the output; a write that fails now or
+// failed earlier ends the run with status 1.
 void output_finish();
-// Names the output in the write-failure message; none means standard output.
-void output_set_name(const char* path);
 
 // ---- Source input -------------------------------------------------------
 // input_stream holds the whole source file in memory.  The scanner reads it a
