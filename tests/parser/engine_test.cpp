@@ -97,7 +97,7 @@ std::vector<int> nested_field(int n) {
   codes.insert(codes.end(), n, OP_TK);
   codes.push_back(INT_LIT_TK);
   codes.insert(codes.end(), n, CP_TK);
-  for (int code : {SC_TK, CCB_TK, 0}) codes.push_back(code);
+  for (int code : std::vector<int>{SC_TK, CCB_TK, 0}) codes.push_back(code);
   return codes;
 }
 
