@@ -99,7 +99,7 @@ static void count_modifier(int32_t code) {
 // $k of a rule with n symbols is top[k - n].
 #define S(k, n) top[(k) - (n)]
 
-void run_grammar_action(int rule, token_value* top, token_value* result) {
+bool run_grammar_action(int rule, token_value* top, token_value* result) {
   switch (rule) {
     case 10: /* (10) primitive_type: INTEGRAL_TK */
       result->id_text = strdup_checked("int");
@@ -200,6 +200,7 @@ void run_grammar_action(int rule, token_value* top, token_value* result) {
       modifier_count = 0;
       break;
     default:  // every other rule passes $1 on
-      break;
+      return false;
   }
+  return true;
 }

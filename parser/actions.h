@@ -18,8 +18,9 @@ struct method_signature {
 // of the rule's last symbol: position k of a rule of n symbols is top[k - n],
 // and positions 0 and below reach the values under the rule (the mid-rule
 // rules read their class name there).  *result holds $1 on entry (garbage for
-// an empty rule) and the rule's value on return.
-void run_grammar_action(int rule, token_value* top, token_value* result);
+// an empty rule) and the rule's value on return.  Returns false, having
+// done nothing, for a rule without an action.
+bool run_grammar_action(int rule, token_value* top, token_value* result);
 
 // Prints the type's name when the class list is asked for, and makes it the
 // most recently reported type.

@@ -4,7 +4,7 @@
 // value of the symbol whose shift or reduction entered states[i] (values[0]
 // has no meaning).  They start in this frame with PARSE_STACK_INITIAL
 // entries and double on the heap up to PARSE_STACK_LIMIT; the storage never
-// outlives the call.
+// outlives the call.  The current state is always states[top].
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -26,37 +26,89 @@ struct parse_stacks {
   int16_t* states;
   token_value* values;
   int capacity;
-  int top;  // index of the current state
+  int top;
   int16_t initial_states[PARSE_STACK_INITIAL];
   token_value initial_values[PARSE_STACK_INITIAL];
 };
 
 // Internal symbol of a token code: 0 for end of input, SYMBOL_COUNT (which
 // matches no key) for codes beyond the table.
-int symbol_of(int code) {
+inline int symbol_of(int code) {
   if (code <= 0) return 0;
   if (code > LARGEST_TOKEN_CODE) return SYMBOL_COUNT;
   return symbol_of_code[code];
 }
 
-// Finds the entry of key `symbol` in the packed row or column starting at
+// Finds the entry of key `key` in the packed row or column starting at
 // `base`; false when the slot is out of range or belongs to another row or
 // column (a base of NO_ROW is always out of range).
-bool packed_find(int base, int symbol, int* entry) {
-  int slot = base + symbol;
-  if (slot < 0 || slot > PACKED_LAST || packed_keys[slot] != symbol)
-    return false;
+inline bool packed_find(int base, int key, int* entry) {
+  int slot = base + key;
+  if (slot < 0 || slot > PACKED_LAST || packed_keys[slot] != key) return false;
   *entry = packed_entries[slot];
   return true;
 }
 
-int goto_state(int from_state, int left_side) {
-  int n = left_side - FIRST_NONTERMINAL;
+// The action of `state` on terminal `symbol`: > 0 shift (FINAL_STATE:
+// accept), < 0 reduce by minus the rule, 0 syntax error.
+inline int state_action(int state, int symbol) {
+  int entry;
+  if (!packed_find(state_row_base[state], symbol, &entry))
+    return -state_default_rule[state];
+  return entry == NO_ROW ? 0 : entry;
+}
+
+inline int goto_state(int from_state, int rule) {
+  int n = rule_left_side[rule] - FIRST_NONTERMINAL;
   assert(n >= 0 && n < NONTERMINAL_COUNT);
   int target;
   if (packed_find(nonterminal_column_base[n], from_state, &target))
     return target;
   return nonterminal_default_state[n];
+}
+
+// Rules found to have no action, learned at their first reduction: those
+// of length 1 leave the value stack exactly as it was.
+enum : uint8_t { RULE_NOT_SEEN, RULE_PLAIN, RULE_WITH_ACTION };
+uint8_t rule_kind[RULE_COUNT + 1];
+
+// Chains of unit reductions.  Reducing a plain rule of length 1 replaces
+// the top state by goto(below, left side) and touches nothing else, so a
+// whole chain of them (an identifier becoming an expression takes some
+// twenty) depends only on the state below, the top state and the
+// lookahead, and ends in the same state however often it is walked.  The
+// cache remembers where each chain ends; the stack depth, the values, the
+// actions run and the tokens read are exactly those of reducing step by step.
+struct chain_entry {
+  uint32_t key;  // 0: empty (no chain starts in state 0 with state 0 below)
+  int16_t end_state;
+};
+constexpr int CHAIN_CACHE_SIZE = 4096;
+chain_entry chain_cache[CHAIN_CACHE_SIZE];
+
+bool is_plain_unit(int rule) {
+  return rule_length[rule] == 1 && rule_kind[rule] == RULE_PLAIN;
+}
+
+// The state in which the chain of plain unit reductions starting with
+// `rule` in `state` (with `below` under it) ends, on lookahead `symbol`.
+int chain_end(int below, int state, int symbol, int rule) {
+  static_assert(STATE_COUNT <= 1 << 10 && SYMBOL_COUNT < 1 << 9,
+                "chain keys pack two states and a symbol into 29 bits");
+  uint32_t key = (static_cast<uint32_t>(below) << 19) |
+                 (static_cast<uint32_t>(state) << 9) |
+                 static_cast<uint32_t>(symbol);
+  chain_entry& entry = chain_cache[(key * 2654435761u) >> 20 & (CHAIN_CACHE_SIZE - 1)];
+  if (entry.key == key) return entry.end_state;
+  for (;;) {
+    state = goto_state(below, rule);
+    int action = state_action(state, symbol);
+    if (action >= 0 || !is_plain_unit(-action)) break;
+    rule = -action;
+  }
+  entry.key = key;
+  entry.end_state = static_cast<int16_t>(state);
+  return state;
 }
 
 // Doubles the stacks (to no more than the limit).  Returns false at the limit.
@@ -79,30 +131,40 @@ bool grow_stacks(parse_stacks* s) {
   return true;
 }
 
-void release_stacks(parse_stacks* s) {
-  if (s->states != s->initial_states) {
-    free(s->states);
-    free(s->values);
-  }
-}
-
 // Pushes `state`; false when the stacks are full and cannot grow.
-bool push_state(parse_stacks* s, int state) {
+inline bool push_state(parse_stacks* s, int state) {
   s->states[++s->top] = static_cast<int16_t>(state);
   return s->top + 1 < s->capacity || grow_stacks(s);
 }
 
-// Reduces by `rule`, running its action; returns the state entered.
-int reduce(parse_stacks* s, int rule) {
+// Reduces by `rule`, running its action, and pushes the state entered.
+// False when that push finds the stacks full.
+bool reduce(parse_stacks* s, int rule) {
   assert(rule >= 1 && rule <= RULE_COUNT);
   int length = rule_length[rule];
   token_value* top = &s->values[s->top];
   token_value reduction_value;
   if (length > 0) reduction_value = top[1 - length];  // $1
-  run_grammar_action(rule, top, &reduction_value);
+  if (rule_kind[rule] != RULE_PLAIN)
+    rule_kind[rule] = run_grammar_action(rule, top, &reduction_value)
+                          ? RULE_WITH_ACTION
+                          : RULE_PLAIN;
   s->top -= length;
   s->values[s->top + 1] = reduction_value;
-  return goto_state(s->states[s->top], rule_left_side[rule]);
+  return push_state(s, goto_state(s->states[s->top], rule));
+}
+
+// Error recovery: pops to the nearest state with an action on the error
+// token and returns that action (0: none, the stack is down to one state).
+int find_error_action(parse_stacks* s) {
+  for (;;) {
+    int entry;
+    if (packed_find(state_row_base[s->states[s->top]], ERROR_SYMBOL, &entry) &&
+        entry != 0 && entry != NO_ROW)
+      return entry;
+    if (s->top == 0) return 0;
+    --s->top;
+  }
 }
 
 }  // namespace
@@ -119,34 +181,38 @@ int parse_source() {
   token_value lookahead_value;
   memset(&lookahead_value, 0, sizeof lookahead_value);
   int recovery_count = 0;
-  int state = 0;
-  int result;
+  int result = -1;
+  bool room = push_state(&s, 0);
 
-  for (;;) {
-    // Step 1: push the current state.
-    if (!push_state(&s, state)) {
+  while (result < 0) {
+    if (!room) {
       syntax_complaint("parser stack overflow");
       result = 2;
       break;
     }
+    int state = s.states[s.top];
 
-    // Choose the action: > 0 shift, < 0 reduce, 0 syntax error.  A row of
-    // NO_ROW has only its default reduction and is taken without reading a
-    // token; a row without an entry for the lookahead takes the default.
+    // A row of NO_ROW has only its default reduction and is taken without
+    // reading a token.
     int action;
-    int row_base = state_row_base[state];
-    if (row_base != NO_ROW && lookahead == NO_LOOKAHEAD) {
-      int code = java_lex(&lookahead_value);
-      lookahead = code <= 0 ? 0 : code;
-      lookahead_symbol = symbol_of(code);
-    }
-    if (row_base == NO_ROW || !packed_find(row_base, lookahead_symbol, &action))
+    if (state_row_base[state] == NO_ROW) {
       action = -state_default_rule[state];
-    else if (action == NO_ROW)
-      action = 0;
+    } else {
+      if (lookahead == NO_LOOKAHEAD) {
+        int code = java_lex(&lookahead_value);
+        lookahead = code <= 0 ? 0 : code;
+        lookahead_symbol = symbol_of(code);
+      }
+      action = state_action(state, lookahead_symbol);
+      if (action < 0 && is_plain_unit(-action)) {
+        s.states[s.top] = static_cast<int16_t>(
+            chain_end(s.states[s.top - 1], state, lookahead_symbol, -action));
+        continue;
+      }
+    }
 
     if (action < 0) {
-      state = reduce(&s, -action);
+      room = reduce(&s, -action);
       continue;
     }
     if (action == FINAL_STATE) {
@@ -157,7 +223,7 @@ int parse_source() {
       if (lookahead != 0) lookahead = NO_LOOKAHEAD;
       s.values[s.top + 1] = lookahead_value;
       if (recovery_count > 0) --recovery_count;
-      state = action;
+      room = push_state(&s, action);
       continue;
     }
 
@@ -173,31 +239,21 @@ int parse_source() {
       lookahead = NO_LOOKAHEAD;
     }
     recovery_count = 3;
-    // Pop to the nearest state that has an action on the error token.
-    int error_action = 0;
-    while (!packed_find(state_row_base[s.states[s.top]], ERROR_SYMBOL,
-                        &error_action) ||
-           error_action == 0 || error_action == NO_ROW) {
-      error_action = 0;
-      if (s.top == 0) break;
-      --s.top;
-    }
+    int error_action = find_error_action(&s);
     if (error_action == 0) {
       result = 1;
-      break;
-    }
-    state = s.states[s.top];
-    if (error_action == FINAL_STATE) {
+    } else if (error_action == FINAL_STATE) {
       result = 0;
-      break;
+    } else if (error_action < 0) {
+      room = reduce(&s, -error_action);
+    } else {
+      s.values[s.top + 1] = lookahead_value;  // the value of the error token
+      room = push_state(&s, error_action);
     }
-    if (error_action < 0) {
-      state = reduce(&s, -error_action);
-      continue;
-    }
-    s.values[s.top + 1] = lookahead_value;  // the value of the error token
-    state = error_action;
   }
-  release_stacks(&s);
+  if (s.states != s.initial_states) {
+    free(s.states);
+    free(s.values);
+  }
   return result;
 }
