@@ -500,6 +500,18 @@ void fill_actions(builder& b) {
   }
 }
 
+// The key with the greatest count, the lowest key on a tie; 0 when empty.
+int most_frequent(const std::map<int, int>& counts) {
+  int best = 0, best_count = 0;
+  for (auto [key, count] : counts) {  // increasing key
+    if (count > best_count) {
+      best = key;
+      best_count = count;
+    }
+  }
+  return best;
+}
+
 // Step 4: default reductions.  The rule reduced on the most tokens, the
 // lowest rule on a tie; it also takes every token without an action.
 void choose_default_reductions(builder& b) {
@@ -509,14 +521,7 @@ void choose_default_reductions(builder& b) {
     std::map<int, int> tokens_of_rule;
     for (int action : t.actions[s])
       if (action < 0) ++tokens_of_rule[-action];
-    int best = 0, best_count = 0;
-    for (auto [r, count] : tokens_of_rule) {  // increasing rule number
-      if (count > best_count) {
-        best = r;
-        best_count = count;
-      }
-    }
-    t.state_default_rule[s] = best;
+    t.state_default_rule[s] = most_frequent(tokens_of_rule);
   }
 }
 
@@ -555,13 +560,7 @@ std::vector<vector_to_pack> make_rows_and_columns(builder& b) {
   for (int a = 0; a < nonterminals; ++a) {
     std::map<int, int> frequency;
     for (auto [from, target] : gotos[a]) ++frequency[target];
-    int best = 0, best_count = 0;
-    for (auto [target, count] : frequency) {  // increasing state number
-      if (count > best_count) {
-        best = target;
-        best_count = count;
-      }
-    }
+    int best = most_frequent(frequency);
     t.nonterminal_default_state[a] = best;
     vector_to_pack column{false, a, {}};
     for (auto [from, target] : gotos[a])
