@@ -1,0 +1,756 @@
+// Grammar reader and LALR(1) table construction.
+//
+// The construction runs in seven steps, each a function below, and its
+// output must come out the same on every run and every machine: the engine,
+// the grammar actions and the compiled-in constants all depend on the exact
+// state numbers and slot positions.  So every choice is made by an explicit
+// order (states by number, symbols by number, rules by number), never by the
+// iteration order of a hash or pointer.
+//
+// Lookaheads are computed by the relations of DeRemer and Pennello (DR,
+// reads, includes, lookback) over the nonterminal transitions, with the
+// digraph traversal that collapses strongly connected components.
+#include "parser/lalr.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "lexer/tokens.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Reading the grammar file
+
+struct raw_rule {
+  int number;
+  int line;
+  std::string left;
+  std::vector<std::string> right;
+};
+
+bool is_mid_rule_name(const std::string& name) {
+  return !name.empty() && name[0] == '@';
+}
+
+// Token names are upper case; anything with a lower-case letter or an "@"
+// names a nonterminal.
+bool is_token_name(const std::string& name) {
+  if (name == "error") return true;
+  if (is_mid_rule_name(name)) return false;
+  for (char c : name)
+    if (std::islower(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+bool is_symbol_name(const std::string& name) {
+  if (name.empty()) return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '@')
+      return false;
+  return true;
+}
+
+std::vector<std::string> split_words(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+// Splits the file into rule lines.  Returns false after reporting a line
+// that is not "NUMBER left: right..." or whose number breaks the sequence.
+bool split_rules(const std::string& text, const std::string& file_name,
+                 std::vector<raw_rule>& rules,
+                 std::vector<std::string>& errors) {
+  std::istringstream in(text);
+  std::string line;
+  int line_number = 0;
+  bool ok = true;
+  while (std::getline(in, line)) {
+    ++line_number;
+    std::string where = file_name + ":" + std::to_string(line_number) + ": ";
+    line = line.substr(0, line.find('#'));
+    if (split_words(line).empty()) continue;
+
+    size_t pos = line.find_first_not_of(" \t");
+    size_t digits_end = line.find_first_not_of("0123456789", pos);
+    if (digits_end == pos || digits_end == std::string::npos ||
+        digits_end - pos > 6) {
+      errors.push_back(where + "a rule line starts with its rule number");
+      ok = false;
+      continue;
+    }
+    int number = std::stoi(line.substr(pos, digits_end - pos));
+    int expected = rules.empty() ? 1 : rules.back().number + 1;
+    if (number != expected) {
+      errors.push_back(where + "rule " + std::to_string(number) +
+                       ": expected rule " + std::to_string(expected) +
+                       " here; rules are numbered consecutively from 1");
+      return false;  // every later number would be reported as well
+    }
+    size_t colon = line.find(':', digits_end);
+    std::vector<std::string> left =
+        split_words(line.substr(digits_end, colon == std::string::npos
+                                                ? std::string::npos
+                                                : colon - digits_end));
+    if (colon == std::string::npos || left.size() != 1 ||
+        !is_symbol_name(left[0])) {
+      errors.push_back(where + "rule " + std::to_string(number) +
+                       ": expected one left-side name and a colon");
+      ok = false;
+      rules.push_back({number, line_number, "", {}});
+      continue;
+    }
+    raw_rule rule{number, line_number, left[0],
+                  split_words(line.substr(colon + 1))};
+    for (const std::string& name : rule.right) {
+      if (!is_symbol_name(name)) {
+        errors.push_back(where + "rule " + std::to_string(number) +
+                         ": bad symbol name '" + name + "'");
+        ok = false;
+      }
+    }
+    rules.push_back(rule);
+  }
+  if (ok && rules.empty()) {
+    errors.push_back(file_name + ": the grammar has no rules");
+    ok = false;
+  }
+  return ok;
+}
+
+std::string rule_prefix(const std::string& file_name, const raw_rule& rule) {
+  return file_name + ":" + std::to_string(rule.line) + ": rule " +
+         std::to_string(rule.number) + ": ";
+}
+
+// Numbers the nonterminals in the order of their first rule.  A mid-rule
+// symbol is created while the rule that encloses it is read, so it comes
+// after that rule's left side.
+bool number_nonterminals(const std::vector<raw_rule>& rules,
+                         const std::string& file_name, grammar& g,
+                         std::map<std::string, int>& numbers,
+                         std::vector<std::string>& errors) {
+  bool ok = true;
+  auto add = [&](const std::string& name) {
+    if (numbers.count(name)) return;
+    numbers[name] = static_cast<int>(g.symbol_names.size());
+    g.symbol_names.push_back(name);
+  };
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const raw_rule& rule = rules[i];
+    if (is_token_name(rule.left)) {
+      errors.push_back(rule_prefix(file_name, rule) + "left side " +
+                       rule.left + " is a token");
+      ok = false;
+      continue;
+    }
+    if (is_mid_rule_name(rule.left)) {
+      if (numbers.count(rule.left)) {
+        errors.push_back(rule_prefix(file_name, rule) + "mid-rule symbol " +
+                         rule.left + " has more than one rule");
+        ok = false;
+        continue;
+      }
+      bool used_next =
+          i + 1 < rules.size() &&
+          std::count(rules[i + 1].right.begin(), rules[i + 1].right.end(),
+                     rule.left) > 0;
+      if (!rule.right.empty() || !used_next) {
+        errors.push_back(rule_prefix(file_name, rule) + "mid-rule symbol " +
+                         rule.left +
+                         " must have an empty right side and stand right "
+                         "before the rule that uses it");
+        ok = false;
+        continue;
+      }
+      if (!is_token_name(rules[i + 1].left)) add(rules[i + 1].left);
+    }
+    add(rule.left);
+  }
+  return ok;
+}
+
+// Marks what the start symbol reaches, and what derives some token string.
+void check_usefulness(const std::vector<raw_rule>& rules,
+                      const std::string& file_name, const grammar& g,
+                      std::vector<std::string>& errors) {
+  int symbol_count = static_cast<int>(g.symbol_names.size());
+  std::vector<int> first_rule(symbol_count, 0);
+  for (int r = static_cast<int>(g.rules.size()) - 1; r >= 1; --r)
+    first_rule[g.rules[r].left] = r;
+
+  std::vector<bool> reached(symbol_count, false);
+  std::vector<int> work{g.rules[1].left};
+  reached[g.rules[1].left] = true;
+  while (!work.empty()) {
+    int a = work.back();
+    work.pop_back();
+    for (size_t r = 1; r < g.rules.size(); ++r) {
+      if (g.rules[r].left != a) continue;
+      for (int x : g.rules[r].right) {
+        if (!reached[x]) {
+          reached[x] = true;
+          work.push_back(x);
+        }
+      }
+    }
+  }
+
+  std::vector<bool> productive(symbol_count, false);
+  for (int t = 0; t < g.first_nonterminal; ++t) productive[t] = true;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t r = 1; r < g.rules.size(); ++r) {
+      const grammar_rule& rule = g.rules[r];
+      if (productive[rule.left]) continue;
+      if (std::all_of(rule.right.begin(), rule.right.end(),
+                      [&](int x) { return productive[x]; })) {
+        productive[rule.left] = true;
+        changed = true;
+      }
+    }
+  }
+
+  for (int a = g.first_nonterminal; a < symbol_count; ++a) {
+    const raw_rule& rule = rules[first_rule[a] - 1];
+    if (!reached[a])
+      errors.push_back(rule_prefix(file_name, rule) + "nonterminal " +
+                       g.symbol_names[a] + " is not reachable from " +
+                       g.symbol_names[g.rules[1].left]);
+    else if (!productive[a])
+      errors.push_back(rule_prefix(file_name, rule) + "nonterminal " +
+                       g.symbol_names[a] + " derives no string of tokens");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Token sets: one bit per terminal.
+
+struct token_set {
+  std::vector<uint64_t> words;
+};
+
+token_set empty_set(int terminals) {
+  return token_set{std::vector<uint64_t>((terminals + 63) / 64, 0)};
+}
+void set_add(token_set& s, int t) { s.words[t / 64] |= uint64_t{1} << (t % 64); }
+bool set_has(const token_set& s, int t) {
+  return (s.words[t / 64] >> (t % 64)) & 1;
+}
+void set_union(token_set& into, const token_set& from) {
+  for (size_t i = 0; i < into.words.size(); ++i) into.words[i] |= from.words[i];
+}
+
+// The digraph traversal: F(x) = F'(x) united with F(y) for every y that x
+// reaches through relation, with each strongly connected component sharing
+// one set.  f holds F' on entry and F on return.
+struct digraph_walk {
+  const std::vector<std::vector<int>>& relation;
+  std::vector<token_set>& f;
+  std::vector<int> depth;
+  std::vector<int> stack;
+
+  void traverse(int x) {
+    stack.push_back(x);
+    int d = static_cast<int>(stack.size());
+    depth[x] = d;
+    for (int y : relation[x]) {
+      if (depth[y] == 0) traverse(y);
+      depth[x] = std::min(depth[x], depth[y]);
+      set_union(f[x], f[y]);
+    }
+    if (depth[x] == d) {
+      for (;;) {
+        int top = stack.back();
+        stack.pop_back();
+        depth[top] = INT32_MAX;
+        if (top == x) break;
+        f[top] = f[x];
+      }
+    }
+  }
+};
+
+void digraph(const std::vector<std::vector<int>>& relation,
+             std::vector<token_set>& f) {
+  digraph_walk walk{relation, f, std::vector<int>(relation.size(), 0), {}};
+  for (size_t x = 0; x < relation.size(); ++x)
+    if (walk.depth[x] == 0) walk.traverse(static_cast<int>(x));
+}
+
+// ---------------------------------------------------------------------------
+// The construction
+
+// Working data of one build.  Items are numbered: item_base[r] + dot.
+struct builder {
+  const grammar& g;
+  parser_tables& t;
+  int terminals = 0;
+  int symbol_count = 0;
+  std::vector<std::vector<int>> rules_of;  // per nonterminal, increasing
+  std::vector<int> item_base;
+  std::vector<int> item_rule, item_dot;
+  std::vector<std::vector<int>> reductions;  // per state, rules, increasing
+  std::vector<bool> nullable;
+  // Lookahead set of each (state, rule) reduction.
+  std::map<std::pair<int, int>, token_set> lookaheads;
+
+  int symbol_after_dot(int item) const {
+    const grammar_rule& rule = g.rules[item_rule[item]];
+    int dot = item_dot[item];
+    return dot < static_cast<int>(rule.right.size()) ? rule.right[dot] : -1;
+  }
+};
+
+std::vector<int> closure(const builder& b, const std::vector<int>& kernel) {
+  std::vector<int> items = kernel;
+  std::vector<bool> added(b.symbol_count, false);
+  for (size_t i = 0; i < items.size(); ++i) {
+    int x = b.symbol_after_dot(items[i]);
+    if (x < b.terminals || added[x]) continue;
+    added[x] = true;
+    for (int r : b.rules_of[x]) items.push_back(b.item_base[r]);
+  }
+  return items;
+}
+
+// Step 1: the LR(0) automaton.  State 0 is the closure of the start
+// symbol's rules; states are expanded in increasing number, successors made
+// per symbol in increasing number, new item sets numbered as they appear.
+void build_automaton(builder& b) {
+  std::map<std::vector<int>, int> state_of_kernel;
+  std::vector<std::vector<int>> kernels;
+  std::vector<int> start;
+  for (int r : b.rules_of[b.g.rules[1].left]) start.push_back(b.item_base[r]);
+  state_of_kernel[start] = 0;
+  kernels.push_back(start);
+
+  for (size_t s = 0; s < kernels.size(); ++s) {
+    std::vector<int> items = closure(b, kernels[s]);
+    std::map<int, std::vector<int>> successors;  // ordered by symbol
+    std::vector<int> reduced;
+    for (int item : items) {
+      int x = b.symbol_after_dot(item);
+      if (x < 0)
+        reduced.push_back(b.item_rule[item]);
+      else
+        successors[x].push_back(item + 1);
+    }
+    std::sort(reduced.begin(), reduced.end());
+    b.reductions.push_back(reduced);
+    b.t.transitions.emplace_back();
+    for (auto& [x, kernel] : successors) {
+      std::sort(kernel.begin(), kernel.end());
+      auto found = state_of_kernel.find(kernel);
+      int target;
+      if (found == state_of_kernel.end()) {
+        target = static_cast<int>(kernels.size());
+        state_of_kernel[kernel] = target;
+        kernels.push_back(kernel);
+      } else {
+        target = found->second;
+      }
+      b.t.transitions[s].push_back({x, target});
+    }
+  }
+
+  for (const std::vector<int>& kernel : kernels) {
+    b.t.kernels.emplace_back();
+    for (int item : kernel)
+      b.t.kernels.back().push_back({b.item_rule[item], b.item_dot[item]});
+  }
+}
+
+// Step 2: the end states.  Acceptance is two shifts of end of input after
+// the start symbol, because the engine never consumes end of input: the
+// second shift sees the same lookahead and lands in the final state.
+void add_end_states(builder& b) {
+  int goal_state = static_cast<int>(b.t.kernels.size());
+  auto& zero = b.t.transitions[0];
+  std::pair<int, int> goal_edge{b.g.rules[1].left, goal_state};
+  zero.insert(std::upper_bound(zero.begin(), zero.end(), goal_edge),
+              goal_edge);
+  for (int k = 0; k < 3; ++k) {
+    b.t.kernels.emplace_back();
+    b.t.transitions.emplace_back();
+    b.reductions.emplace_back();
+  }
+  b.t.transitions[goal_state].push_back({END_SYMBOL, goal_state + 1});
+  b.t.transitions[goal_state + 1].push_back({END_SYMBOL, goal_state + 2});
+  b.t.state_count = goal_state + 3;
+  b.t.final_state = goal_state + 2;
+}
+
+// Step 3: LALR(1) lookaheads by DeRemer and Pennello.  Over the
+// nonterminal transitions x = (p, A):
+//   DR(x)      the terminals shifted from goto(p, A);
+//   x reads y  when y = (goto(p, A), C) with C nullable;
+//   x includes (p', B)  when B -> beta A gamma, gamma nullable and p' reaches
+//              p by beta;
+//   Follow(x)  = DR united over reads, then over includes;
+//   LA(q, A -> w) = union of Follow(p, A) for every p that reaches q by w.
+void compute_lookaheads(builder& b) {
+  const grammar& g = b.g;
+  b.nullable.assign(b.symbol_count, false);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t r = 1; r < g.rules.size(); ++r) {
+      const grammar_rule& rule = g.rules[r];
+      if (b.nullable[rule.left]) continue;
+      if (std::all_of(rule.right.begin(), rule.right.end(),
+                      [&](int x) { return b.nullable[x]; })) {
+        b.nullable[rule.left] = true;
+        changed = true;
+      }
+    }
+  }
+
+  std::vector<std::pair<int, int>> edges;  // (state, nonterminal)
+  std::map<std::pair<int, int>, int> edge_index;
+  for (int s = 0; s < b.t.state_count; ++s) {
+    for (auto [x, target] : b.t.transitions[s]) {
+      if (x < b.terminals) continue;
+      edge_index[{s, x}] = static_cast<int>(edges.size());
+      edges.push_back({s, x});
+    }
+  }
+  size_t n = edges.size();
+  std::vector<token_set> follow(n, empty_set(b.terminals));
+  std::vector<std::vector<int>> reads(n), includes(n);
+  std::map<std::pair<int, int>, std::vector<int>> lookback;
+
+  for (size_t e = 0; e < n; ++e) {
+    auto [p, a] = edges[e];
+    int r_state = transition_target(b.t, p, a);
+    for (auto [x, target] : b.t.transitions[r_state]) {
+      if (x < b.terminals)
+        set_add(follow[e], x);
+      else if (b.nullable[x])
+        reads[e].push_back(edge_index.at({r_state, x}));
+    }
+    for (int r : b.rules_of[a]) {
+      const std::vector<int>& right = g.rules[r].right;
+      int q = p;
+      for (size_t i = 0; i < right.size(); ++i) {
+        int x = right[i];
+        if (x >= b.terminals &&
+            std::all_of(right.begin() + i + 1, right.end(),
+                        [&](int y) { return b.nullable[y]; }))
+          includes[edge_index.at({q, x})].push_back(static_cast<int>(e));
+        q = transition_target(b.t, q, x);
+      }
+      lookback[{q, r}].push_back(static_cast<int>(e));
+    }
+  }
+
+  digraph(reads, follow);
+  digraph(includes, follow);
+
+  for (int s = 0; s < b.t.state_count; ++s) {
+    for (int r : b.reductions[s]) {
+      token_set la = empty_set(b.terminals);
+      for (int e : lookback[{s, r}]) set_union(la, follow[e]);
+      b.lookaheads.emplace(std::make_pair(s, r), la);
+    }
+  }
+}
+
+// The action table.  Conflicts are recorded, then kept resolved (shift over
+// reduce, lower rule over higher) only so that the figures can be computed.
+void fill_actions(builder& b) {
+  parser_tables& t = b.t;
+  const grammar& g = b.g;
+  t.actions.assign(t.state_count, std::vector<int>(b.terminals, 0));
+  for (int s = 0; s < t.state_count; ++s) {
+    for (auto [x, target] : t.transitions[s])
+      if (x < b.terminals) t.actions[s][x] = target;
+    for (int r : b.reductions[s]) {
+      const token_set& la = b.lookaheads.at({s, r});
+      for (int x = 0; x < b.terminals; ++x) {
+        if (!set_has(la, x)) continue;
+        int& action = t.actions[s][x];
+        if (action == 0) {
+          action = -r;
+          continue;
+        }
+        std::string what;
+        if (action > 0) {
+          ++t.shift_reduce_conflicts;
+          what = "shift/reduce conflict on " + g.symbol_names[x] +
+                 ": shift to state " + std::to_string(action) + " or";
+        } else {
+          ++t.reduce_reduce_conflicts;
+          what = "reduce/reduce conflict on " + g.symbol_names[x] +
+                 ": rule " + std::to_string(-action) + " (" +
+                 rule_text(g, -action) + ") or";
+        }
+        t.conflicts.push_back("rule " + std::to_string(r) + ": state " +
+                              std::to_string(s) + ": " + what +
+                              " reduce by rule " + std::to_string(r) + " (" +
+                              rule_text(g, r) + ")");
+      }
+    }
+  }
+}
+
+// The key with the greatest count, the lowest key on a tie; 0 when empty.
+int most_frequent(const std::map<int, int>& counts) {
+  int best = 0, best_count = 0;
+  for (auto [key, count] : counts) {  // increasing key
+    if (count > best_count) {
+      best = key;
+      best_count = count;
+    }
+  }
+  return best;
+}
+
+// Step 4: default reductions.  The rule reduced on the most tokens, the
+// lowest rule on a tie; it also takes every token without an action.
+void choose_default_reductions(builder& b) {
+  parser_tables& t = b.t;
+  t.state_default_rule.assign(t.state_count, 0);
+  for (int s = 0; s < t.state_count; ++s) {
+    std::map<int, int> tokens_of_rule;
+    for (int action : t.actions[s])
+      if (action < 0) ++tokens_of_rule[-action];
+    t.state_default_rule[s] = most_frequent(tokens_of_rule);
+  }
+}
+
+// One row or column to be packed: (key, entry) pairs in increasing key.
+struct vector_to_pack {
+  bool is_row;
+  int number;  // state, or nonterminal minus first_nonterminal
+  std::vector<std::pair<int, int>> entries;
+  int width() const {
+    return entries.back().first - entries.front().first + 1;
+  }
+};
+
+// Steps 5 and 6: rows hold the shifts and the reductions by other rules
+// than the default; columns hold the gotos whose target is not the
+// nonterminal's default state (the most frequent target, lowest on a tie).
+std::vector<vector_to_pack> make_rows_and_columns(builder& b) {
+  parser_tables& t = b.t;
+  std::vector<vector_to_pack> vectors;
+  for (int s = 0; s < t.state_count; ++s) {
+    vector_to_pack row{true, s, {}};
+    for (int x = 0; x < b.terminals; ++x) {
+      int action = t.actions[s][x];
+      if (action != 0 && action != -t.state_default_rule[s])
+        row.entries.push_back({x, action});
+    }
+    if (!row.entries.empty()) vectors.push_back(row);
+  }
+
+  int nonterminals = b.symbol_count - b.terminals;
+  std::vector<std::vector<std::pair<int, int>>> gotos(nonterminals);
+  for (int s = 0; s < t.state_count; ++s)
+    for (auto [x, target] : t.transitions[s])
+      if (x >= b.terminals) gotos[x - b.terminals].push_back({s, target});
+  t.nonterminal_default_state.assign(nonterminals, 0);
+  for (int a = 0; a < nonterminals; ++a) {
+    std::map<int, int> frequency;
+    for (auto [from, target] : gotos[a]) ++frequency[target];
+    int best = most_frequent(frequency);
+    t.nonterminal_default_state[a] = best;
+    vector_to_pack column{false, a, {}};
+    for (auto [from, target] : gotos[a])
+      if (target != best) column.entries.push_back({from, target});
+    if (!column.entries.empty()) vectors.push_back(column);
+  }
+  return vectors;
+}
+
+// Step 7: packing by displacement.  Widest first, then more entries, rows
+// before columns, then by number.  An identical row shares the earlier
+// row's base; anything else takes the smallest base from (lowest free slot
+// minus its smallest key) up whose slots are all free and which no earlier
+// row or column uses.  Distinct bases are what let the engine check the key
+// alone: a slot holding key k at base + k belongs to base only.
+void pack(builder& b, std::vector<vector_to_pack> vectors) {
+  parser_tables& t = b.t;
+  std::stable_sort(vectors.begin(), vectors.end(),
+                   [](const vector_to_pack& x, const vector_to_pack& y) {
+                     if (x.width() != y.width()) return x.width() > y.width();
+                     if (x.entries.size() != y.entries.size())
+                       return x.entries.size() > y.entries.size();
+                     if (x.is_row != y.is_row) return x.is_row;
+                     return x.number < y.number;
+                   });
+  t.state_row_base.assign(t.state_count, NO_BASE);
+  t.nonterminal_column_base.assign(b.symbol_count - b.terminals, NO_BASE);
+  std::vector<int> entries, keys;
+  std::set<int> used_bases;
+  std::map<std::vector<std::pair<int, int>>, int> base_of_row;
+  int lowest_free = 0;
+  auto slot_free = [&](int i) {
+    return i >= static_cast<int>(keys.size()) || keys[i] < 0;
+  };
+
+  for (const vector_to_pack& v : vectors) {
+    int base;
+    auto same = v.is_row ? base_of_row.find(v.entries) : base_of_row.end();
+    if (same != base_of_row.end()) {
+      base = same->second;
+    } else {
+      base = lowest_free - v.entries.front().first;
+      for (;; ++base) {
+        if (used_bases.count(base)) continue;
+        bool fits = true;
+        for (auto [key, value] : v.entries) {
+          if (!slot_free(base + key)) {
+            fits = false;
+            break;
+          }
+        }
+        if (fits) break;
+      }
+      used_bases.insert(base);
+      for (auto [key, value] : v.entries) {
+        int i = base + key;
+        if (i >= static_cast<int>(keys.size())) {
+          keys.resize(i + 1, -1);
+          entries.resize(i + 1, 0);
+        }
+        keys[i] = key;
+        entries[i] = value;
+      }
+      while (!slot_free(lowest_free)) ++lowest_free;
+      if (v.is_row) base_of_row[v.entries] = base;
+    }
+    (v.is_row ? t.state_row_base : t.nonterminal_column_base)[v.number] = base;
+  }
+  t.packed_entries = entries;
+  t.packed_keys = keys;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+bool read_grammar(const std::string& text, const std::string& file_name,
+                  grammar& g, std::vector<std::string>& errors) {
+  size_t errors_before = errors.size();
+  g = grammar{};
+  g.symbol_names = {"$", "error", "$undefined."};
+  for (const char* name : java_terminal_names) g.symbol_names.push_back(name);
+  g.first_nonterminal = static_cast<int>(g.symbol_names.size());
+
+  std::vector<raw_rule> rules;
+  if (!split_rules(text, file_name, rules, errors)) return false;
+
+  std::map<std::string, int> numbers;
+  for (int s = 0; s < g.first_nonterminal; ++s)
+    if (s != END_SYMBOL && s != UNDEFINED_SYMBOL)
+      numbers[g.symbol_names[s]] = s;
+  if (!number_nonterminals(rules, file_name, g, numbers, errors)) return false;
+
+  g.rules.push_back({});
+  for (const raw_rule& rule : rules) {
+    grammar_rule resolved{numbers.at(rule.left), {}};
+    for (const std::string& name : rule.right) {
+      auto found = numbers.find(name);
+      if (found != numbers.end()) {
+        resolved.right.push_back(found->second);
+      } else {
+        errors.push_back(rule_prefix(file_name, rule) +
+                         (is_token_name(name) ? "unknown token " + name
+                                              : "nonterminal " + name +
+                                                    " has no rules"));
+      }
+    }
+    g.rules.push_back(resolved);
+  }
+  if (errors.size() == errors_before) check_usefulness(rules, file_name, g, errors);
+  return errors.size() == errors_before;
+}
+
+std::string rule_text(const grammar& g, int r) {
+  const grammar_rule& rule = g.rules[r];
+  std::string text = g.symbol_names[rule.left] + ":";
+  for (int x : rule.right) text += " " + g.symbol_names[x];
+  return text;
+}
+
+int transition_target(const parser_tables& tables, int state, int symbol) {
+  const auto& edges = tables.transitions[state];
+  auto found = std::lower_bound(edges.begin(), edges.end(),
+                                std::make_pair(symbol, -1));
+  return found != edges.end() && found->first == symbol ? found->second : -1;
+}
+
+void build_parser_tables(const grammar& g, parser_tables& tables) {
+  tables = parser_tables{};
+  builder b{g, tables, 0, 0, {}, {}, {}, {}, {}, {}, {}};
+  b.terminals = g.first_nonterminal;
+  b.symbol_count = static_cast<int>(g.symbol_names.size());
+  b.rules_of.resize(b.symbol_count);
+  for (size_t r = 1; r < g.rules.size(); ++r) {
+    b.rules_of[g.rules[r].left].push_back(static_cast<int>(r));
+    b.item_base.resize(r + 1, 0);
+    b.item_base[r] = static_cast<int>(b.item_rule.size());
+    for (size_t dot = 0; dot <= g.rules[r].right.size(); ++dot) {
+      b.item_rule.push_back(static_cast<int>(r));
+      b.item_dot.push_back(static_cast<int>(dot));
+    }
+  }
+
+  build_automaton(b);
+  add_end_states(b);
+  compute_lookaheads(b);
+  fill_actions(b);
+  choose_default_reductions(b);
+  pack(b, make_rows_and_columns(b));
+}
+
+std::vector<std::pair<std::string, long>> table_statistics(
+    const grammar& g, const parser_tables& t) {
+  long norow_rows = std::count(t.state_row_base.begin(),
+                               t.state_row_base.end(), NO_BASE);
+  long norow_columns =
+      std::count(t.nonterminal_column_base.begin(),
+                 t.nonterminal_column_base.end(), NO_BASE);
+  long without_default = std::count(t.state_default_rule.begin(),
+                                    t.state_default_rule.end(), 0);
+  long used = t.packed_keys.size() -
+              std::count(t.packed_keys.begin(), t.packed_keys.end(), -1);
+  std::map<int, long> states_at_base;
+  for (int base : t.state_row_base)
+    if (base != NO_BASE) ++states_at_base[base];
+  long largest_group = 0;
+  for (auto [base, count] : states_at_base)
+    largest_group = std::max(largest_group, count);
+  int goal = g.rules[1].left - g.first_nonterminal;
+
+  return {
+      {"states", t.state_count},
+      {"final_state", t.final_state},
+      {"packed_last", static_cast<long>(t.packed_keys.size()) - 1},
+      {"conflicts", t.shift_reduce_conflicts + t.reduce_reduce_conflicts},
+      {"shift_reduce_conflicts", t.shift_reduce_conflicts},
+      {"reduce_reduce_conflicts", t.reduce_reduce_conflicts},
+      {"rules", static_cast<long>(g.rules.size()) - 1},
+      {"symbols", static_cast<long>(g.symbol_names.size())},
+      {"norow_rows", norow_rows},
+      {"states_without_default", without_default},
+      {"norow_columns", norow_columns},
+      {"slots_used", used},
+      {"slots_free", static_cast<long>(t.packed_keys.size()) - used},
+      {"rows_with_entries", t.state_count - norow_rows},
+      {"distinct_row_bases", static_cast<long>(states_at_base.size())},
+      {"largest_row_group", largest_group},
+      {"columns_with_entries",
+       static_cast<long>(t.nonterminal_column_base.size()) - norow_columns},
+      {"state0_default_rule", t.state_default_rule[0]},
+      {"goal_default_state", t.nonterminal_default_state[goal]},
+  };
+}

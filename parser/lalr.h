@@ -1,0 +1,93 @@
+// The grammar reader and LALR(1) table construction behind jdecls-tables.
+//
+// A build-time library: the table builder links it to turn parser/java.grammar
+// into the constant tables of parser/tables.h, and the tests link it to build
+// the same tables in memory and compare them with the compiled ones.
+//
+// Symbol numbering, shared with the tables: 0 is end of input ("$"), 1 the
+// error token, 2 "$undefined." (any code that is no grammar token), then one
+// number per terminal of lexer/tokens.h (token code minus 255), then the
+// nonterminals from first_nonterminal on, in the order of their first rule.
+#ifndef JDECLS_PARSER_LALR_H
+#define JDECLS_PARSER_LALR_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+constexpr int END_SYMBOL = 0;
+constexpr int ERROR_TOKEN_SYMBOL = 1;
+constexpr int UNDEFINED_SYMBOL = 2;
+constexpr int NO_BASE = -32768;  // base of a row or column without entries
+
+struct grammar_rule {
+  int left = 0;            // a nonterminal
+  std::vector<int> right;  // symbols, possibly none
+};
+
+struct grammar {
+  std::vector<std::string> symbol_names;  // indexed by symbol number
+  int first_nonterminal = 0;              // also the number of terminals
+  // rules[r] is rule r; rules[0] is an unused placeholder, so rule numbers
+  // run from 1 to rules.size() - 1.
+  std::vector<grammar_rule> rules;
+};
+
+// Reads grammar text in the form of parser/java.grammar.  On any problem
+// (bad line, numbering out of sequence, unknown token, nonterminal without
+// rules, misplaced mid-rule symbol, unreachable or unproductive nonterminal)
+// appends one message per problem to errors, each naming the file and the
+// rule number, and returns false; the grammar is then unusable.
+bool read_grammar(const std::string& text, const std::string& file_name,
+                  grammar& g, std::vector<std::string>& errors);
+
+// "left: right side" of rule r, as in the grammar file.
+std::string rule_text(const grammar& g, int r);
+
+struct lr_item {
+  int rule;
+  int dot;  // number of right-side symbols before the dot
+};
+
+// Everything the construction produces, unpacked and packed.
+struct parser_tables {
+  // The automaton.  States 0 .. state_count - 4 are the LR(0) item sets; the
+  // last three are the end states: the goto of state 0 on the start symbol,
+  // the state after end of input, and final_state, reached by end of input
+  // once more.  kernels of the end states are empty.
+  int state_count = 0;
+  int final_state = 0;
+  std::vector<std::vector<lr_item>> kernels;
+  // Per state, (symbol, target state) in increasing symbol order.
+  std::vector<std::vector<std::pair<int, int>>> transitions;
+
+  // The LALR(1) action table, [state][terminal]: 0 error, > 0 shift to that
+  // state (final_state means accept), < 0 reduce by minus the rule number.
+  // When the grammar has conflicts they are kept resolved here (shift over
+  // reduce, lower rule over higher) only so that figures can be reported.
+  std::vector<std::vector<int>> actions;
+  std::vector<std::string> conflicts;  // one message per conflicting action
+  int shift_reduce_conflicts = 0;
+  int reduce_reduce_conflicts = 0;
+
+  // Compressed form, as parser/tables.h describes it.
+  std::vector<int> state_default_rule;         // 0: none
+  std::vector<int> state_row_base;             // NO_BASE: no entries
+  std::vector<int> nonterminal_default_state;  // by nonterminal - first
+  std::vector<int> nonterminal_column_base;    // NO_BASE: no entries
+  std::vector<int> packed_entries;             // 0 in a free slot
+  std::vector<int> packed_keys;                // -1 in a free slot
+};
+
+// Builds the tables of a grammar that read_grammar accepted.  Never fails;
+// conflicts are reported in tables.conflicts.
+void build_parser_tables(const grammar& g, parser_tables& tables);
+
+// The goto target of state on a symbol, or -1 when there is none.
+int transition_target(const parser_tables& tables, int state, int symbol);
+
+// Named figures of the built tables, in report order ("states", ...).
+std::vector<std::pair<std::string, long>> table_statistics(
+    const grammar& g, const parser_tables& tables);
+
+#endif

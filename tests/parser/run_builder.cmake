@@ -1,0 +1,36 @@
+# Runs jdecls-tables once and checks what it did.
+#   BUILDER             the program
+#   STATS               ON to pass --stats
+#   GRAMMAR, OUTPUT     passed when set (the grammar file, -o OUTPUT)
+#   EXPECT_STATUS       the exit status
+#   EXPECT_STDOUT_FILE  when set, standard output must equal this file
+#   EXPECT_STDERR       when set, a regular expression standard error must match
+# A failing run must leave no OUTPUT file behind.
+set(args)
+if(STATS)
+  list(APPEND args --stats)
+endif()
+if(GRAMMAR)
+  list(APPEND args ${GRAMMAR})
+endif()
+if(OUTPUT)
+  file(REMOVE ${OUTPUT})
+  list(APPEND args -o ${OUTPUT})
+endif()
+execute_process(COMMAND ${BUILDER} ${args}
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status STREQUAL EXPECT_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECT_STATUS}\n${err}")
+endif()
+if(EXPECT_STDOUT_FILE)
+  file(READ ${EXPECT_STDOUT_FILE} expected)
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "standard output:\n${out}\nexpected:\n${expected}")
+  endif()
+endif()
+if(EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
+  message(FATAL_ERROR "standard error:\n${err}\ndoes not match:\n${EXPECT_STDERR}")
+endif()
+if(OUTPUT AND NOT status EQUAL 0 AND EXISTS ${OUTPUT})
+  message(FATAL_ERROR "a failed run left ${OUTPUT} behind")
+endif()

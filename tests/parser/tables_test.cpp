@@ -1,0 +1,236 @@
+// The compiled tables of parser/tables.h against a fresh in-memory build
+// from the grammar file: first that the build step compiled exactly what the
+// builder makes, then that the packed tables, read the way the engine reads
+// them, give the actions and gotos of the unpacked LALR(1) automaton.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "parser/lalr.h"
+#include "parser/tables.h"
+
+namespace {
+
+struct built {
+  grammar g;
+  parser_tables t;
+};
+
+const built& java_tables() {
+  static const built b = [] {
+    built result;
+    std::ifstream in(JDECLS_GRAMMAR_FILE);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> errors;
+    EXPECT_TRUE(read_grammar(text.str(), "java.grammar", result.g, errors));
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    build_parser_tables(result.g, result.t);
+    return result;
+  }();
+  return b;
+}
+
+int symbol_named(const grammar& g, const std::string& name) {
+  for (size_t s = 0; s < g.symbol_names.size(); ++s)
+    if (g.symbol_names[s] == name) return static_cast<int>(s);
+  ADD_FAILURE() << "no symbol " << name;
+  return -1;
+}
+
+// The state whose kernel holds the item, or -1.
+int state_with_item(const parser_tables& t, int rule, int dot) {
+  for (int s = 0; s < t.state_count; ++s)
+    for (const lr_item& item : t.kernels[s])
+      if (item.rule == rule && item.dot == dot) return s;
+  return -1;
+}
+
+// The row entry of the compiled tables for (state, symbol), if any.
+bool row_entry(int state, int symbol, int& entry) {
+  if (state_row_base[state] == NO_ROW) return false;
+  int i = state_row_base[state] + symbol;
+  if (i < 0 || i > PACKED_LAST || packed_keys[i] != symbol) return false;
+  entry = packed_entries[i];
+  return true;
+}
+
+// The action the engine takes: row entry, else default reduction, else 0.
+int engine_action(int state, int symbol) {
+  int entry;
+  if (row_entry(state, symbol, entry)) return entry;
+  return -state_default_rule[state];
+}
+
+int engine_goto(int state, int nonterminal) {
+  int n = nonterminal - FIRST_NONTERMINAL;
+  int j = nonterminal_column_base[n] + state;
+  if (nonterminal_column_base[n] != NO_ROW && j >= 0 && j <= PACKED_LAST &&
+      packed_keys[j] == state)
+    return packed_entries[j];
+  return nonterminal_default_state[n];
+}
+
+template <typename T>
+std::vector<int> as_ints(const T* values, size_t count) {
+  return std::vector<int>(values, values + count);
+}
+
+TEST(CompiledTables, AreWhatTheBuilderMakesFromTheGrammarFile) {
+  const built& b = java_tables();
+  ASSERT_EQ(b.t.state_count, STATE_COUNT);
+  ASSERT_EQ(b.t.packed_keys.size(), size_t{PACKED_LAST + 1});
+  EXPECT_EQ(as_ints(state_default_rule, STATE_COUNT), b.t.state_default_rule);
+  EXPECT_EQ(as_ints(state_row_base, STATE_COUNT), b.t.state_row_base);
+  EXPECT_EQ(as_ints(nonterminal_default_state, NONTERMINAL_COUNT),
+            b.t.nonterminal_default_state);
+  EXPECT_EQ(as_ints(nonterminal_column_base, NONTERMINAL_COUNT),
+            b.t.nonterminal_column_base);
+  EXPECT_EQ(as_ints(packed_entries, PACKED_LAST + 1), b.t.packed_entries);
+  EXPECT_EQ(as_ints(packed_keys, PACKED_LAST + 1), b.t.packed_keys);
+  for (int r = 1; r <= RULE_COUNT; ++r) {
+    EXPECT_EQ(rule_left_side[r], b.g.rules[r].left) << "rule " << r;
+    EXPECT_EQ(rule_length[r], b.g.rules[r].right.size()) << "rule " << r;
+  }
+  EXPECT_EQ(rule_left_side[0] + rule_length[0], 0);
+}
+
+TEST(CompiledTables, MapTokenCodesToSymbols) {
+  EXPECT_EQ(symbol_of_code[0], 0);
+  EXPECT_EQ(symbol_of_code[256], ERROR_SYMBOL);
+  for (int code : {1, 255, 257}) EXPECT_EQ(symbol_of_code[code], 2) << code;
+  EXPECT_EQ(symbol_of_code[258], 3);    // PLUS_TK
+  EXPECT_EQ(symbol_of_code[364], 109);  // NULL_TK
+}
+
+TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
+  const grammar& g = java_tables().g;
+  ASSERT_EQ(static_cast<int>(g.symbol_names.size()), SYMBOL_COUNT);
+  EXPECT_EQ(g.first_nonterminal, FIRST_NONTERMINAL);
+  const std::pair<int, const char*> expected[] = {
+      {3, "PLUS_TK"},           {109, "NULL_TK"},
+      {110, "goal"},            {111, "literal"},
+      {112, "type"},            {131, "modifiers"},
+      {132, "class_declaration"}, {133, "@1"},
+      {134, "@2"},              {135, "super"},
+      {251, "expression"},      {252, "constant_expression"}};
+  for (const auto& [number, name] : expected)
+    EXPECT_EQ(g.symbol_names[number], name) << number;
+  EXPECT_EQ(rule_text(g, 49),
+            "class_declaration: modifiers CLASS_TK identifier super "
+            "interfaces @1 class_body");
+}
+
+// Every (state, token) pair, looked up as the engine does, gives the LALR(1)
+// action, except that an error entry becomes the default reduction.
+TEST(PackedTables, GiveTheLalrActionForEveryStateAndToken) {
+  const parser_tables& t = java_tables().t;
+  int filled_by_default = 0;
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    for (int x = 0; x < FIRST_NONTERMINAL; ++x) {
+      int lalr = t.actions[s][x];
+      int packed = engine_action(s, x);
+      if (lalr == 0 && t.state_default_rule[s] != 0) {
+        EXPECT_EQ(packed, -t.state_default_rule[s]) << s << " " << x;
+        ++filled_by_default;
+      } else {
+        EXPECT_EQ(packed, lalr) << "state " << s << " symbol " << x;
+      }
+    }
+  }
+  EXPECT_GT(filled_by_default, 0);
+}
+
+TEST(PackedTables, GiveEveryGotoOfTheAutomaton) {
+  const parser_tables& t = java_tables().t;
+  int gotos = 0;
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    for (auto [x, target] : t.transitions[s]) {
+      if (x < FIRST_NONTERMINAL) continue;
+      EXPECT_EQ(engine_goto(s, x), target) << "state " << s << " symbol " << x;
+      ++gotos;
+    }
+  }
+  EXPECT_GT(gotos, 0);
+}
+
+TEST(PackedTables, NeverMatchUndefinedOrOutOfRangeSymbols) {
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    int entry;
+    EXPECT_FALSE(row_entry(s, 2, entry)) << "state " << s;
+    EXPECT_FALSE(row_entry(s, SYMBOL_COUNT, entry)) << "state " << s;
+  }
+}
+
+TEST(PackedTables, AcceptByTwoShiftsOfEndOfInput) {
+  const grammar& g = java_tables().g;
+  EXPECT_EQ(nonterminal_default_state[0], 599);  // goal
+  EXPECT_EQ(state_default_rule[0], 26);  // compilation_unit: (empty)
+  EXPECT_EQ(rule_text(g, 26), "compilation_unit:");
+  const std::pair<int, int> end_states[] = {{599, 600}, {600, FINAL_STATE}};
+  for (auto [state, target] : end_states) {
+    EXPECT_EQ(state_default_rule[state], 0) << state;
+    int entry = 0;
+    ASSERT_TRUE(row_entry(state, 0, entry)) << state;
+    EXPECT_EQ(entry, target);
+    for (int x = 1; x < FIRST_NONTERMINAL; ++x)
+      EXPECT_FALSE(row_entry(state, x, entry)) << state << " " << x;
+  }
+  EXPECT_EQ(state_row_base[FINAL_STATE], NO_ROW);
+}
+
+TEST(PackedTables, ShiftErrorOnlyWhereTheTwoRecoveryRulesResume) {
+  const parser_tables& t = java_tables().t;
+  // synchronized OP_TK expression CP_TK . error, argument_list C_TK . error
+  std::set<int> expected{state_with_item(t, 225, 4),
+                         state_with_item(t, 259, 2)};
+  ASSERT_EQ(expected.size(), 2u);
+  std::set<int> shifting;
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    int entry;
+    if (!row_entry(s, ERROR_SYMBOL, entry)) continue;
+    shifting.insert(s);
+    EXPECT_GT(entry, 0) << s;
+    EXPECT_NE(entry, FINAL_STATE) << s;
+  }
+  EXPECT_EQ(shifting, expected);
+}
+
+// After a name at the start of a block statement, rule 282 (postfix
+// expression, on ++ and --) and rule 337 (left-hand side, on = and the
+// compound assignments) each cover two tokens: the lower rule is the
+// default and the other stays in the row.
+TEST(DefaultReductions, BreakATieByTheLowerRule) {
+  const built& b = java_tables();
+  int name = symbol_named(b.g, "name");
+  const int block_starts[] = {
+      state_with_item(b.t, 141, 1),   // block: OCB_TK . block_statements CCB_TK
+      state_with_item(b.t, 110, 1)};  // constructor_body: OCB_TK . ...
+  std::set<int> tie_states;
+  for (int start : block_starts) {
+    ASSERT_GE(start, 0);
+    tie_states.insert(transition_target(b.t, start, name));
+  }
+  ASSERT_EQ(tie_states.size(), 2u);
+
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    const std::vector<int>& actions = b.t.actions[s];
+    long by_282 = std::count(actions.begin(), actions.end(), -282);
+    long by_337 = std::count(actions.begin(), actions.end(), -337);
+    if (by_282 != by_337 || by_282 == 0) continue;
+    EXPECT_TRUE(tie_states.count(s)) << "unexpected tie in state " << s;
+    tie_states.erase(s);
+    EXPECT_EQ(by_282, 2);
+    EXPECT_EQ(state_default_rule[s], 282);
+    int assign = symbol_named(b.g, "ASSIGN_TK");
+    int incr = symbol_named(b.g, "INCR_TK");
+    int entry;
+    EXPECT_TRUE(row_entry(s, assign, entry) && entry == -337) << s;
+    EXPECT_FALSE(row_entry(s, incr, entry)) << s;
+  }
+  EXPECT_TRUE(tie_states.empty()) << "a state without the tie";
+}
+
+}  // namespace
