@@ -2,9 +2,10 @@
 //
 // Stacks: states[0..top] and values[0..top] pair up, values[i] being the
 // value of the symbol whose shift or reduction entered states[i] (values[0]
-// has no meaning).  They start in this frame with PARSE_STACK_INITIAL
-// entries and double on the heap up to PARSE_STACK_LIMIT; the storage never
-// outlives the call.  The current state is always states[top].
+// has no meaning).  They start in parse_source's frame with
+// PARSE_STACK_INITIAL entries and double on the heap up to
+// PARSE_STACK_LIMIT; the storage never outlives the call.  The current state
+// is always states[top].
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -22,14 +23,6 @@ constexpr int PARSE_STACK_INITIAL = 200;
 constexpr int PARSE_STACK_LIMIT = 10000;
 constexpr int NO_LOOKAHEAD = -2;
 
-struct parse_stacks {
-  int16_t* states;
-  token_value* values;
-  int capacity;
-  int top;
-  int16_t initial_states[PARSE_STACK_INITIAL];
-  token_value initial_values[PARSE_STACK_INITIAL];
-};
 
 // Internal symbol of a token code: 0 for end of input, SYMBOL_COUNT (which
 // matches no key) for codes beyond the table.
@@ -111,17 +104,26 @@ int chain_end(int below, int state, int symbol, int rule) {
   return state;
 }
 
-// Doubles the stacks (to no more than the limit).  Returns false at the limit.
-bool grow_stacks(parse_stacks* s) {
+// Where the two stacks live: in parse_source's frame at first, on the heap
+// once a parse nests deeper.
+struct parse_stacks {
+  int16_t* states;
+  token_value* values;
+  int capacity;
+};
+
+// Doubles the stacks (to no more than the limit), keeping entries 0..top.
+// Returns false at the limit.
+bool grow_stacks(parse_stacks* s, int top, int16_t* initial_states) {
   if (s->capacity >= PARSE_STACK_LIMIT) return false;
   int capacity = s->capacity * 2 > PARSE_STACK_LIMIT ? PARSE_STACK_LIMIT
                                                        : s->capacity * 2;
   auto* states = static_cast<int16_t*>(alloc_checked(capacity * sizeof(int16_t)));
   auto* values =
       static_cast<token_value*>(alloc_checked(capacity * sizeof(token_value)));
-  memcpy(states, s->states, (s->top + 1) * sizeof(int16_t));
-  memcpy(values, s->values, (s->top + 1) * sizeof(token_value));
-  if (s->states != s->initial_states) {
+  memcpy(states, s->states, (top + 1) * sizeof(int16_t));
+  memcpy(values, s->values, (top + 1) * sizeof(token_value));
+  if (s->states != initial_states) {
     free(s->states);
     free(s->values);
   }
@@ -131,69 +133,47 @@ bool grow_stacks(parse_stacks* s) {
   return true;
 }
 
-// Pushes `state`; false when the stacks are full and cannot grow.
-inline bool push_state(parse_stacks* s, int state) {
-  s->states[++s->top] = static_cast<int16_t>(state);
-  return s->top + 1 < s->capacity || grow_stacks(s);
-}
-
-// Reduces by `rule`, running its action, and pushes the state entered.
-// False when that push finds the stacks full.
-bool reduce(parse_stacks* s, int rule) {
-  assert(rule >= 1 && rule <= RULE_COUNT);
-  int length = rule_length[rule];
-  token_value* top = &s->values[s->top];
-  token_value reduction_value;
-  if (length > 0) reduction_value = top[1 - length];  // $1
-  if (rule_kind[rule] != RULE_PLAIN)
-    rule_kind[rule] = run_grammar_action(rule, top, &reduction_value)
-                          ? RULE_WITH_ACTION
-                          : RULE_PLAIN;
-  s->top -= length;
-  s->values[s->top + 1] = reduction_value;
-  return push_state(s, goto_state(s->states[s->top], rule));
-}
-
-// Error recovery: pops to the nearest state with an action on the error
-// token and returns that action (0: none, the stack is down to one state).
-int find_error_action(parse_stacks* s) {
-  for (;;) {
+// Error recovery: the index of the nearest state, from the top down, with an
+// action on the error token, and that action in *action (0: none at all).
+int find_error_state(const int16_t* states, int top, int* action) {
+  for (; top >= 0; --top) {
     int entry;
-    if (packed_find(state_row_base[s->states[s->top]], ERROR_SYMBOL, &entry) &&
-        entry != 0 && entry != NO_ROW)
-      return entry;
-    if (s->top == 0) return 0;
-    --s->top;
+    if (packed_find(state_row_base[states[top]], ERROR_SYMBOL, &entry) &&
+        entry != 0 && entry != NO_ROW) {
+      *action = entry;
+      return top;
+    }
   }
+  *action = 0;
+  return 0;
 }
 
 }  // namespace
 
 int parse_source() {
-  parse_stacks s;
-  s.states = s.initial_states;
-  s.values = s.initial_values;
-  s.capacity = PARSE_STACK_INITIAL;
-  s.top = -1;
+  int16_t initial_states[PARSE_STACK_INITIAL];
+  token_value initial_values[PARSE_STACK_INITIAL];
+  parse_stacks s = {initial_states, initial_values, PARSE_STACK_INITIAL};
+  // The hot state lives in locals so that it stays in registers across the
+  // calls into the scanner.
+  int16_t* states = s.states;
+  token_value* values = s.values;
+  int top = 0;
+  states[0] = 0;
 
   int lookahead = NO_LOOKAHEAD;
   int lookahead_symbol = 0;
   token_value lookahead_value;
   memset(&lookahead_value, 0, sizeof lookahead_value);
   int recovery_count = 0;
-  int result = -1;
-  bool room = push_state(&s, 0);
+  int result;
 
-  while (result < 0) {
-    if (!room) {
-      syntax_complaint("parser stack overflow");
-      result = 2;
-      break;
-    }
-    int state = s.states[s.top];
+  for (;;) {
+    int state = states[top];
 
-    // A row of NO_ROW has only its default reduction and is taken without
-    // reading a token.
+    // Choose the action: > 0 shift (FINAL_STATE: accept), < 0 reduce, 0
+    // syntax error.  A row of NO_ROW has only its default reduction and is
+    // taken without reading a token.
     int action;
     if (state_row_base[state] == NO_ROW) {
       action = -state_default_rule[state];
@@ -205,53 +185,76 @@ int parse_source() {
       }
       action = state_action(state, lookahead_symbol);
       if (action < 0 && is_plain_unit(-action)) {
-        s.states[s.top] = static_cast<int16_t>(
-            chain_end(s.states[s.top - 1], state, lookahead_symbol, -action));
+        states[top] = static_cast<int16_t>(
+            chain_end(states[top - 1], state, lookahead_symbol, -action));
         continue;
       }
     }
 
+    int next_state;
     if (action < 0) {
-      room = reduce(&s, -action);
-      continue;
-    }
-    if (action == FINAL_STATE) {
+    reduce:
+      int rule = -action;
+      assert(rule >= 1 && rule <= RULE_COUNT);
+      int length = rule_length[rule];
+      token_value* top_value = &values[top];
+      token_value reduction_value;
+      if (length > 0) reduction_value = top_value[1 - length];  // $1
+      if (rule_kind[rule] != RULE_PLAIN)
+        rule_kind[rule] = run_grammar_action(rule, top_value, &reduction_value)
+                              ? RULE_WITH_ACTION
+                              : RULE_PLAIN;
+      top -= length;
+      values[top + 1] = reduction_value;
+      next_state = goto_state(states[top], rule);
+    } else if (action == FINAL_STATE) {
       result = 0;
       break;
-    }
-    if (action > 0) {
+    } else if (action > 0) {
       if (lookahead != 0) lookahead = NO_LOOKAHEAD;
-      s.values[s.top + 1] = lookahead_value;
+      values[top + 1] = lookahead_value;
       if (recovery_count > 0) --recovery_count;
-      room = push_state(&s, action);
-      continue;
-    }
-
-    // Syntax error: recover through the error token, or give up.
-    if (recovery_count == 0) syntax_complaint("parse error");
-    if (recovery_count == 3) {
-      // No token was shifted since the last recovery began: drop the
-      // offending token so that recovery cannot loop on it.
-      if (lookahead == 0) {
+      next_state = action;
+    } else {
+      // Syntax error: recover through the error token, or give up.
+      if (recovery_count == 0) syntax_complaint("parse error");
+      if (recovery_count == 3) {
+        // No token was shifted since the last recovery began: drop the
+        // offending token so that recovery cannot loop on it.
+        if (lookahead == 0) {
+          result = 1;
+          break;
+        }
+        lookahead = NO_LOOKAHEAD;
+      }
+      recovery_count = 3;
+      top = find_error_state(states, top, &action);
+      if (action == 0) {
         result = 1;
         break;
       }
-      lookahead = NO_LOOKAHEAD;
+      if (action == FINAL_STATE) {
+        result = 0;
+        break;
+      }
+      if (action < 0) goto reduce;
+      values[top + 1] = lookahead_value;  // the value of the error token
+      next_state = action;
     }
-    recovery_count = 3;
-    int error_action = find_error_action(&s);
-    if (error_action == 0) {
-      result = 1;
-    } else if (error_action == FINAL_STATE) {
-      result = 0;
-    } else if (error_action < 0) {
-      room = reduce(&s, -error_action);
-    } else {
-      s.values[s.top + 1] = lookahead_value;  // the value of the error token
-      room = push_state(&s, error_action);
+
+    // Push the state entered; the stacks grow when they become full.
+    states[++top] = static_cast<int16_t>(next_state);
+    if (top + 1 == s.capacity) {
+      if (!grow_stacks(&s, top, initial_states)) {
+        syntax_complaint("parser stack overflow");
+        result = 2;
+        break;
+      }
+      states = s.states;
+      values = s.values;
     }
   }
-  if (s.states != s.initial_states) {
+  if (s.states != initial_states) {
     free(s.states);
     free(s.values);
   }
