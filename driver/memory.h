@@ -13,7 +13,17 @@
 
 void* alloc_checked(size_t size);
 void* realloc_checked(void* block, size_t size);
+
+// A block that is kept until the process ends and never freed: identifier
+// copies, and the texts and records of the grammar actions.  Carved from
+// large chunks, so that the hundreds of thousands of them a run makes cost
+// no heap call each.  Aligned for any pointer or integer.
+void* alloc_kept(size_t size);
+// A kept copy of a zero-terminated text.
 char* strdup_checked(const char* text);
+// Gives back every kept block at once.  Only for a process that runs many
+// inputs and drops all their values in between (the fuzz target).
+void release_kept_blocks();
 
 extern struct obstack scratch_pool;
 

@@ -66,7 +66,7 @@ void note_method_declaration(const method_signature* signature) {
 // A new text "<left><separator><right>".
 static char* join_texts(const char* left, char separator, const char* right) {
   size_t left_length = strlen(left), right_length = strlen(right);
-  char* text = static_cast<char*>(alloc_checked(left_length + right_length + 2));
+  char* text = static_cast<char*>(alloc_kept(left_length + right_length + 2));
   memcpy(text, left, left_length);
   text[left_length] = separator;
   memcpy(text + left_length + 1, right, right_length + 1);
@@ -77,7 +77,7 @@ static char* join_texts(const char* left, char separator, const char* right) {
 static char* array_of(int dims, char* type) {
   if (dims <= 0) return type;
   size_t type_length = strlen(type);
-  char* text = static_cast<char*>(alloc_checked(dims + type_length + 1));
+  char* text = static_cast<char*>(alloc_kept(dims + type_length + 1));
   memset(text, '[', dims);
   memcpy(text + dims, type, type_length + 1);
   return text;
@@ -85,7 +85,7 @@ static char* array_of(int dims, char* type) {
 
 static method_signature* new_signature(char* name, char* param_types) {
   auto* signature =
-      static_cast<method_signature*>(alloc_checked(sizeof(method_signature)));
+      static_cast<method_signature*>(alloc_kept(sizeof(method_signature)));
   signature->declared_name = name;
   signature->param_types = param_types;
   return signature;

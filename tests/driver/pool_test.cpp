@@ -53,3 +53,23 @@ TEST(StrdupChecked, CopiesIntoANewBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeptBlocks, StayInPlaceAlignedAndWhole) {
+  std::vector<std::pair<char*, std::string>> made;
+  for (int i = 0; i < 30000; ++i) {
+    // Mostly small texts, now and then one larger than a chunk's quarter.
+    size_t size = i % 1000 == 999 ? 40000 : i % 37 + 1;
+    std::string text(size - 1, static_cast<char>('a' + i % 26));
+    char* block = static_cast<char*>(alloc_kept(size));
+    ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(void*), 0u);
+    memcpy(block, text.c_str(), size);
+    made.emplace_back(block, text);
+  }
+  for (const auto& entry : made) ASSERT_EQ(std::string(entry.first), entry.second);
+  release_kept_blocks();
+  EXPECT_STREQ(strdup_checked("after release"), "after release");
+}
+
+}  // namespace
