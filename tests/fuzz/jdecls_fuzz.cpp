@@ -1,0 +1,65 @@
+// libFuzzer target: arbitrary bytes through the scanner, the parser and the
+// reports, once with the class list and once with the main class, as the
+// driver runs a file.
+//
+// Between inputs everything a run keeps is given back (the pool's texts and
+// the kept blocks), so the leak checker sees only blocks that are really
+// lost; the modifier count carries over as it does from file to file.
+#include <cstddef>
+#include <cstdint>
+
+#include "driver/memory.h"
+#include "driver/settings.h"
+#include "lexer/scanner.h"
+#include "parser/actions.h"
+#include "parser/parse.h"
+
+namespace {
+
+void* pool_base;
+
+bool set_up() {
+  output_open("/dev/null");
+  scratch_pool_init();
+  java_new_scan_context();
+  pool_base = obstack_alloc(&scratch_pool, 1);
+  return true;
+}
+
+void run_one_file(const uint8_t* data, size_t size) {
+  // The scanner only reads input_stream; the input is never written.
+  input_stream.bytes = const_cast<unsigned char*>(data);
+  input_stream.size = size;
+  input_stream.pos = 0;
+  input_path = "fuzz.java";
+  long mark = output_position();
+  java_start_file();
+  parse_source();
+  if (output_position() != mark) output_put_char('\n');
+  clear_file_report();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = set_up();
+  (void)ready;
+  unsigned char* saved_bytes = input_stream.bytes;
+  size_t saved_capacity = input_stream.capacity;
+
+  option_list_class = 1;
+  option_list_filename = 1;
+  option_print_main = 0;
+  run_one_file(data, size);
+  option_list_class = 0;
+  option_print_main = 1;
+  run_one_file(data, size);
+
+  input_stream.bytes = saved_bytes;
+  input_stream.capacity = saved_capacity;
+  input_stream.size = input_stream.pos = 0;
+  obstack_free(&scratch_pool, pool_base);
+  pool_base = obstack_alloc(&scratch_pool, 1);
+  release_kept_blocks();
+  return 0;
+}

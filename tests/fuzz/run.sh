@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the fuzz target with AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs it on a seed corpus made from examples/ and a few files of the
+# Java corpus beside the checkout (if it is there).
+#
+#   tests/fuzz/run.sh SECONDS [JOBS] [WORK_DIR]
+#
+# Findings (crash-*, leak-*, timeout-*) are left in WORK_DIR/findings and
+# make the script fail.
+set -euo pipefail
+seconds=${1:?usage: tests/fuzz/run.sh SECONDS [JOBS] [WORK_DIR]}
+jobs=${2:-1}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=${3:-$root/build-fuzz/run}
+build=$root/build-fuzz
+
+flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
+CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS="$flags" -DJDECLS_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
+cmake --build "$build" -j --target jdecls_fuzz > /dev/null
+
+mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
+cp "$root"/examples/*.java "$root"/examples/*/*.java "$root"/examples/*/*/*.java \
+  "$work/seeds/" 2>/dev/null || true
+corpus=$root/../shared/corpus
+if [ -d "$corpus" ]; then
+  find "$corpus" -name '*.java' -size -20k | sort | awk 'NR % 250 == 1' |
+    while read -r f; do cp "$f" "$work/seeds/$(echo "$f" | tr / _)"; done
+fi
+
+cd "$work/findings"
+status=0
+UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  "$build/tests/fuzz/jdecls_fuzz" -max_total_time="$seconds" -timeout=10 \
+  -rss_limit_mb=2048 -max_len=65536 -jobs="$jobs" -workers="$jobs" \
+  -print_final_stats=1 "$work/corpus" "$work/seeds" > "$work/fuzz.log" 2>&1 || status=$?
+tail -n 20 "$work/fuzz.log"
+if [ -n "$(ls crash-* leak-* timeout-* oom-* 2>/dev/null)" ] || [ "$status" -ne 0 ]; then
+  echo "fuzzing found a problem; see $work/findings and $work/fuzz.log" >&2
+  exit 1
+fi
