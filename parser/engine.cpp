@@ -42,22 +42,57 @@ inline bool packed_find(int base, int key, int* entry) {
   return true;
 }
 
-// The action of `state` on terminal `symbol`: > 0 shift (FINAL_STATE:
-// accept), < 0 reduce by minus the rule, 0 syntax error.
-inline int state_action(int state, int symbol) {
+// The action of `state` on terminal `symbol`, from the packed tables: > 0
+// shift (FINAL_STATE: accept), < 0 reduce by minus the rule, 0 syntax error.
+int packed_action(int state, int symbol) {
   int entry;
   if (!packed_find(state_row_base[state], symbol, &entry))
     return -state_default_rule[state];
   return entry == NO_ROW ? 0 : entry;
 }
 
+int packed_goto(int from_state, int nonterminal) {
+  int target;
+  if (packed_find(nonterminal_column_base[nonterminal], from_state, &target))
+    return target;
+  return nonterminal_default_state[nonterminal];
+}
+
+// The packed tables unfolded into one entry per (state, terminal) and per
+// (state, nonterminal), built from them by the lookups above the first time
+// a file is parsed: a step of the parse is then a single load.  Symbol
+// SYMBOL_COUNT, which no key matches, has a column of its own.
+int16_t dense_actions[STATE_COUNT][FIRST_NONTERMINAL + 1];
+int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT];
+bool dense_ready;
+
+void unfold_tables() {
+  for (int state = 0; state < STATE_COUNT; ++state) {
+    for (int symbol = 0; symbol < FIRST_NONTERMINAL; ++symbol)
+      dense_actions[state][symbol] =
+          static_cast<int16_t>(packed_action(state, symbol));
+    dense_actions[state][FIRST_NONTERMINAL] =
+        static_cast<int16_t>(packed_action(state, SYMBOL_COUNT));
+    for (int n = 0; n < NONTERMINAL_COUNT; ++n)
+      dense_gotos[state][n] = static_cast<int16_t>(packed_goto(state, n));
+  }
+  dense_ready = true;
+}
+
+// Terminal symbols index dense_actions directly; SYMBOL_COUNT folds onto
+// the extra column.
+inline int action_column(int symbol) {
+  return symbol < FIRST_NONTERMINAL ? symbol : FIRST_NONTERMINAL;
+}
+
+inline int state_action(int state, int column) {
+  return dense_actions[state][column];
+}
+
 inline int goto_state(int from_state, int rule) {
   int n = rule_left_side[rule] - FIRST_NONTERMINAL;
   assert(n >= 0 && n < NONTERMINAL_COUNT);
-  int target;
-  if (packed_find(nonterminal_column_base[n], from_state, &target))
-    return target;
-  return nonterminal_default_state[n];
+  return dense_gotos[from_state][n];
 }
 
 // Rules found to have no action, learned at their first reduction: those
@@ -90,7 +125,7 @@ int chain_end(int below, int state, int symbol, int rule) {
                 "chain keys pack two states and a symbol into 29 bits");
   uint32_t key = (static_cast<uint32_t>(below) << 19) |
                  (static_cast<uint32_t>(state) << 9) |
-                 static_cast<uint32_t>(symbol);
+                 static_cast<uint32_t>(symbol);  // a dense_actions column
   chain_entry& entry = chain_cache[(key * 2654435761u) >> 20 & (CHAIN_CACHE_SIZE - 1)];
   if (entry.key == key) return entry.end_state;
   for (;;) {
@@ -151,6 +186,7 @@ int find_error_state(const int16_t* states, int top, int* action) {
 }  // namespace
 
 int parse_source() {
+  if (!dense_ready) unfold_tables();
   int16_t initial_states[PARSE_STACK_INITIAL];
   token_value initial_values[PARSE_STACK_INITIAL];
   parse_stacks s = {initial_states, initial_values, PARSE_STACK_INITIAL};
@@ -162,7 +198,7 @@ int parse_source() {
   states[0] = 0;
 
   int lookahead = NO_LOOKAHEAD;
-  int lookahead_symbol = 0;
+  int lookahead_symbol = 0;  // its column in dense_actions
   token_value lookahead_value;
   memset(&lookahead_value, 0, sizeof lookahead_value);
   int recovery_count = 0;
@@ -181,7 +217,7 @@ int parse_source() {
       if (lookahead == NO_LOOKAHEAD) {
         int code = java_lex(&lookahead_value);
         lookahead = code <= 0 ? 0 : code;
-        lookahead_symbol = symbol_of(code);
+        lookahead_symbol = action_column(symbol_of(code));
       }
       action = state_action(state, lookahead_symbol);
       if (action < 0 && is_plain_unit(-action)) {
