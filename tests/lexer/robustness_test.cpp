@@ -27,9 +27,11 @@ TEST(Robustness, CutAndMalformedInputs) {
 
 // Random bytes drawn mostly from the characters the rules care about.
 TEST(Robustness, GeneratedInputs) {
-  const std::string alphabet =
-      std::string("\\u0aAfF9./*@'\"\r\n\t xXeE+-Ll=<>|&\x1A\xC3\xA9\xE2\x82"
-                  "\xAC\xF0\x80\xBF\xEF", 50) + std::string(1, '\0');
+  // The array's own terminating zero puts NUL bytes in the mix too.
+  static const char kinds[] =
+      "\\u0aAfF9./*@'\"\r\n\t xXeE+-Ll=<>|&\x1A\xC3\xA9\xE2\x82\xAC\xF0\x80"
+      "\xBF\xEF";
+  const std::string alphabet(kinds, sizeof kinds);
   std::mt19937 random(20240611);
   for (int round = 0; round < 3000; ++round) {
     std::string input;

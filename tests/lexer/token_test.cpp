@@ -142,8 +142,8 @@ TEST(Tokens, EndOfInputRepeats) {
     SCOPED_TRACE(input);
     load_input(input);
     token_value value{};
-    while (java_lex(&value) != 0) {
-    }
+    for (int code; (code = java_lex(&value)) != 0;)
+      if (code == ID_TK) free(value.id_text);
     EXPECT_EQ(java_lex(&value), 0);
     EXPECT_EQ(java_lex(&value), 0);
   }
@@ -167,7 +167,10 @@ TEST(Tokens, StartColumns) {
     load_input(c.input);
     token_value value{};
     std::vector<int> columns;
-    while (java_lex(&value) != 0) columns.push_back(ctxp->elc.col);
+    for (int code; (code = java_lex(&value)) != 0;) {
+      columns.push_back(ctxp->elc.col);
+      if (code == ID_TK) free(value.id_text);
+    }
     EXPECT_EQ(columns, c.columns);
   }
 }
