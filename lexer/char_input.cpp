@@ -14,9 +14,11 @@ constexpr uint16_t CR_CHAR = 0x0D;
 
 // Byte classes for the line-filling fast path.  PLAIN: an ASCII byte that
 // decodes to itself and can neither begin an escape nor end a line (so not
-// a backslash, CR or LF).  BLANK: a byte that keeps blank_so_far.
+// a backslash, CR or LF).  BLANK: a byte that keeps blank_so_far.  NARROW:
+// a PLAIN byte other than the tab.
 constexpr uint8_t BLANK = 1;
 constexpr uint8_t PLAIN = 2;
+constexpr uint8_t NARROW = 4;
 
 struct byte_class_table {
   uint8_t of[256];
@@ -24,8 +26,9 @@ struct byte_class_table {
 
 constexpr byte_class_table make_byte_classes() {
   byte_class_table t{};
-  for (int b = 0; b < 0x80; ++b) t.of[b] = PLAIN;
+  for (int b = 0; b < 0x80; ++b) t.of[b] = PLAIN | NARROW;
   t.of['\\'] = t.of['\r'] = t.of['\n'] = 0;
+  t.of['\t'] = PLAIN;
   t.of[' '] |= BLANK;
   t.of['\t'] |= BLANK;
   t.of['\f'] |= BLANK;
@@ -77,27 +80,62 @@ size_t backslashes_before(size_t at) {
   return count;
 }
 
+// Whether any of the eight bytes in `v` is not NARROW: a byte of 0x80 or
+// above, a backslash, a CR, an LF or a tab (exact zero-byte tests).
+inline uint64_t special_bytes(uint64_t v) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  constexpr uint64_t highs = 0x8080808080808080ull;
+  auto has_byte = [](uint64_t w, uint64_t b) {
+    uint64_t x = w ^ (b * ones);
+    return (x - ones) & ~x & highs;
+  };
+  return (v & highs) | has_byte(v, '\\') | has_byte(v, '\r') |
+         has_byte(v, '\n') | has_byte(v, '\t');
+}
+
+// The number of NARROW bytes at the start of p[0 .. n).
+size_t narrow_run_length(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    memcpy(&v, p + i, sizeof v);
+    if (special_bytes(v)) break;
+  }
+  while (i < n && (byte_classes.of[p[i]] & NARROW)) ++i;
+  return i;
+}
+
 // Stores the run of PLAIN bytes at the read position straight into the
 // line, exactly as the character-by-character path would, growing the line
-// only when another character must be stored.
+// only when another character must be stored.  While the line is still
+// blank each byte is examined; after that the run is copied as a block.
 void fill_plain_run(scan_line* line) {
   const unsigned char* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
   size_t size = input_stream.size;
   int32_t blank = line->blank_so_far;
+  int32_t narrow = line->narrow;
   for (;;) {
     size_t room = static_cast<size_t>(line->capacity - line->length);
     size_t end = size - pos < room ? size : pos + room;
     uint16_t* text = line->text;
     int32_t start = line->length;
     int32_t length = start;
-    while (pos < end) {
-      unsigned byte = bytes[pos];
-      uint8_t kind = byte_classes.of[byte];
-      if (!(kind & PLAIN)) break;
-      text[length++] = static_cast<uint16_t>(byte);
+    uint8_t kind = PLAIN;
+    while (blank && pos < end &&
+           ((kind = byte_classes.of[bytes[pos]]) & PLAIN)) {
+      text[length++] = bytes[pos++];
       blank &= kind;
-      ++pos;
+      if (!(kind & NARROW)) narrow = 0;
+    }
+    while (!blank) {
+      size_t n = narrow_run_length(bytes + pos, end - pos);
+      for (size_t k = 0; k < n; ++k) text[length + k] = bytes[pos + k];
+      length += static_cast<int32_t>(n);
+      pos += n;
+      if (pos == end || bytes[pos] != '\t') break;
+      text[length++] = bytes[pos++];
+      narrow = 0;
     }
     memset(line->from_escape + start, 0, static_cast<size_t>(length - start));
     line->length = length;
@@ -106,6 +144,43 @@ void fill_plain_run(scan_line* line) {
   }
   input_stream.pos = pos;
   line->blank_so_far = blank;
+  line->narrow = narrow;
+}
+
+// A raw LF or CR at the read position whose partner or carried character
+// is a plain byte (or the end of input) ends the line here, as
+// java_is_line_end would: stores the LF and returns 1.  Anything needing
+// the escape or UTF-8 rules is left to the character-by-character path.
+int fast_line_end(scan_line* line) {
+  const unsigned char* bytes = input_stream.bytes;
+  size_t pos = input_stream.pos;
+  size_t size = input_stream.size;
+  if (pos == size) return 0;
+  unsigned terminator = bytes[pos];
+  if (terminator != '\n' && terminator != '\r') return 0;
+  unsigned partner = terminator == '\n' ? '\r' : '\n';
+  uint16_t carry;
+  if (pos + 1 == size) {
+    carry = EOF_CHAR;
+    pos += 1;
+  } else {
+    unsigned next = bytes[pos + 1];
+    if (next == partner) {
+      carry = 0;
+    } else if (next == '\r') {
+      carry = LF_CHAR;  // a carried CR is stored as LF
+    } else if (next == '\n' || (byte_classes.of[next] & PLAIN)) {
+      carry = static_cast<uint16_t>(next);  // a NUL carried is lost
+    } else {
+      return 0;
+    }
+    pos += 2;
+  }
+  input_stream.pos = pos;
+  line->carry_char = carry;
+  line->carry_from_escape = 0;
+  java_store_char(line, LF_CHAR, 0);
+  return 1;
 }
 
 }  // namespace
@@ -179,7 +254,10 @@ scan_line* java_read_line() {
   scan_line* line = ctxp->active_line;
   if (line->length == 1 && line->text[0] == LF_CHAR) return line;
   for (;;) {
-    if (ctxp->held_char == 0) fill_plain_run(line);
+    if (ctxp->held_char == 0) {
+      fill_plain_run(line);
+      if (fast_line_end(line)) return line;
+    }
     int escaped;
     uint16_t ch = java_fetch_unicode(0, &escaped);
     java_store_char(line, ch, static_cast<uint8_t>(escaped));

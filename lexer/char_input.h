@@ -32,7 +32,9 @@ constexpr int32_t LINE_CHUNK = 80;     // first capacity of a line; least step
 // ahead after this line's lone terminator; it opens the next line.
 // blank_so_far stays 1 while the filling stored only blanks, tabs, form
 // feeds and the final LF (a carried first character is not examined); such
-// a line's record is reused for the next line.
+// a line's record is reused for the next line.  narrow stays 1 while no
+// character stored is a tab or was escaped: every width is then 1 and
+// column == next_index, which lets the scanner's runs skip the widths.
 struct scan_line {
   uint16_t* text;
   uint8_t* from_escape;
@@ -43,6 +45,7 @@ struct scan_line {
   int32_t next_index;
   int32_t column;
   int32_t blank_so_far;
+  int32_t narrow;
 };
 
 struct lex_column {
@@ -82,6 +85,7 @@ void java_grow_line(scan_line* line);
 
 inline void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
   if (line->length == line->capacity) java_grow_line(line);
+  if (escaped || ch == '\t') line->narrow = 0;
   line->text[line->length] = ch;
   line->from_escape[line->length] = escaped;
   ++line->length;

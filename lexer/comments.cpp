@@ -5,6 +5,39 @@
 static const char comment_unterminated[] =
     "Comment not terminated at end of input";
 
+namespace {
+
+// Hands out the characters of the active line up to and including the next
+// `*` or EOF_CHAR, or else to the end of the line, and returns the last one:
+// the same as reading them one by one, in one tight loop over the line.
+uint16_t skip_comment_run() {
+  scan_line* line = ctxp->active_line;
+  if (line == nullptr || line->next_index == line->length)
+    return java_next_unicode();
+  const uint16_t* text = line->text;
+  const uint8_t* from_escape = line->from_escape;
+  int32_t i = line->next_index;
+  int32_t length = line->length;
+  uint16_t c;
+  if (line->narrow) {
+    do c = text[i++];
+    while (c != '*' && c != EOF_CHAR && i < length);
+    line->column = i;
+  } else {
+    int32_t column = line->column;
+    do {
+      c = text[i];
+      column += java_char_width(c, from_escape[i]);
+      ++i;
+    } while (c != '*' && c != EOF_CHAR && i < length);
+    line->column = column;
+  }
+  line->next_index = i;
+  return c;
+}
+
+}  // namespace
+
 void java_skip_comment_rest(uint16_t ch) {
   for (;;) {
     if (ch == '*') {
@@ -15,7 +48,7 @@ void java_skip_comment_rest(uint16_t ch) {
     } else if (ch == EOF_CHAR) {
       break;
     }
-    ch = java_next_unicode();
+    ch = skip_comment_run();
   }
   java_lex_complain(comment_unterminated, 0);
 }

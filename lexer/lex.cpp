@@ -14,36 +14,90 @@ namespace {
 
 constexpr uint16_t CONTROL_Z = 0x1A;
 
-// ASCII identifier characters: A-Z, a-z, 0-9, _ and $.
-struct ascii_ident_table {
-  bool part[128];
+// Classes of ASCII characters.  IDENT_PART: A-Z, a-z, 0-9, _ and $.
+// WHITE: blank, tab, form feed and LF.
+constexpr uint8_t IDENT_PART = 1;
+constexpr uint8_t WHITE = 2;
+
+struct ascii_class_table {
+  uint8_t of[128];
 };
 
-constexpr ascii_ident_table make_ascii_ident() {
-  ascii_ident_table t{};
-  for (int c = 'a'; c <= 'z'; ++c) t.part[c] = t.part[c - 'a' + 'A'] = true;
-  for (int c = '0'; c <= '9'; ++c) t.part[c] = true;
-  t.part['_'] = t.part['$'] = true;
+constexpr ascii_class_table make_ascii_classes() {
+  ascii_class_table t{};
+  for (int c = 'a'; c <= 'z'; ++c) t.of[c] = t.of[c - 'a' + 'A'] = IDENT_PART;
+  for (int c = '0'; c <= '9'; ++c) t.of[c] = IDENT_PART;
+  t.of['_'] = t.of['$'] = IDENT_PART;
+  t.of[' '] = t.of['\t'] = t.of['\f'] = t.of['\n'] = WHITE;
   return t;
 }
 
-constexpr ascii_ident_table ascii_ident = make_ascii_ident();
+constexpr ascii_class_table ascii_classes = make_ascii_classes();
+
+inline bool in_ascii_class(uint16_t c, uint8_t kind) {
+  return c < 0x80 && (ascii_classes.of[c] & kind);
+}
 
 inline bool is_ident_char(uint16_t c) {
-  return c < 0x80 ? ascii_ident.part[c] : java_ident_part_wide(c);
+  return c < 0x80 ? (ascii_classes.of[c] & IDENT_PART) != 0
+                  : java_ident_part_wide(c);
 }
 
 bool is_ident_start(uint16_t c) {
-  if (c < 0x80) return ascii_ident.part[c] && !(c >= '0' && c <= '9');
+  if (c < 0x80) return in_ascii_class(c, IDENT_PART) && !(c >= '0' && c <= '9');
   return java_ident_part_wide(c) && !java_digit_block_char(c);
+}
+
+// Hands out characters of the active line while they are ASCII characters
+// of class `kind`, and then the first one that is not, which it returns;
+// with `append` each one of the class goes to the scratch pool and is
+// counted.  The same as reading them one by one, in one loop over the
+// line.  A finished line ends with LF or EOF_CHAR, which ends every
+// identifier run; a white-space run reaching the end of the line goes on
+// in the next line.
+template <bool append>
+uint16_t take_ascii_run(uint8_t kind, int* count) {
+  for (;;) {
+    scan_line* line = ctxp->active_line;
+    if (line == nullptr || line->next_index == line->length) {
+      uint16_t c = java_next_unicode();
+      if (!in_ascii_class(c, kind)) return c;
+      if (append) {
+        scratch_pool_add_byte(c);
+        ++*count;
+      }
+      continue;
+    }
+    const uint16_t* text = line->text;
+    const uint8_t* from_escape = line->from_escape;
+    int32_t i = line->next_index;
+    int32_t length = line->length;
+    int32_t column = line->column;
+    bool narrow = line->narrow;
+    uint16_t c;
+    bool in_class;
+    do {
+      c = text[i];
+      if (!narrow) column += java_char_width(c, from_escape[i]);
+      ++i;
+      in_class = in_ascii_class(c, kind);
+      if (append && in_class) {
+        scratch_pool_add_byte(c);
+        ++*count;
+      }
+    } while (in_class && i < length);
+    line->next_index = i;
+    line->column = narrow ? i : column;
+    if (!in_class) return c;
+  }
 }
 
 // The rest of a line comment is the rest of the active line, which ends
 // with its LF or with EOF_CHAR: consume it in one step, keeping the column.
 void skip_line_comment() {
   scan_line* line = ctxp->active_line;
-  int32_t column = line->column;
-  for (int32_t i = line->next_index; i < line->length; ++i)
+  int32_t column = line->narrow ? line->length : line->column;
+  for (int32_t i = line->next_index; !line->narrow && i < line->length; ++i)
     column += java_char_width(line->text[i], line->from_escape[i]);
   line->column = column;
   line->next_index = line->length;
@@ -79,9 +133,7 @@ int skip_comment() {
 // The first character of the token, after white space and comments.
 uint16_t token_start() {
   for (;;) {
-    uint16_t c = java_next_unicode();
-    while (c == ' ' || c == '\t' || c == '\f' || c == LF_CHAR)
-      c = java_next_unicode();
+    uint16_t c = take_ascii_run<false>(WHITE, nullptr);
     if (c == CONTROL_Z) {
       // Only a control-Z that ends the input is taken as the end.
       if (java_next_unicode() == EOF_CHAR) return EOF_CHAR;
@@ -166,9 +218,13 @@ int lex_identifier(uint16_t first, token_value* value) {
   int length = 0;
   while (is_ident_char(c)) {
     java_append_utf8(c);
-    all_ascii &= c < 0x80;
     ++length;
-    c = java_next_unicode();
+    if (c < 0x80) {
+      c = take_ascii_run<true>(IDENT_PART, &length);
+    } else {
+      all_ascii = false;
+      c = java_next_unicode();
+    }
   }
   scratch_pool_add_byte(0);
   char* text = scratch_pool_finish();

@@ -56,20 +56,29 @@ void java_grow_line(scan_line* line) {
   line->capacity = static_cast<int32_t>(capacity);
 }
 
+// The record retired from prior_line is the new line's record when it never
+// grew: a fresh record would be the same in every field, and this spares six
+// heap calls per source line.
 void java_begin_line() {
   scan_line* line = ctxp->active_line;
   uint16_t carry = line ? line->carry_char : 0;
   uint8_t carry_escaped = line ? line->carry_from_escape : 0;
   if (line != nullptr && !line->blank_so_far) {
-    free_line(ctxp->prior_line);
+    scan_line* retired = ctxp->prior_line;
     ctxp->prior_line = line;
     line = nullptr;
+    if (retired != nullptr && retired->capacity == LINE_CHUNK)
+      line = retired;
+    else
+      free_line(retired);
+    ctxp->active_line = line;
   }
   if (line == nullptr) line = ctxp->active_line = new_line();
   line->length = 0;
   line->text[0] = 0;
   line->next_index = 0;
   line->column = 0;
+  line->narrow = 1;
   if (carry != 0) java_store_char(line, carry, carry_escaped);
   line->carry_char = 0;
   line->carry_from_escape = 0;
