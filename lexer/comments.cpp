@@ -20,8 +20,11 @@ uint16_t skip_comment_run() {
   int32_t length = line->length;
   uint16_t c;
   if (line->narrow) {
+    // The line's final LF or EOF_CHAR bounds the scan.  One comparison
+    // passes every character above `*` other than EOF_CHAR.
     do c = text[i++];
-    while (c != '*' && c != EOF_CHAR && i < length);
+    while (static_cast<uint16_t>(c + 1) > '*' + 1 ||
+           (c != '*' && c != LF_CHAR && c != EOF_CHAR));
     line->column = i;
   } else {
     int32_t column = line->column;
