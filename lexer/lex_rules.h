@@ -39,7 +39,7 @@ bool java_ident_part_wide(uint16_t ch);
 // Whether ch is a decimal digit of one of the fourteen digit blocks.
 bool java_digit_block_char(uint16_t ch);
 
-// ---- Literals ----------------------------------------------------------------
+// ---- Literals --------------------------------------------------------------
 constexpr uint16_t ESCAPE_ERROR_CHAR = 0xFFC1;  // a rejected escape sequence
 
 // Each branch is entered with its first character already read and returns

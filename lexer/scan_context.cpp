@@ -14,8 +14,8 @@ static scan_line* new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
   memset(line, 0, sizeof *line);
   line->capacity = LINE_CHUNK;
-  line->text = static_cast<uint16_t*>(
-      alloc_checked(LINE_CHUNK * sizeof(uint16_t)));
+  line->text =
+      static_cast<uint16_t*>(alloc_checked(LINE_CHUNK * sizeof(uint16_t)));
   line->from_escape = static_cast<uint8_t*>(alloc_checked(LINE_CHUNK));
   return line;
 }
@@ -44,8 +44,8 @@ void java_start_file() {
 }
 
 void java_grow_line(scan_line* line) {
-  int64_t step = line->capacity / 2 > LINE_CHUNK ? line->capacity / 2
-                                                 : LINE_CHUNK;
+  int64_t step =
+      line->capacity / 2 > LINE_CHUNK ? line->capacity / 2 : LINE_CHUNK;
   int64_t capacity = line->capacity + step;
   if (capacity > INT32_MAX) capacity = INT32_MAX;
   if (capacity == line->capacity) report_fatal("virtual memory exhausted");

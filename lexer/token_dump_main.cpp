@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     token_dump_file(stdout);
     input_close();
   }
-  if (fflush(stdout) != 0 || ferror(stdout)) report_fatal("Can't write standard output");
+  if (fflush(stdout) != 0 || ferror(stdout))
+    report_fatal("Can't write standard output");
   return 0;
 }

@@ -1,5 +1,7 @@
 // The character layer: decoding, escapes, the backslash rule, line
 // terminators, columns, line buffers and push-back.
+#include "lexer/char_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "driver/memory.h"
 #include "driver/settings.h"
 #include "lex_harness.h"
-#include "lexer/char_input.h"
 
 namespace {
 
@@ -64,14 +65,18 @@ TEST(CharInput, Utf8Decoding) {
       {"three-byte form", "\xE2\x82\xAC", "^U+20AC:1 EOF:2"},
       {"four-byte forms: every byte is bad", "\xF0\x9F\x98\x80",
        "^BAD:1 BAD:2 BAD:3 BAD:4 EOF:5"},
-      {"an ASCII byte that breaks a form is read again", "\xC3" "A",
+      {"an ASCII byte that breaks a form is read again",
+       "\xC3"
+       "A",
        "^BAD:1 A:2 EOF:3"},
       {"a high byte that breaks a form is dropped", "\xC3\xC3\xA9",
        "^BAD:1 BAD:2 EOF:3"},
       {"a form cut by the end of input", "\xE2\x82", "^BAD:1 EOF:2"},
       {"no overlong or surrogate checks", "\xC0\x80\xED\xA0\x80",
        "^U+0000:1 U+D800:2 EOF:3"},
-      {"U+FFFF in the middle reads as the end of the input", "a\xEF\xBF\xBF" "b",
+      {"U+FFFF in the middle reads as the end of the input",
+       "a\xEF\xBF\xBF"
+       "b",
        "^a:1 EOF:2 ^b:1 EOF:2"},
       {"a NUL byte elsewhere is a character", std::string("a\0b", 3),
        "^a:1 U+0000:2 b:3 EOF:4"},

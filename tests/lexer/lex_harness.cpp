@@ -85,11 +85,16 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
     if (!text.empty()) text += ' ';
     if (index == 0) text += '^';
     char shown[16];
-    if (ch == 0x0A) snprintf(shown, sizeof shown, "LF");
-    else if (ch == EOF_CHAR) snprintf(shown, sizeof shown, "EOF");
-    else if (ch == BAD_CHAR) snprintf(shown, sizeof shown, "BAD");
-    else if (ch > 0x20 && ch < 0x7F) snprintf(shown, sizeof shown, "%c", ch);
-    else snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(ch));
+    if (ch == 0x0A)
+      snprintf(shown, sizeof shown, "LF");
+    else if (ch == EOF_CHAR)
+      snprintf(shown, sizeof shown, "EOF");
+    else if (ch == BAD_CHAR)
+      snprintf(shown, sizeof shown, "BAD");
+    else if (ch > 0x20 && ch < 0x7F)
+      snprintf(shown, sizeof shown, "%c", ch);
+    else
+      snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(ch));
     text += shown;
     if (line->from_escape[index]) text += '*';
     text += ':' + std::to_string(line->column);

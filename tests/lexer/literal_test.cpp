@@ -17,8 +17,8 @@ const std::string fp_char = "! Invalid character in FP literal";
 
 TEST(Literals, Integers) {
   std::vector<dump_case> cases;
-  for (const char* one : {"0", "7", "123", "0x1F", "0X1fL", "017", "123l",
-                          "0L", "0l", "0xL", "0xffffffffffffffffffffL"})
+  for (const char* one : {"0", "7", "123", "0x1F", "0X1fL", "017", "123l", "0L",
+                          "0l", "0xL", "0xffffffffffffffffffffL"})
     cases.push_back({one, one, "INT_LIT_TK | $"});
   run_dump_cases(cases);
   run_dump_cases({
@@ -37,8 +37,7 @@ TEST(Literals, Integers) {
        "! No digit specified for hexadecimal literal | INT_LIT_TK | $"},
       {"no hex digit at the end", "0x",
        "! No digit specified for hexadecimal literal | INT_LIT_TK | $"},
-      {"a dot after hex digits", "0x1F.",
-       non_decimal + " | FP_LIT_TK | $"},
+      {"a dot after hex digits", "0x1F.", non_decimal + " | FP_LIT_TK | $"},
       {"a lone dot", ". a", "DOT_TK | ID_TK a | $"},
       {"a dot between names", "a.b", "ID_TK a | DOT_TK | ID_TK b | $"},
       {"a dot before an exponent letter", ".e1", "DOT_TK | ID_TK e1 | $"},
@@ -48,9 +47,9 @@ TEST(Literals, Integers) {
 
 TEST(Literals, FloatingPoint) {
   std::vector<dump_case> cases;
-  for (const char* one : {".5", "1.", "1.5", "1.5e-3", "1e10", "1E+2f", "12f",
-                          "3d", "0f", "0F", "0d", "0D", "0.e1", "0.5", "1e5+3",
-                          "1.5E-3D", "\\u0031.\\u0035"})
+  for (const char* one :
+       {".5", "1.", "1.5", "1.5e-3", "1e10", "1E+2f", "12f", "3d", "0f", "0F",
+        "0d", "0D", "0.e1", "0.5", "1e5+3", "1.5E-3D", "\\u0031.\\u0035"})
     cases.push_back({one, one, "FP_LIT_TK | $"});
   run_dump_cases(cases);
   run_dump_cases({
@@ -77,8 +76,8 @@ TEST(Literals, FloatingPoint) {
 
 TEST(Literals, Characters) {
   std::vector<dump_case> cases;
-  for (const char* one : {"'a'", "'\\n'", "'\\''", "'\\101'", "'''",
-                          "'\\\\'", "'\\u0041'", "'\\7'", "'\xC3\xA9'"})
+  for (const char* one : {"'a'", "'\\n'", "'\\''", "'\\101'", "'''", "'\\\\'",
+                          "'\\u0041'", "'\\7'", "'\xC3\xA9'"})
     cases.push_back({one, one, "CHAR_LIT_TK | $"});
   run_dump_cases(cases);
   const std::string open_line =
@@ -95,8 +94,7 @@ TEST(Literals, Characters) {
        "! Illegal character in escape sequence | CHAR_LIT_TK | $"},
       {"an escape out of range", "'\\477'",
        "! Literal octal escape out of range | CHAR_LIT_TK | $"},
-      {"the end right after the quote", "'",
-       open_line + " | CHAR_LIT_TK | $"},
+      {"the end right after the quote", "'", open_line + " | CHAR_LIT_TK | $"},
   });
 }
 
@@ -126,19 +124,23 @@ TEST(Literals, StringTexts) {
       {"single-character escapes", "\"\\b\\t\\n\\f\\r\\'\\\\\"",
        "\b\t\n\f\r'\\", "STRING_LIT_TK | $"},
       {"\\0 is U+0000", "\"\\0\"", "\xC0\x80", "STRING_LIT_TK | $"},
-      {"a bad escape", "\"\\q\"", "\xEF\xBF\x81", illegal + " | STRING_LIT_TK | $"},
+      {"a bad escape", "\"\\q\"", "\xEF\xBF\x81",
+       illegal + " | STRING_LIT_TK | $"},
       {"an escape after an escaped backslash", "\"\\\\\\u0075\"", "\\u",
        "STRING_LIT_TK | $"},
       {"a u after an escaped backslash", "\"\\u005cu\"", "\xEF\xBF\x81",
        illegal + " | STRING_LIT_TK | $"},
       {"an octal escape out of range", "\"\\400\"", "\xEF\xBF\x81",
        range + " | STRING_LIT_TK | $"},
-      {"at most three digits", "\"\\0377\"", "\x1F" "7", "STRING_LIT_TK | $"},
+      {"at most three digits", "\"\\0377\"",
+       "\x1F"
+       "7",
+       "STRING_LIT_TK | $"},
       {"8 and 9 overlap their neighbour", "\"\\18\\99\"", "\x08I",
        "STRING_LIT_TK | $"},
       {"two digits", "\"\\12x\"", "\nx", "STRING_LIT_TK | $"},
-      {"a backslash at the end of the line continues it", "\"a\\\nb\"",
-       "a\nb", "STRING_LIT_TK | $"},
+      {"a backslash at the end of the line continues it", "\"a\\\nb\"", "a\nb",
+       "STRING_LIT_TK | $"},
       {"an escaped line break inside", "\"a\\u005cnb\"", "a\nb",
        "STRING_LIT_TK | $"},
       {"wide characters", "\"\xC3\xA9\xE2\x82\xAC\"", "\xC3\xA9\xE2\x82\xAC",

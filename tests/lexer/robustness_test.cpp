@@ -16,9 +16,10 @@ bool ends_the_stream(const std::string& dump) {
 
 TEST(Robustness, CutAndMalformedInputs) {
   const char* inputs[] = {
-      "\\", "\\u", "\\u1", "\\u12", "\\u123", "\"", "'", "'\\", "/*", "/**",
-      "/**\n@", "/***", "0x", "0.", "1e", "\r", "\n\r\r\n", "\x1A", "\xF0",
-      "\xE2\x82", "\xC3", "\xFF\xFE", "a\\u000", "\"\\u00", "\\\\\\"};
+      "\\",       "\\u",     "\\u1",     "\\u12",  "\\u123", "\"",       "'",
+      "'\\",      "/*",      "/**",      "/**\n@", "/***",   "0x",       "0.",
+      "1e",       "\r",      "\n\r\r\n", "\x1A",   "\xF0",   "\xE2\x82", "\xC3",
+      "\xFF\xFE", "a\\u000", "\"\\u00",  "\\\\\\"};
   for (const char* input : inputs) {
     SCOPED_TRACE(input);
     EXPECT_TRUE(ends_the_stream(dump_tokens(input)));
@@ -36,7 +37,8 @@ TEST(Robustness, GeneratedInputs) {
   for (int round = 0; round < 3000; ++round) {
     std::string input;
     int length = static_cast<int>(random() % 64);
-    for (int i = 0; i < length; ++i) input += alphabet[random() % alphabet.size()];
+    for (int i = 0; i < length; ++i)
+      input += alphabet[random() % alphabet.size()];
     std::string dump = dump_tokens(input);
     ASSERT_TRUE(ends_the_stream(dump)) << testing::PrintToString(input);
   }
@@ -47,9 +49,11 @@ TEST(Robustness, LargeInputs) {
   {
     SCOPED_TRACE("a 20 MB identifier on one line");
     std::string input(big, 'x');
-    EXPECT_EQ(dump_tokens(input).size(), big + std::string("ID_TK  | $").size());
+    EXPECT_EQ(dump_tokens(input).size(),
+              big + std::string("ID_TK  | $").size());
     // Geometric growth: the capacity stays within half a line of the need.
-    EXPECT_LE(ctxp->active_line->capacity, ctxp->active_line->length * 3 / 2 + 80);
+    EXPECT_LE(ctxp->active_line->capacity,
+              ctxp->active_line->length * 3 / 2 + 80);
   }
   {
     SCOPED_TRACE("20 MB of backslashes");

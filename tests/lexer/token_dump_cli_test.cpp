@@ -26,8 +26,9 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs the dump in a fresh directory holding `files`.
-run_result run_dump(const std::vector<std::pair<std::string, std::string>>& files,
-                    const std::string& args) {
+run_result run_dump(
+    const std::vector<std::pair<std::string, std::string>>& files,
+    const std::string& args) {
   char dir[] = "/tmp/jdecls-tokens-XXXXXX";
   EXPECT_NE(mkdtemp(dir), nullptr);
   for (const auto& file : files)
@@ -46,14 +47,14 @@ run_result run_dump(const std::vector<std::pair<std::string, std::string>>& file
 }
 
 TEST(TokenDumpCli, FilesInOrderWithComplaintsInPlace) {
-  run_result r = run_dump({{"a.java", "class A { int x; }"},
-                           {"b.java", "a # b"},
-                           {"c.java", ""}},
-                          "a.java b.java c.java");
-  EXPECT_EQ(r.out,
-            "CLASS_TK\nID_TK A\nOCB_TK\nINTEGRAL_TK\nID_TK x\nSC_TK\nCCB_TK\n$\n"
-            "ID_TK a\n! Invalid character '#' in input\n$\n"
-            "$\n");
+  run_result r = run_dump(
+      {{"a.java", "class A { int x; }"}, {"b.java", "a # b"}, {"c.java", ""}},
+      "a.java b.java c.java");
+  EXPECT_EQ(
+      r.out,
+      "CLASS_TK\nID_TK A\nOCB_TK\nINTEGRAL_TK\nID_TK x\nSC_TK\nCCB_TK\n$\n"
+      "ID_TK a\n! Invalid character '#' in input\n$\n"
+      "$\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);
 }

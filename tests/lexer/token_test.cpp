@@ -71,13 +71,13 @@ TEST(Tokens, KeywordNearMisses) {
   // Free slots, slots of other words, hashes beyond the table, wrong
   // lengths, and keywords with a character more or less.
   for (const char* word :
-       {"in", "of", "interfaces", "els", "Int", "String", "main",
-        "synchronizedx", "x", "a", "Do", "iF", "nul", "nulls", "tru",
-        "falsee", "publi", "classes", "thi", "gotoo", "int_", "$if",
-        "volatil", "instanceo"}) {
+       {"in",     "of",    "interfaces",    "els",      "Int",
+        "String", "main",  "synchronizedx", "x",        "a",
+        "Do",     "iF",    "nul",           "nulls",    "tru",
+        "falsee", "publi", "classes",       "thi",      "gotoo",
+        "int_",   "$if",   "volatil",       "instanceo"}) {
     SCOPED_TRACE(word);
-    EXPECT_EQ(java_find_keyword(word, static_cast<int>(strlen(word))),
-              nullptr);
+    EXPECT_EQ(java_find_keyword(word, static_cast<int>(strlen(word))), nullptr);
     EXPECT_EQ(dump_tokens(word), std::string("ID_TK ") + word + " | $");
   }
   const keyword_entry* entry = java_find_keyword("synchronized", 12);
@@ -93,13 +93,16 @@ TEST(Tokens, Identifiers) {
       {"identifier characters", "x$1_ $ _ A9",
        "ID_TK x$1_ | ID_TK $ | ID_TK _ | ID_TK A9 | $"},
       {"a wide identifier", "\xC3\xA9", "ID_TK \xC3\xA9 | $"},
-      {"wide characters inside", "a\xC3\xA9" "b\xE4\xB8\xAD",
-       "ID_TK a\xC3\xA9" "b\xE4\xB8\xAD | $"},
+      {"wide characters inside",
+       "a\xC3\xA9"
+       "b\xE4\xB8\xAD",
+       "ID_TK a\xC3\xA9"
+       "b\xE4\xB8\xAD | $"},
       {"an escaped wide character", "\\u00e9x", "ID_TK \xC3\xA9x | $"},
       {"a fullwidth digit may start one", "\xEF\xBC\x90",
        "ID_TK \xEF\xBC\x90 | $"},
-      {"an escaped NUL inside ends the identifier",
-       "ab\\u0000", "ID_TK ab | ! Invalid character '\\u0000' in input | $"},
+      {"an escaped NUL inside ends the identifier", "ab\\u0000",
+       "ID_TK ab | ! Invalid character '\\u0000' in input | $"},
       {"a digit-block start: the run is read, the next character is named",
        "\xD9\xA0x y", "! Invalid character ' ' in input | $"},
       {"the micro sign is no identifier character", "a\xC2\xB5",
@@ -113,7 +116,8 @@ TEST(Tokens, InvalidCharacters) {
       {"@", "@Override", "! Invalid character '@' in input | $"},
       {"`", "`", "! Invalid character '`' in input | $"},
       {"a lone backslash", "\\ x", "! Invalid character '\\' in input | $"},
-      {"a control character", "\x01", "! Invalid character '\x01' in input | $"},
+      {"a control character", "\x01",
+       "! Invalid character '\x01' in input | $"},
       {"an escaped #", "\\u0023", "! Invalid character '\\u0023' in input | $"},
       {"a bad byte", "\x80", "! Invalid character '\\ufffe' in input | $"},
       {"U+0080 shows as one byte", "\xC2\x80",
