@@ -1,0 +1,283 @@
+// Bytes to characters: UTF-8 decoding, \u escapes under the backslash
+// rule, line terminators, and the filling of the active line.
+#include "lexer/char_input.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "driver/diagnostics.h"
+#include "driver/settings.h"
+
+namespace {
+
+constexpr uint16_t CR_CHAR = 0x0D;
+
+// Byte classes for the line-filling fast path.  PLAIN: an ASCII byte that
+// decodes to itself and can neither begin an escape nor end a line (so not
+// a backslash, CR or LF).  BLANK: a byte that keeps blank_so_far.  NARROW:
+// a PLAIN byte other than the tab.
+constexpr uint8_t BLANK = 1;
+constexpr uint8_t PLAIN = 2;
+constexpr uint8_t NARROW = 4;
+
+struct byte_class_table {
+  uint8_t of[256];
+};
+
+constexpr byte_class_table make_byte_classes() {
+  byte_class_table t{};
+  for (int b = 0; b < 0x80; ++b) t.of[b] = PLAIN | NARROW;
+  t.of['\\'] = t.of['\r'] = t.of['\n'] = 0;
+  t.of['\t'] = PLAIN;
+  t.of[' '] |= BLANK;
+  t.of['\t'] |= BLANK;
+  t.of['\f'] |= BLANK;
+  return t;
+}
+
+constexpr byte_class_table byte_classes = make_byte_classes();
+
+bool is_continuation(int byte) { return byte >= 0x80 && byte <= 0xBF; }
+
+// The byte that broke a multi-byte form: an ASCII byte is read again as the
+// next character, a byte of 0x80 or above is dropped, end of input stays.
+uint16_t offending_byte(int byte) {
+  if (byte != INPUT_END && byte < 0x80) input_unread_byte();
+  return BAD_CHAR;
+}
+
+int hex_value(uint16_t ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+// Rule: a backslash after an odd number of backslashes cannot begin an
+// escape.  Counts the backslash bytes immediately before the byte at index
+// `at` (the start of the input counts as none).  The walk back stops at the
+// cached backslash when the run reaches it, so each byte is walked over at
+// most once per file.
+size_t backslashes_before(size_t at) {
+  const unsigned char* bytes = input_stream.bytes;
+  scan_context* c = ctxp;
+  size_t q = at;
+  size_t count = 0;
+  for (;;) {
+    if (q == 0 || bytes[q - 1] != '\\') {
+      count = at - q;
+      break;
+    }
+    if (c->backslash_cache_valid && q - 1 == c->backslash_cache_index) {
+      count = at - q + 1 + c->backslash_cache_count;
+      break;
+    }
+    --q;
+  }
+  c->backslash_cache_valid = 1;
+  c->backslash_cache_index = at;
+  c->backslash_cache_count = count;
+  return count;
+}
+
+// Whether any of the eight bytes in `v` is not NARROW: a byte of 0x80 or
+// above, a backslash, a CR, an LF or a tab (exact zero-byte tests).
+inline uint64_t special_bytes(uint64_t v) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  constexpr uint64_t highs = 0x8080808080808080ull;
+  auto has_byte = [](uint64_t w, uint64_t b) {
+    uint64_t x = w ^ (b * ones);
+    return (x - ones) & ~x & highs;
+  };
+  return (v & highs) | has_byte(v, '\\') | has_byte(v, '\r') |
+         has_byte(v, '\n') | has_byte(v, '\t');
+}
+
+// The number of NARROW bytes at the start of p[0 .. n).
+size_t narrow_run_length(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    memcpy(&v, p + i, sizeof v);
+    if (special_bytes(v)) break;
+  }
+  while (i < n && (byte_classes.of[p[i]] & NARROW)) ++i;
+  return i;
+}
+
+// Stores the run of PLAIN bytes at the read position straight into the
+// line, exactly as the character-by-character path would, growing the line
+// only when another character must be stored.  While the line is still
+// blank each byte is examined; after that the run is copied as a block.
+void fill_plain_run(scan_line* line) {
+  const unsigned char* bytes = input_stream.bytes;
+  size_t pos = input_stream.pos;
+  size_t size = input_stream.size;
+  int32_t blank = line->blank_so_far;
+  int32_t narrow = line->narrow;
+  for (;;) {
+    size_t room = static_cast<size_t>(line->capacity - line->length);
+    size_t end = size - pos < room ? size : pos + room;
+    uint16_t* text = line->text;
+    int32_t start = line->length;
+    int32_t length = start;
+    uint8_t kind = PLAIN;
+    while (blank && pos < end &&
+           ((kind = byte_classes.of[bytes[pos]]) & PLAIN)) {
+      text[length++] = bytes[pos++];
+      blank &= kind;
+      if (!(kind & NARROW)) narrow = 0;
+    }
+    while (!blank) {
+      size_t n = narrow_run_length(bytes + pos, end - pos);
+      for (size_t k = 0; k < n; ++k) text[length + k] = bytes[pos + k];
+      length += static_cast<int32_t>(n);
+      pos += n;
+      if (pos == end || bytes[pos] != '\t') break;
+      text[length++] = bytes[pos++];
+      narrow = 0;
+    }
+    memset(line->from_escape + start, 0, static_cast<size_t>(length - start));
+    line->length = length;
+    if (pos < end || pos == size) break;
+    java_grow_line(line);
+  }
+  input_stream.pos = pos;
+  line->blank_so_far = blank;
+  line->narrow = narrow;
+}
+
+// A raw LF or CR at the read position whose partner or carried character
+// is a plain byte (or the end of input) ends the line here, as
+// java_is_line_end would: stores the LF and returns 1.  Anything needing
+// the escape or UTF-8 rules is left to the character-by-character path.
+int fast_line_end(scan_line* line) {
+  const unsigned char* bytes = input_stream.bytes;
+  size_t pos = input_stream.pos;
+  size_t size = input_stream.size;
+  if (pos == size) return 0;
+  unsigned terminator = bytes[pos];
+  if (terminator != '\n' && terminator != '\r') return 0;
+  unsigned partner = terminator == '\n' ? '\r' : '\n';
+  uint16_t carry;
+  if (pos + 1 == size) {
+    carry = EOF_CHAR;
+    pos += 1;
+  } else {
+    unsigned next = bytes[pos + 1];
+    if (next == partner) {
+      carry = 0;
+    } else if (next == '\r') {
+      carry = LF_CHAR;  // a carried CR is stored as LF
+    } else if (next == '\n' || (byte_classes.of[next] & PLAIN)) {
+      carry = static_cast<uint16_t>(next);  // a NUL carried is lost
+    } else {
+      return 0;
+    }
+    pos += 2;
+  }
+  input_stream.pos = pos;
+  line->carry_char = carry;
+  line->carry_from_escape = 0;
+  java_store_char(line, LF_CHAR, 0);
+  return 1;
+}
+
+}  // namespace
+
+uint16_t java_fetch_char() {
+  if (ctxp->held_char != 0) {
+    uint16_t held = ctxp->held_char;
+    ctxp->held_char = 0;
+    return held;
+  }
+  int b0 = input_read_byte();
+  if (b0 == INPUT_END) return EOF_CHAR;
+  if (b0 < 0x80) return static_cast<uint16_t>(b0);
+  if (b0 >= 0xC0 && b0 <= 0xDF) {
+    int b1 = input_read_byte();
+    if (!is_continuation(b1)) return offending_byte(b1);
+    return static_cast<uint16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+  }
+  if (b0 >= 0xE0 && b0 <= 0xEF) {
+    int b1 = input_read_byte();
+    if (!is_continuation(b1)) return offending_byte(b1);
+    int b2 = input_read_byte();
+    if (!is_continuation(b2)) return offending_byte(b2);
+    return static_cast<uint16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) |
+                                 (b2 & 0x3F));
+  }
+  return BAD_CHAR;  // a stray continuation byte or a four-byte form's byte
+}
+
+uint16_t java_fetch_unicode(int raw, int* escaped) {
+  *escaped = 0;
+  uint16_t ch = java_fetch_char();
+  if (ch != '\\') return !raw && java_is_line_end(ch) ? LF_CHAR : ch;
+  // The backslash, read or held, is the byte just before the position.
+  if (backslashes_before(input_tell() - 1) % 2 == 1) return '\\';
+  uint16_t next = java_fetch_char();
+  if (next != 'u') {
+    ctxp->held_char = next;
+    return '\\';
+  }
+  // A second `u` is the first digit position: exactly one `u` is taken.
+  uint16_t value = 0;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    uint16_t digit = java_fetch_char();
+    if (digit == EOF_CHAR) return EOF_CHAR;
+    int v = hex_value(digit);
+    if (v < 0)
+      java_lex_complain("Non hex digit in Unicode escape sequence", 0);
+    else
+      value = static_cast<uint16_t>(value | (v << shift));
+  }
+  *escaped = 1;
+  return !raw && java_is_line_end(value) ? LF_CHAR : value;
+}
+
+int java_is_line_end(uint16_t ch) {
+  if (ch != LF_CHAR && ch != CR_CHAR) return 0;
+  int escaped;
+  uint16_t next = java_fetch_unicode(1, &escaped);
+  uint16_t partner = ch == LF_CHAR ? CR_CHAR : LF_CHAR;
+  if (next != partner) {
+    scan_line* line = ctxp->active_line;
+    line->carry_char = next == CR_CHAR ? LF_CHAR : next;
+    line->carry_from_escape = static_cast<uint8_t>(escaped);
+  }
+  return 1;
+}
+
+scan_line* java_read_line() {
+  java_begin_line();
+  scan_line* line = ctxp->active_line;
+  if (line->length == 1 && line->text[0] == LF_CHAR) return line;
+  for (;;) {
+    if (ctxp->held_char == 0) {
+      fill_plain_run(line);
+      if (fast_line_end(line)) return line;
+    }
+    int escaped;
+    uint16_t ch = java_fetch_unicode(0, &escaped);
+    java_store_char(line, ch, static_cast<uint8_t>(escaped));
+    if (ch != ' ' && ch != '\t' && ch != '\f' && ch != LF_CHAR)
+      line->blank_so_far = 0;
+    if (ch == LF_CHAR || ch == EOF_CHAR) return line;
+  }
+}
+
+void java_unget_failed() {
+  report_fatal("can't unget unicode - java_unget_unicode");
+}
+
+const char* java_char_display(uint16_t ch, int escaped) {
+  static char text[8];
+  if (escaped || ch > 0x80) {
+    snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(ch));
+  } else {
+    text[0] = static_cast<char>(ch);
+    text[1] = '\0';
+  }
+  return text;
+}

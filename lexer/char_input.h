@@ -1,0 +1,155 @@
+// The scanner's character layer, shared by the scanner's own sources (and
+// its tests and token dump): the scan context with its line buffers, and
+// the decoded characters that the comment readers, the token scanner and
+// the literal branches consume.  The parser sees only lexer/scanner.h.
+//
+// Source text is decoded one line at a time into the active line; handing
+// out and pushing back characters are index moves inside that line, so the
+// hot read path below is a few inline instructions and calls out of line
+// only once per line (java_read_line).
+#ifndef JDECLS_LEXER_CHAR_INPUT_H
+#define JDECLS_LEXER_CHAR_INPUT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "driver/memory.h"
+
+constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
+constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
+constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
+constexpr int32_t LINE_CHUNK = 80;     // first capacity of a line; least step
+
+// One decoded source line.
+//
+//   text[0 .. next_index)          handed out; column = sum of their widths
+//   text[next_index .. length)     still to hand out
+//   text[length .. capacity)       room (text[0] == 0 while length == 0)
+//
+// from_escape[i] is 1 when text[i] was written as \uXXXX.  A finished line
+// ends with LF or EOF_CHAR and holds no other LF; a line that begins with a
+// carried LF is that LF alone.  carry_char (0: none) is the character read
+// ahead after this line's lone terminator; it opens the next line.
+// blank_so_far stays 1 while the filling stored only blanks, tabs, form
+// feeds and the final LF (a carried first character is not examined); such
+// a line's record is reused for the next line.  narrow stays 1 while no
+// character stored is a tab or was escaped: every width is then 1 and
+// column == next_index, which lets the scanner's runs skip the widths.
+struct scan_line {
+  uint16_t* text;
+  uint8_t* from_escape;
+  uint16_t carry_char;
+  uint8_t carry_from_escape;
+  int32_t capacity;
+  int32_t length;
+  int32_t next_index;
+  int32_t column;
+  int32_t blank_so_far;
+  int32_t narrow;
+};
+
+struct lex_column {
+  int32_t col;  // 0-based display column where the current token starts
+};
+
+// The scanner state of the run.  prior_line is the last finished line that
+// held more than white space; at most two line records exist at a time.
+// held_char (0: empty) is the character read after a backslash that could
+// have begun an escape but was not followed by `u`; the next read returns
+// it.  A NUL that would be held or carried is therefore lost.
+//
+// The last two fields cache the backslash rule for the current file: the
+// byte index of the last backslash whose run was counted and the number of
+// backslash bytes immediately before it.  With them a run of n backslashes
+// costs O(n) in all instead of O(n^2).
+struct scan_context {
+  scan_line* prior_line;
+  scan_line* active_line;
+  lex_column elc;
+  uint16_t held_char;
+  int32_t backslash_cache_valid;
+  size_t backslash_cache_index;
+  size_t backslash_cache_count;
+};
+
+extern scan_context* ctxp;
+
+// Empties the active line for the next line, holding the carried character
+// if there is one; keeps a blank line's record, else retires it to
+// prior_line.  Called only when the active line is used up or absent.
+void java_begin_line();
+// Grows both arrays of a full line: 80 -> 160 -> 240 -> 360 ..., that is by
+// max(LINE_CHUNK, capacity / 2), so ordinary lines grow in 80-character
+// steps and a huge single line costs amortised O(1) per character.
+void java_grow_line(scan_line* line);
+
+inline void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
+  if (line->length == line->capacity) java_grow_line(line);
+  if (escaped || ch == '\t') line->narrow = 0;
+  line->text[line->length] = ch;
+  line->from_escape[line->length] = escaped;
+  ++line->length;
+}
+
+// Display width: 6 for a \uXXXX escape, 8 for a tab (no tab stops), else 1.
+inline int32_t java_char_width(uint16_t ch, uint8_t escaped) {
+  return escaped ? 6 : ch == '\t' ? 8 : 1;
+}
+
+// One character decoded from UTF-8 (one- to three-byte forms), or the held
+// character.
+uint16_t java_fetch_char();
+// One character after \u processing; line terminators become LF unless raw.
+uint16_t java_fetch_unicode(int raw, int* escaped);
+// Whether ch begins a line terminator; consumes its partner or carries the
+// character read ahead.
+int java_is_line_end(uint16_t ch);
+// Begins and fills the next line; returns the active line.
+scan_line* java_read_line();
+[[noreturn]] void java_unget_failed();
+
+inline uint16_t java_next_unicode() {
+  scan_line* line = ctxp->active_line;
+  if (__builtin_expect(line == nullptr || line->next_index == line->length, 0))
+    line = java_read_line();
+  int32_t i = line->next_index++;
+  uint16_t ch = line->text[i];
+  line->column += java_char_width(ch, line->from_escape[i]);
+  return ch;
+}
+
+// The character handed out last from the active line is handed out again.
+inline void java_unget_unicode() {
+  scan_line* line = ctxp->active_line;
+  if (__builtin_expect(line == nullptr || line->next_index == 0, 0))
+    java_unget_failed();
+  int32_t i = --line->next_index;
+  line->column -= java_char_width(line->text[i], line->from_escape[i]);
+}
+
+// Appends ch to the scratch-pool object under construction: UTF-8, except
+// that U+0000 becomes C0 80, so a finished text never holds a zero byte.
+inline void java_append_utf8(uint16_t ch) {
+  if (ch != 0 && ch < 0x80) {
+    scratch_pool_add_byte(ch);
+  } else if (ch < 0x800) {
+    scratch_pool_add_byte(0xC0 | ((ch >> 6) & 0x1F));
+    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+  } else {
+    scratch_pool_add_byte(0xE0 | (ch >> 12));
+    scratch_pool_add_byte(0x80 | ((ch >> 6) & 0x3F));
+    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+  }
+}
+
+// Text form of a character for messages: "\u%04x" when it was escaped or is
+// above 0x80, else the one byte itself.  One static buffer, overwritten by
+// the next call.
+const char* java_char_display(uint16_t ch, int escaped);
+
+// The lexical complaint hook.  It does nothing in the tool (lex_complain.cpp);
+// the token dump and the tests link a recording version instead.  message is
+// complete text, never a format.
+void java_lex_complain(const char* message, int column_offset);
+
+#endif

@@ -1,0 +1,284 @@
+// The token scanner: one token per call.  One flat switch over the first
+// character of the token; each case is short and delegates to a helper.
+// Characters come from the inline reader of char_input.h, so the loops over
+// white space, comments and identifiers run without calls.
+#include <cstdio>
+
+#include "driver/diagnostics.h"
+#include "driver/memory.h"
+#include "lexer/char_input.h"
+#include "lexer/lex_rules.h"
+#include "lexer/scanner.h"
+
+namespace {
+
+constexpr uint16_t CONTROL_Z = 0x1A;
+
+// Classes of ASCII characters.  IDENT_PART: A-Z, a-z, 0-9, _ and $.
+// WHITE: blank, tab, form feed and LF.
+constexpr uint8_t IDENT_PART = 1;
+constexpr uint8_t WHITE = 2;
+
+struct ascii_class_table {
+  uint8_t of[128];
+};
+
+constexpr ascii_class_table make_ascii_classes() {
+  ascii_class_table t{};
+  for (int c = 'a'; c <= 'z'; ++c) t.of[c] = t.of[c - 'a' + 'A'] = IDENT_PART;
+  for (int c = '0'; c <= '9'; ++c) t.of[c] = IDENT_PART;
+  t.of['_'] = t.of['$'] = IDENT_PART;
+  t.of[' '] = t.of['\t'] = t.of['\f'] = t.of['\n'] = WHITE;
+  return t;
+}
+
+constexpr ascii_class_table ascii_classes = make_ascii_classes();
+
+inline bool in_ascii_class(uint16_t c, uint8_t kind) {
+  return c < 0x80 && (ascii_classes.of[c] & kind);
+}
+
+inline bool is_ident_char(uint16_t c) {
+  return c < 0x80 ? (ascii_classes.of[c] & IDENT_PART) != 0
+                  : java_ident_part_wide(c);
+}
+
+bool is_ident_start(uint16_t c) {
+  if (c < 0x80) return in_ascii_class(c, IDENT_PART) && !(c >= '0' && c <= '9');
+  return java_ident_part_wide(c) && !java_digit_block_char(c);
+}
+
+// Hands out characters of the active line while they are ASCII characters
+// of class `kind`, and then the first one that is not, which it returns;
+// with `append` each one of the class goes to the scratch pool and is
+// counted.  The same as reading them one by one, in one loop over the
+// line.  A finished line ends with LF or EOF_CHAR, which ends every
+// identifier run; a white-space run reaching the end of the line goes on
+// in the next line.
+template <bool append>
+uint16_t take_ascii_run(uint8_t kind, int* count) {
+  for (;;) {
+    scan_line* line = ctxp->active_line;
+    if (line == nullptr || line->next_index == line->length) {
+      uint16_t c = java_next_unicode();
+      if (!in_ascii_class(c, kind)) return c;
+      if (append) {
+        scratch_pool_add_byte(c);
+        ++*count;
+      }
+      continue;
+    }
+    const uint16_t* text = line->text;
+    const uint8_t* from_escape = line->from_escape;
+    int32_t i = line->next_index;
+    int32_t length = line->length;
+    int32_t column = line->column;
+    bool narrow = line->narrow;
+    uint16_t c;
+    bool in_class;
+    do {
+      c = text[i];
+      if (!narrow) column += java_char_width(c, from_escape[i]);
+      ++i;
+      in_class = in_ascii_class(c, kind);
+      if (append && in_class) {
+        scratch_pool_add_byte(c);
+        ++*count;
+      }
+    } while (in_class && i < length);
+    line->next_index = i;
+    line->column = narrow ? i : column;
+    if (!in_class) return c;
+  }
+}
+
+// The rest of a line comment is the rest of the active line, which ends
+// with its LF or with EOF_CHAR: consume it in one step, keeping the column.
+void skip_line_comment() {
+  scan_line* line = ctxp->active_line;
+  int32_t column = line->narrow ? line->length : line->column;
+  for (int32_t i = line->next_index; !line->narrow && i < line->length; ++i)
+    column += java_char_width(line->text[i], line->from_escape[i]);
+  line->column = column;
+  line->next_index = line->length;
+  if (line->text[line->length - 1] == EOF_CHAR)
+    java_lex_complain("Comment not terminated at end of input", 0);
+}
+
+// After `/`: 1 when a comment was consumed, 0 when `/` begins an operator
+// (the character after it is pushed back).
+int skip_comment() {
+  uint16_t c = java_next_unicode();
+  if (c == '/') {
+    skip_line_comment();
+    return 1;
+  }
+  if (c != '*') {
+    java_unget_unicode();
+    return 0;
+  }
+  c = java_next_unicode();
+  if (c != '*') {
+    java_skip_comment_rest(c);
+    return 1;
+  }
+  c = java_next_unicode();
+  if (c == '/') return 1;  // `/**/`
+  // The rest is skipped from the next character: restarting from the one
+  // after `/**` would let a `*` there pair with any later `/`.
+  if (!java_scan_doc_comment(c)) java_skip_comment_rest(java_next_unicode());
+  return 1;
+}
+
+// The first character of the token, after white space and comments.
+uint16_t token_start() {
+  for (;;) {
+    uint16_t c = take_ascii_run<false>(WHITE, nullptr);
+    if (c == CONTROL_Z) {
+      // Only a control-Z that ends the input is taken as the end.
+      if (java_next_unicode() == EOF_CHAR) return EOF_CHAR;
+      java_unget_unicode();
+    }
+    if (c == '/' && skip_comment()) continue;
+    return c;
+  }
+}
+
+// The operator is `c` followed by `next` if that is what comes; otherwise
+// the character read is pushed back.
+int longer_if(uint16_t next, int longer, int shorter) {
+  if (java_next_unicode() == next) return longer;
+  java_unget_unicode();
+  return shorter;
+}
+
+// Operators of the form c, cc and c= (`&`, `|`, `+`, `-`).
+int doubled_or_assign(uint16_t first, int doubled, int alone) {
+  uint16_t c = java_next_unicode();
+  if (c == first) return doubled;
+  if (c == '=') return ASSIGN_ANY_TK;
+  java_unget_unicode();
+  return alone;
+}
+
+int lex_greater() {
+  uint16_t c = java_next_unicode();
+  if (c == '=') return GTE_TK;
+  if (c != '>') {
+    java_unget_unicode();
+    return GT_TK;
+  }
+  c = java_next_unicode();
+  if (c == '=') return ASSIGN_ANY_TK;
+  if (c != '>') {
+    java_unget_unicode();
+    return SRS_TK;
+  }
+  return longer_if('=', ASSIGN_ANY_TK, ZRS_TK);
+}
+
+int lex_less() {
+  uint16_t c = java_next_unicode();
+  if (c == '=') return LTE_TK;
+  if (c == '<') return longer_if('=', ASSIGN_ANY_TK, LS_TK);
+  java_unget_unicode();
+  return LT_TK;
+}
+
+int keyword_token(const keyword_entry* entry, token_value* value) {
+  int code = entry->token_code;
+  if ((code >= PUBLIC_TK && code <= NATIVE_TK) || code == ABSTRACT_TK) {
+    value->modifier_code = code;
+    return MODIFIER_TK;
+  }
+  if (code >= BYTE_TK && code <= CHAR_TK) return INTEGRAL_TK;
+  if (code == FLOAT_TK || code == DOUBLE_TK) return FP_TK;
+  if (code == TRUE_TK || code == FALSE_TK) return BOOL_LIT_TK;
+  return code;
+}
+
+// The character pushed back at next_index can start no token.  It is left
+// unread, so the following call meets it again.
+int invalid_character() {
+  const scan_line* line = ctxp->active_line;
+  const char* shown = java_char_display(line->text[line->next_index],
+                                        line->from_escape[line->next_index]);
+  char message[64];
+  snprintf(message, sizeof message, "Invalid character '%s' in input", shown);
+  java_lex_complain(message, 1);
+  return 0;
+}
+
+// An identifier or keyword; also where every character that starts no
+// other token ends up (the run of identifier characters is then empty or
+// begins with a digit-block character).
+int lex_identifier(uint16_t first, token_value* value) {
+  uint16_t c = first;
+  bool all_ascii = true;
+  int length = 0;
+  while (is_ident_char(c)) {
+    java_append_utf8(c);
+    ++length;
+    if (c < 0x80) {
+      c = take_ascii_run<true>(IDENT_PART, &length);
+    } else {
+      all_ascii = false;
+      c = java_next_unicode();
+    }
+  }
+  scratch_pool_add_byte(0);
+  char* text = scratch_pool_finish();
+  java_unget_unicode();
+  if (all_ascii) {
+    const keyword_entry* entry = java_find_keyword(text, length);
+    if (entry != nullptr) return keyword_token(entry, value);
+  }
+  if (!is_ident_start(first)) return invalid_character();
+  value->id_text = strdup_checked(text);
+  return ID_TK;
+}
+
+}  // namespace
+
+int java_lex(token_value* value) {
+  uint16_t c = token_start();
+  if (c == EOF_CHAR) return 0;
+
+  const scan_line* line = ctxp->active_line;
+  int32_t at = line->next_index - 1;
+  ctxp->elc.col =
+      line->column - java_char_width(line->text[at], line->from_escape[at]);
+  if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
+
+  switch (c) {
+    case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9':
+    case '.': return java_lex_number(c);
+    case '\'': return java_lex_char_literal();
+    case '"': return java_lex_string_literal();
+    case '(': return OP_TK;
+    case ')': return CP_TK;
+    case '{': return OCB_TK;
+    case '}': return CCB_TK;
+    case '[': return OSB_TK;
+    case ']': return CSB_TK;
+    case ';': return SC_TK;
+    case ',': return C_TK;
+    case '?': return REL_QM_TK;
+    case ':': return REL_CL_TK;
+    case '~': return NOT_TK;
+    case '=': return longer_if('=', EQ_TK, ASSIGN_TK);
+    case '!': return longer_if('=', NEQ_TK, NEG_TK);
+    case '>': return lex_greater();
+    case '<': return lex_less();
+    case '&': return doubled_or_assign(c, BOOL_AND_TK, AND_TK);
+    case '|': return doubled_or_assign(c, BOOL_OR_TK, OR_TK);
+    case '+': return doubled_or_assign(c, INCR_TK, PLUS_TK);
+    case '-': return doubled_or_assign(c, DECR_TK, MINUS_TK);
+    case '*': return longer_if('=', ASSIGN_ANY_TK, MULT_TK);
+    case '/': return longer_if('=', ASSIGN_ANY_TK, DIV_TK);
+    case '^': return longer_if('=', ASSIGN_ANY_TK, XOR_TK);
+    case '%': return longer_if('=', ASSIGN_ANY_TK, REM_TK);
+    default: return lex_identifier(c, value);
+  }
+}

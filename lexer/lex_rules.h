@@ -1,0 +1,53 @@
+// The parts of the token scanner that live in their own sources: comment
+// readers, the keyword hash, the identifier character classes and the
+// literal branches.  Shared by the scanner's sources and its tests only.
+#ifndef JDECLS_LEXER_LEX_RULES_H
+#define JDECLS_LEXER_LEX_RULES_H
+
+#include <cstdint>
+
+// ---- Comments --------------------------------------------------------------
+// Consumes a block comment up to and including its `*/`, ch being the first
+// body character not yet examined; at end of input it complains and stops.
+void java_skip_comment_rest(uint16_t ch);
+// Examines the opening of a documentation comment, ch being the character
+// after `/**` (never `/`): passes blanks, stars and line breaks, and reads a
+// tag word that begins a line with `@`.  Returns 1 when the comment already
+// ended, 0 when the rest must be skipped from the next character read.
+int java_scan_doc_comment(uint16_t ch);
+
+// ---- Keywords --------------------------------------------------------------
+constexpr int KEYWORD_MIN_LEN = 2;
+constexpr int KEYWORD_MAX_LEN = 12;
+constexpr int KEYWORD_SLOT_COUNT = 87;
+
+struct keyword_entry {
+  const char* word;    // "" in a free slot
+  int32_t token_code;  // 0 in a free slot
+};
+
+extern const uint8_t keyword_weights[256];
+extern const keyword_entry keyword_slots[KEYWORD_SLOT_COUNT];
+
+// Perfect hash lookup of an all-ASCII identifier of `length` bytes; none
+// when it is no keyword.
+const keyword_entry* java_find_keyword(const char* text, int length);
+
+// ---- Identifier characters -------------------------------------------------
+// Whether a character above U+007F may appear in an identifier.
+bool java_ident_part_wide(uint16_t ch);
+// Whether ch is a decimal digit of one of the fourteen digit blocks.
+bool java_digit_block_char(uint16_t ch);
+
+// ---- Literals --------------------------------------------------------------
+constexpr uint16_t ESCAPE_ERROR_CHAR = 0xFFC1;  // a rejected escape sequence
+
+// Each branch is entered with its first character already read and returns
+// the token code java_lex returns.  None writes the token value.
+int java_lex_number(uint16_t c);  // c: an ASCII digit or `.`
+int java_lex_char_literal();      // after the opening single quote
+int java_lex_string_literal();    // after the opening double quote
+// After a backslash inside a literal: the character the escape stands for.
+uint16_t java_read_escape();
+
+#endif

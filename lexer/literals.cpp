@@ -1,0 +1,191 @@
+// The literal branches of the token scanner.  They only delimit literals
+// and report malformed ones: no value is computed, every complaint is made
+// with column offset 0, and every branch still returns its token.
+#include "driver/memory.h"
+#include "lexer/char_input.h"
+#include "lexer/lex_rules.h"
+#include "lexer/tokens.h"
+
+namespace {
+
+bool is_digit(uint16_t c) { return c >= '0' && c <= '9'; }
+bool is_octal(uint16_t c) { return c >= '0' && c <= '7'; }
+bool is_hex(uint16_t c) {
+  return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+bool is_letter(uint16_t c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool is_radix_digit(uint16_t c, int radix) {
+  return radix == 16 ? is_hex(c) : radix == 8 ? is_octal(c) : is_digit(c);
+}
+bool is_fp_suffix(uint16_t c) {
+  return c == 'f' || c == 'F' || c == 'd' || c == 'D';
+}
+
+void complain(const char* message) { java_lex_complain(message, 0); }
+
+// The character after the one just read, without reading it.  A finished
+// line ends with its terminator, so after a `.` there is always one.
+uint16_t peek_next() {
+  const scan_line* line = ctxp->active_line;
+  return line->next_index < line->length ? line->text[line->next_index] : 0;
+}
+
+enum fp_stage { FP_INTEGER, FP_FRACTION, FP_EXPONENT, FP_SIGN, FP_SUFFIX };
+
+// The floating-point part, entered at the first of `.`, `e`, `E`, `d`, `D`,
+// `f`, `F` after the digits.  The stage stays at exponent while its digits
+// are read, so a sign is taken after exponent digits too: `1e5+3` is one.
+int lex_fp_part(uint16_t c, int radix, int digit_count) {
+  if (radix != 10) complain("Can't express non-decimal FP literal");
+  fp_stage stage = FP_INTEGER;
+  bool exponent_seen = false;
+  bool digit_seen = digit_count > 0;
+  for (;;) {
+    if (c == '.') {
+      if (stage > FP_INTEGER) {
+        complain("Invalid character in FP literal");
+      } else {
+        stage = FP_FRACTION;
+        c = java_next_unicode();
+      }
+    }
+    if (c == 'e' || c == 'E') {
+      if (stage > FP_FRACTION) {
+        complain("Invalid character in FP literal");
+      } else {
+        if (!digit_seen) complain("Invalid FP literal");
+        exponent_seen = true;
+        digit_seen = false;
+        stage = FP_EXPONENT;
+        c = java_next_unicode();
+      }
+    }
+    if (is_fp_suffix(c)) stage = FP_SUFFIX;
+    if ((c == '+' || c == '-') && stage == FP_EXPONENT) {
+      stage = FP_SIGN;
+      c = java_next_unicode();
+    }
+    if (stage == FP_SUFFIX || !is_digit(c)) break;
+    digit_seen = true;
+    c = java_next_unicode();
+  }
+  if (stage != FP_SUFFIX) java_unget_unicode();
+  if (exponent_seen && !digit_seen) complain("Invalid FP literal");
+  return FP_LIT_TK;
+}
+
+// After the digits of an integer literal: the suffix, or a complaint about
+// the character that stopped them, which is then part of the literal.
+int lex_integer_end(uint16_t c, int radix, int digit_count) {
+  if (c == 'L' || c == 'l') {
+  } else if (radix == 16 && is_letter(c)) {
+    complain("Digit out of range in hexadecimal literal");
+  } else if (radix == 8 && is_digit(c)) {
+    complain("Digit out of range in octal literal");
+  } else if (radix == 16 && digit_count == 0) {
+    complain("No digit specified for hexadecimal literal");
+  } else {
+    java_unget_unicode();
+  }
+  return INT_LIT_TK;
+}
+
+}  // namespace
+
+int java_lex_number(uint16_t c) {
+  if (c == '.' && !is_digit(peek_next())) return DOT_TK;
+  int radix = 10;
+  if (c == '0') {
+    uint16_t d = java_next_unicode();
+    if (d == 'x' || d == 'X') {
+      radix = 16;
+      c = java_next_unicode();
+    } else if (is_digit(d)) {
+      radix = 8;  // the leading 0 is not counted as a digit
+      c = d;
+    } else if (d == '.') {
+      java_unget_unicode();
+    } else if (d == 'L' || d == 'l') {
+      return INT_LIT_TK;
+    } else if (is_fp_suffix(d)) {
+      return FP_LIT_TK;
+    } else {
+      java_unget_unicode();  // so `0e1` is `0` followed by `e1`
+      return INT_LIT_TK;
+    }
+  }
+  int digit_count = 0;
+  while (is_radix_digit(c, radix)) {
+    ++digit_count;
+    c = java_next_unicode();
+  }
+  if (c == '.' || c == 'e' || c == 'E' || is_fp_suffix(c))
+    return lex_fp_part(c, radix, digit_count);
+  return lex_integer_end(c, radix, digit_count);
+}
+
+int java_lex_char_literal() {
+  if (java_next_unicode() == '\\') java_read_escape();
+  uint16_t c = java_next_unicode();
+  if (c == LF_CHAR || c == EOF_CHAR)
+    complain("Character literal not terminated at end of line");
+  if (c != '\'') complain("Syntax error in character literal");
+  return CHAR_LIT_TK;
+}
+
+// The text is kept in the scratch pool but not handed to the parser.  A
+// character produced by an escape never ends the literal.
+int java_lex_string_literal() {
+  uint16_t c = java_next_unicode();
+  while (c != '"' && c != LF_CHAR && c != EOF_CHAR) {
+    if (c == '\\') c = java_read_escape();
+    java_append_utf8(c);
+    c = java_next_unicode();
+  }
+  if (c != '"') complain("String not terminated at end of line.");
+  scratch_pool_add_byte(0);
+  scratch_pool_finish();
+  return STRING_LIT_TK;
+}
+
+// Numeric escapes take up to three ASCII digits and combine them by OR,
+// each shifted by three bits per digit after it; 8 and 9 pass unchecked and
+// overlap their neighbour's bits (`\18` is U+0008).
+uint16_t java_read_escape() {
+  uint16_t c = java_next_unicode();
+  switch (c) {
+    case 'b': return 0x08;
+    case 't': return 0x09;
+    case 'n': return 0x0A;
+    case 'f': return 0x0C;
+    case 'r': return 0x0D;
+    case '"': return '"';
+    case '\'': return '\'';
+    case '\\': return '\\';
+    case LF_CHAR: return LF_CHAR;  // the backslash ended its line
+    default: break;
+  }
+  if (!is_digit(c)) {
+    complain("Illegal character in escape sequence");
+    return ESCAPE_ERROR_CHAR;
+  }
+  uint16_t digits[3] = {c, 0, 0};
+  int count = 1;
+  c = java_next_unicode();
+  while (count < 3 && is_digit(c)) {
+    digits[count++] = c;
+    c = java_next_unicode();
+  }
+  java_unget_unicode();  // exactly one character beyond the digits was read
+  if (count == 3 && digits[0] > '3') {
+    complain("Literal octal escape out of range");
+    return ESCAPE_ERROR_CHAR;
+  }
+  uint16_t value = 0;
+  for (int i = 0; i < count; ++i)
+    value = static_cast<uint16_t>(value | ((digits[i] - '0')
+                                           << (3 * (count - 1 - i))));
+  return value;
+}

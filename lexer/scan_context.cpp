@@ -1,0 +1,86 @@
+// The scan context and its line records.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/diagnostics.h"
+#include "driver/memory.h"
+#include "lexer/char_input.h"
+#include "lexer/scanner.h"
+
+scan_context* ctxp;
+
+static scan_line* new_line() {
+  scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
+  memset(line, 0, sizeof *line);
+  line->capacity = LINE_CHUNK;
+  line->text =
+      static_cast<uint16_t*>(alloc_checked(LINE_CHUNK * sizeof(uint16_t)));
+  line->from_escape = static_cast<uint8_t*>(alloc_checked(LINE_CHUNK));
+  return line;
+}
+
+static void free_line(scan_line* line) {
+  if (line == nullptr) return;
+  free(line->text);
+  free(line->from_escape);
+  free(line);
+}
+
+void java_new_scan_context() {
+  ctxp = static_cast<scan_context*>(alloc_checked(sizeof(scan_context)));
+  memset(ctxp, 0, sizeof *ctxp);
+}
+
+// The previous file's lines are released: nothing refers to them any more.
+// elc keeps its value across files.
+void java_start_file() {
+  free_line(ctxp->prior_line);
+  free_line(ctxp->active_line);
+  ctxp->prior_line = nullptr;
+  ctxp->active_line = nullptr;
+  ctxp->held_char = 0;
+  ctxp->backslash_cache_valid = 0;
+}
+
+void java_grow_line(scan_line* line) {
+  int64_t step =
+      line->capacity / 2 > LINE_CHUNK ? line->capacity / 2 : LINE_CHUNK;
+  int64_t capacity = line->capacity + step;
+  if (capacity > INT32_MAX) capacity = INT32_MAX;
+  if (capacity == line->capacity) report_fatal("virtual memory exhausted");
+  line->text = static_cast<uint16_t*>(realloc_checked(
+      line->text, static_cast<size_t>(capacity) * sizeof(uint16_t)));
+  line->from_escape = static_cast<uint8_t*>(
+      realloc_checked(line->from_escape, static_cast<size_t>(capacity)));
+  line->capacity = static_cast<int32_t>(capacity);
+}
+
+// The record retired from prior_line is the new line's record when it never
+// grew: a fresh record would be the same in every field, and this spares six
+// heap calls per source line.
+void java_begin_line() {
+  scan_line* line = ctxp->active_line;
+  uint16_t carry = line ? line->carry_char : 0;
+  uint8_t carry_escaped = line ? line->carry_from_escape : 0;
+  if (line != nullptr && !line->blank_so_far) {
+    scan_line* retired = ctxp->prior_line;
+    ctxp->prior_line = line;
+    line = nullptr;
+    if (retired != nullptr && retired->capacity == LINE_CHUNK)
+      line = retired;
+    else
+      free_line(retired);
+    ctxp->active_line = line;
+  }
+  if (line == nullptr) line = ctxp->active_line = new_line();
+  line->length = 0;
+  line->text[0] = 0;
+  line->next_index = 0;
+  line->column = 0;
+  line->narrow = 1;
+  if (carry != 0) java_store_char(line, carry, carry_escaped);
+  line->carry_char = 0;
+  line->carry_from_escape = 0;
+  line->blank_so_far = 1;
+}

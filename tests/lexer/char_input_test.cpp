@@ -1,0 +1,246 @@
+// The character layer: decoding, escapes, the backslash rule, line
+// terminators, columns, line buffers and push-back.
+#include "lexer/char_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "driver/memory.h"
+#include "driver/settings.h"
+#include "lex_harness.h"
+
+namespace {
+
+struct char_case {
+  const char* name;
+  std::string input;
+  std::string chars;  // as render_chars shows them
+  std::string complaints = {};
+};
+
+void run_char_cases(const std::vector<char_case>& cases) {
+  for (const char_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string complaints;
+    EXPECT_EQ(render_chars(c.input, &complaints), c.chars);
+    EXPECT_EQ(complaints, c.complaints);
+  }
+}
+
+const std::string non_hex = "! Non hex digit in Unicode escape sequence";
+
+TEST(CharInput, UnicodeEscapesAndBackslashRule) {
+  run_char_cases({
+      {"an escape is one character of width 6", "A\\u0042C",
+       "^A:1 B*:7 C:8 EOF:9"},
+      {"the start of the input counts as no backslash", "\\u0041",
+       "^A*:6 EOF:7"},
+      {"a backslash after one backslash cannot begin an escape", "\\\\u0041",
+       "^\\:1 \\:2 u:3 0:4 0:5 4:6 1:7 EOF:8"},
+      {"after two backslashes it can", "\\\\\\u0041", "^\\:1 \\:2 A*:8 EOF:9"},
+      {"after four backslashes it can", "\\\\\\\\\\u0041",
+       "^\\:1 \\:2 \\:3 \\:4 A*:10 EOF:11"},
+      {"backslashes read as digit positions still count", "\\u\\\\\\\\\\u0041",
+       "^U+0000*:6 A*:12 EOF:13",
+       non_hex + " | " + non_hex + " | " + non_hex + " | " + non_hex},
+      {"upper-case digits", "\\uABcd", "^U+ABCD*:6 EOF:7"},
+      {"exactly one u: the second is a bad digit position", "\\uu0041",
+       "^U+0004*:6 1:7 EOF:8", non_hex},
+      {"a bad digit counts as 0", "\\u00G1", "^U+0001*:6 EOF:7", non_hex},
+      {"end of input inside an escape", "\\u12", "^EOF:1"},
+      {"a backslash not followed by u holds the next character", "\\x",
+       "^\\:1 x:2 EOF:3"},
+      {"a held backslash is ruled by its own position", "\\\\\\u0041\\\\",
+       "^\\:1 \\:2 A*:8 \\:9 \\:10 EOF:11"},
+      {"escaped U+FFFF reads as the end of the input", "a\\uffffb",
+       "^a:1 EOF*:7 ^b:1 EOF:2"},
+  });
+}
+
+TEST(CharInput, Utf8Decoding) {
+  run_char_cases({
+      {"two-byte form", "\xC3\xA9", "^U+00E9:1 EOF:2"},
+      {"three-byte form", "\xE2\x82\xAC", "^U+20AC:1 EOF:2"},
+      {"four-byte forms: every byte is bad", "\xF0\x9F\x98\x80",
+       "^BAD:1 BAD:2 BAD:3 BAD:4 EOF:5"},
+      {"an ASCII byte that breaks a form is read again",
+       "\xC3"
+       "A",
+       "^BAD:1 A:2 EOF:3"},
+      {"a high byte that breaks a form is dropped", "\xC3\xC3\xA9",
+       "^BAD:1 BAD:2 EOF:3"},
+      {"a form cut by the end of input", "\xE2\x82", "^BAD:1 EOF:2"},
+      {"no overlong or surrogate checks", "\xC0\x80\xED\xA0\x80",
+       "^U+0000:1 U+D800:2 EOF:3"},
+      {"U+FFFF in the middle reads as the end of the input",
+       "a\xEF\xBF\xBF"
+       "b",
+       "^a:1 EOF:2 ^b:1 EOF:2"},
+      {"a NUL byte elsewhere is a character", std::string("a\0b", 3),
+       "^a:1 U+0000:2 b:3 EOF:4"},
+  });
+}
+
+TEST(CharInput, LineTerminators) {
+  run_char_cases({
+      {"CR LF", "a\r\nb", "^a:1 LF:2 ^b:1 EOF:2"},
+      {"LF CR", "a\n\rb", "^a:1 LF:2 ^b:1 EOF:2"},
+      {"lone CR", "a\rb", "^a:1 LF:2 ^b:1 EOF:2"},
+      {"lone LF", "a\nb", "^a:1 LF:2 ^b:1 EOF:2"},
+      {"LF LF: an empty line", "a\n\nb", "^a:1 LF:2 ^LF:1 ^b:1 EOF:2"},
+      {"CR CR: the carried CR becomes LF", "a\r\rb",
+       "^a:1 LF:2 ^LF:1 ^b:1 EOF:2"},
+      {"LF LF CR: the CR ends the third line", "a\n\n\rb",
+       "^a:1 LF:2 ^LF:1 ^LF:1 ^b:1 EOF:2"},
+      {"an escaped LF ends the line", "a\\u000ab", "^a:1 LF*:7 ^b:1 EOF:2"},
+      {"an escaped CR pairs with a raw LF", "a\\u000d\nb",
+       "^a:1 LF*:7 ^b:1 EOF:2"},
+      {"a raw LF pairs with an escaped CR", "a\n\\u000db",
+       "^a:1 LF:2 ^b:1 EOF:2"},
+      {"the carried character keeps its escape flag", "a\n\\u0041b",
+       "^a:1 LF:2 ^A*:6 b:7 EOF:8"},
+      {"a carried held backslash", "a\n\\xy", "^a:1 LF:2 ^\\:1 x:2 y:3 EOF:4"},
+      {"a terminator at the end carries the end", "a\r", "^a:1 LF:2 ^EOF:1"},
+      {"a NUL after a lone terminator is lost", std::string("a\n\0b", 4),
+       "^a:1 LF:2 ^b:1 EOF:2"},
+      {"a NUL held after a backslash is lost", std::string("\\\0b", 3),
+       "^\\:1 b:2 EOF:3"},
+  });
+}
+
+TEST(CharInput, EndOfInputIsPermanent) {
+  load_input("a");
+  EXPECT_EQ(java_next_unicode(), 'a');
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(java_next_unicode(), EOF_CHAR);
+}
+
+TEST(CharInput, ColumnsAndPushBack) {
+  load_input("\t\\u0041x");
+  EXPECT_EQ(java_next_unicode(), '\t');
+  EXPECT_EQ(ctxp->active_line->column, 8);
+  EXPECT_EQ(java_next_unicode(), 'A');
+  EXPECT_EQ(ctxp->active_line->column, 14);
+  EXPECT_EQ(java_next_unicode(), 'x');
+  EXPECT_EQ(ctxp->active_line->column, 15);
+  java_unget_unicode();
+  EXPECT_EQ(ctxp->active_line->column, 14);
+  java_unget_unicode();
+  java_unget_unicode();
+  EXPECT_EQ(ctxp->active_line->column, 0);
+  EXPECT_EQ(java_next_unicode(), '\t');
+  EXPECT_EQ(java_next_unicode(), 'A');
+  EXPECT_EQ(java_next_unicode(), 'x');
+  EXPECT_EQ(ctxp->active_line->column, 15);
+}
+
+TEST(CharInputDeathTest, PushBackBeyondTheLineStartIsFatal) {
+  EXPECT_EXIT(
+      {
+        load_input("a\nb");
+        java_next_unicode();
+        java_next_unicode();
+        java_next_unicode();  // b, first of line 2
+        java_unget_unicode();
+        java_unget_unicode();
+      },
+      testing::ExitedWithCode(1),
+      "error: can't unget unicode - java_unget_unicode\n");
+  EXPECT_EXIT(
+      {
+        load_input("a");
+        java_unget_unicode();
+      },
+      testing::ExitedWithCode(1), "can't unget unicode - java_unget_unicode");
+}
+
+void read_all() {
+  while (java_next_unicode() != EOF_CHAR) {
+  }
+}
+
+TEST(LineBuffer, GrowsBy80ThenByHalf) {
+  struct {
+    int characters;
+    int capacity;
+  } cases[] = {{80, 80}, {81, 160}, {200, 240}, {300, 360}, {1000, 1215}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.characters);
+    load_input(std::string(static_cast<size_t>(c.characters) - 1, 'x') + "\n");
+    java_next_unicode();
+    EXPECT_EQ(ctxp->active_line->length, c.characters);
+    EXPECT_EQ(ctxp->active_line->capacity, c.capacity);
+  }
+  // A line that needs growth in the middle of an escape-heavy run too.
+  std::string escapes;
+  for (int i = 0; i < 100; ++i) escapes += "\\u0041";
+  load_input(escapes);
+  java_next_unicode();
+  EXPECT_EQ(ctxp->active_line->length, 101);
+  EXPECT_EQ(ctxp->active_line->capacity, 160);
+  for (int i = 0; i < 101; ++i)
+    ASSERT_EQ(ctxp->active_line->from_escape[i], i < 100 ? 1 : 0) << i;
+}
+
+TEST(LineBuffer, BlankLinesReuseTheirRecord) {
+  struct {
+    const char* name;
+    std::string input;
+    bool reused;  // line 3 is read in the record of line 2
+  } cases[] = {
+      {"an empty line", "a\n\nb", true},
+      {"blanks, tabs and form feeds", "a\n \t\f\nb", true},
+      {"a carried first character is not examined", "a\nx\nb", true},
+      {"any other character", "a\n x\nb", false},
+      {"a blank line cut by a backslash", "a\n \\\nb", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    load_input(c.input);
+    java_next_unicode();  // a
+    java_next_unicode();  // LF
+    java_next_unicode();  // line 2 begins
+    scan_line* line2 = ctxp->active_line;
+    scan_line* prior2 = ctxp->prior_line;
+    while (java_next_unicode() != 'b') {
+    }
+    EXPECT_EQ(ctxp->active_line == line2, c.reused);
+    EXPECT_EQ(ctxp->prior_line == prior2, c.reused);
+    if (c.reused) {
+      EXPECT_EQ(ctxp->prior_line->text[0], 'a');
+    }
+  }
+  // A line of blanks ending with EOF_CHAR holds more than white space.
+  load_input("  ");
+  read_all();
+  scan_line* last = ctxp->active_line;
+  java_next_unicode();
+  EXPECT_EQ(ctxp->prior_line, last);
+}
+
+std::string appended(uint16_t ch) {
+  java_append_utf8(ch);
+  scratch_pool_add_byte(0);
+  return scratch_pool_finish();
+}
+
+TEST(CharInput, AppendUtf8AndDisplay) {
+  load_input("");
+  EXPECT_EQ(appended('A'), "A");
+  EXPECT_EQ(appended(0), "\xC0\x80");
+  EXPECT_EQ(appended(0xE9), "\xC3\xA9");
+  EXPECT_EQ(appended(0x7FF), "\xDF\xBF");
+  EXPECT_EQ(appended(0x800), "\xE0\xA0\x80");
+  EXPECT_EQ(appended(0x20AC), "\xE2\x82\xAC");
+  EXPECT_EQ(appended(0xFFFF), "\xEF\xBF\xBF");
+
+  EXPECT_STREQ(java_char_display('x', 0), "x");
+  EXPECT_STREQ(java_char_display(0xE9, 0), "\\u00e9");
+  EXPECT_STREQ(java_char_display('A', 1), "\\u0041");
+  EXPECT_STREQ(java_char_display(0x80, 0), "\x80");
+  EXPECT_STREQ(java_char_display(0x81, 0), "\\u0081");
+  EXPECT_STREQ(java_char_display(0xFFFE, 0), "\\ufffe");
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "lex_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "driver/memory.h"
+#include "driver/settings.h"
+#include "lexer/char_input.h"
+#include "lexer/scanner.h"
+#include "lexer/token_dump.h"
+
+namespace {
+
+std::string join_lines(const std::string& text) {
+  std::string joined;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (!joined.empty()) joined += " | ";
+    joined.append(text, start, end - start);
+    start = end + 1;
+  }
+  return joined;
+}
+
+// Everything written to token_dump_stream while it is open.
+struct captured_stream {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  captured_stream() { token_dump_stream = stream; }
+  std::string finish() {
+    fclose(stream);
+    token_dump_stream = stdout;
+    std::string text(buffer, size);
+    free(buffer);
+    return join_lines(text);
+  }
+};
+
+}  // namespace
+
+void load_input(const std::string& bytes) {
+  static bool set_up = false;
+  if (!set_up) {
+    scratch_pool_init();
+    java_new_scan_context();
+    set_up = true;
+  }
+  input_stream.bytes = static_cast<unsigned char*>(
+      realloc_checked(input_stream.bytes, bytes.size() + 1));
+  memcpy(input_stream.bytes, bytes.data(), bytes.size());
+  input_stream.size = bytes.size();
+  input_stream.capacity = bytes.size() + 1;
+  input_stream.pos = 0;
+  java_start_file();
+}
+
+std::string dump_tokens(const std::string& bytes) {
+  load_input(bytes);
+  captured_stream out;
+  token_dump_file(out.stream);
+  return out.finish();
+}
+
+void run_dump_cases(const std::vector<dump_case>& cases) {
+  for (const dump_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dump_tokens(c.input), c.dump);
+  }
+}
+
+std::string render_chars(const std::string& bytes, std::string* complaints) {
+  load_input(bytes);
+  captured_stream out;
+  std::string text;
+  for (;;) {
+    uint16_t ch = java_next_unicode();
+    const scan_line* line = ctxp->active_line;
+    int index = line->next_index - 1;
+    if (!text.empty()) text += ' ';
+    if (index == 0) text += '^';
+    char shown[16];
+    if (ch == 0x0A)
+      snprintf(shown, sizeof shown, "LF");
+    else if (ch == EOF_CHAR)
+      snprintf(shown, sizeof shown, "EOF");
+    else if (ch == BAD_CHAR)
+      snprintf(shown, sizeof shown, "BAD");
+    else if (ch > 0x20 && ch < 0x7F)
+      snprintf(shown, sizeof shown, "%c", ch);
+    else
+      snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(ch));
+    text += shown;
+    if (line->from_escape[index]) text += '*';
+    text += ':' + std::to_string(line->column);
+    // U+FFFF inside the file reads as EOF_CHAR too; only the real end stops.
+    if (ch == EOF_CHAR && input_tell() == input_stream.size &&
+        ctxp->held_char == 0)
+      break;
+  }
+  std::string said = out.finish();
+  if (complaints != nullptr) *complaints = said;
+  return text;
+}

@@ -1,0 +1,203 @@
+// The token scanner: operators, keywords, identifiers, invalid characters,
+// start columns and the value cell.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "lex_harness.h"
+#include "lexer/char_input.h"
+#include "lexer/lex_rules.h"
+#include "lexer/scanner.h"
+
+namespace {
+
+TEST(Tokens, Operators) {
+  run_dump_cases({
+      {"separators", "( ) { } [ ] ; , ? : ~",
+       "OP_TK | CP_TK | OCB_TK | CCB_TK | OSB_TK | CSB_TK | SC_TK | C_TK | "
+       "REL_QM_TK | REL_CL_TK | NOT_TK | $"},
+      {"= ! > <", "= == ! != > >= >> >>= >>> >>>= < <= << <<=",
+       "ASSIGN_TK | EQ_TK | NEG_TK | NEQ_TK | GT_TK | GTE_TK | SRS_TK | "
+       "ASSIGN_ANY_TK | ZRS_TK | ASSIGN_ANY_TK | LT_TK | LTE_TK | LS_TK | "
+       "ASSIGN_ANY_TK | $"},
+      {"& | + -", "& && &= | || |= + ++ += - -- -=",
+       "AND_TK | BOOL_AND_TK | ASSIGN_ANY_TK | OR_TK | BOOL_OR_TK | "
+       "ASSIGN_ANY_TK | PLUS_TK | INCR_TK | ASSIGN_ANY_TK | MINUS_TK | "
+       "DECR_TK | ASSIGN_ANY_TK | $"},
+      {"* / ^ %", "* *= / /= ^ ^= % %=",
+       "MULT_TK | ASSIGN_ANY_TK | DIV_TK | ASSIGN_ANY_TK | XOR_TK | "
+       "ASSIGN_ANY_TK | REM_TK | ASSIGN_ANY_TK | $"},
+      {"longest match, then the rest", "->!==>>>>=<<<&&&+++---|||",
+       "MINUS_TK | GT_TK | NEQ_TK | ASSIGN_TK | ZRS_TK | GTE_TK | LS_TK | "
+       "LT_TK | BOOL_AND_TK | AND_TK | INCR_TK | PLUS_TK | DECR_TK | "
+       "MINUS_TK | BOOL_OR_TK | OR_TK | $"},
+      {"operators at the end of the input", ">>", "SRS_TK | $"},
+      {"a compound assignment", "a += 1",
+       "ID_TK a | ASSIGN_ANY_TK | INT_LIT_TK | $"},
+      {"escaped operator characters", "\\u003e\\u003e\\u003d",
+       "ASSIGN_ANY_TK | $"},
+  });
+}
+
+TEST(Tokens, EveryKeyword) {
+  run_dump_cases({
+      {"modifiers carry their own code",
+       "public private protected static final synchronized volatile "
+       "transient native abstract",
+       "MODIFIER_TK 288 | MODIFIER_TK 289 | MODIFIER_TK 290 | "
+       "MODIFIER_TK 291 | MODIFIER_TK 292 | MODIFIER_TK 293 | "
+       "MODIFIER_TK 294 | MODIFIER_TK 295 | MODIFIER_TK 296 | "
+       "MODIFIER_TK 298 | $"},
+      {"type groups", "byte short int long char float double boolean",
+       "INTEGRAL_TK | INTEGRAL_TK | INTEGRAL_TK | INTEGRAL_TK | INTEGRAL_TK | "
+       "FP_TK | FP_TK | BOOLEAN_TK | $"},
+      {"literal keywords", "true false null",
+       "BOOL_LIT_TK | BOOL_LIT_TK | NULL_TK | $"},
+      {"the other keywords",
+       "default if throw do implements throws break import else instanceof "
+       "return void catch interface case extends finally super while class "
+       "switch const try for new continue goto package this",
+       "DEFAULT_TK | IF_TK | THROW_TK | DO_TK | IMPLEMENTS_TK | THROWS_TK | "
+       "BREAK_TK | IMPORT_TK | ELSE_TK | INSTANCEOF_TK | RETURN_TK | "
+       "VOID_TK | CATCH_TK | INTERFACE_TK | CASE_TK | EXTENDS_TK | "
+       "FINALLY_TK | SUPER_TK | WHILE_TK | CLASS_TK | SWITCH_TK | CONST_TK | "
+       "TRY_TK | FOR_TK | NEW_TK | CONTINUE_TK | GOTO_TK | PACKAGE_TK | "
+       "THIS_TK | $"},
+      {"a keyword written with an escape", "\\u0069f", "IF_TK | $"},
+  });
+}
+
+TEST(Tokens, KeywordNearMisses) {
+  // Free slots, slots of other words, hashes beyond the table, wrong
+  // lengths, and keywords with a character more or less.
+  for (const char* word :
+       {"in",     "of",    "interfaces",    "els",      "Int",
+        "String", "main",  "synchronizedx", "x",        "a",
+        "Do",     "iF",    "nul",           "nulls",    "tru",
+        "falsee", "publi", "classes",       "thi",      "gotoo",
+        "int_",   "$if",   "volatil",       "instanceo"}) {
+    SCOPED_TRACE(word);
+    EXPECT_EQ(java_find_keyword(word, static_cast<int>(strlen(word))), nullptr);
+    EXPECT_EQ(dump_tokens(word), std::string("ID_TK ") + word + " | $");
+  }
+  const keyword_entry* entry = java_find_keyword("synchronized", 12);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry, &keyword_slots[48]);
+  EXPECT_EQ(java_find_keyword("do", 2), &keyword_slots[30]);
+  EXPECT_EQ(java_find_keyword("if", 2), &keyword_slots[40]);
+  EXPECT_EQ(java_find_keyword("\xE9", 1), nullptr);
+}
+
+TEST(Tokens, Identifiers) {
+  run_dump_cases({
+      {"identifier characters", "x$1_ $ _ A9",
+       "ID_TK x$1_ | ID_TK $ | ID_TK _ | ID_TK A9 | $"},
+      {"a wide identifier", "\xC3\xA9", "ID_TK \xC3\xA9 | $"},
+      {"wide characters inside",
+       "a\xC3\xA9"
+       "b\xE4\xB8\xAD",
+       "ID_TK a\xC3\xA9"
+       "b\xE4\xB8\xAD | $"},
+      {"an escaped wide character", "\\u00e9x", "ID_TK \xC3\xA9x | $"},
+      {"a fullwidth digit may start one", "\xEF\xBC\x90",
+       "ID_TK \xEF\xBC\x90 | $"},
+      {"an escaped NUL inside ends the identifier", "ab\\u0000",
+       "ID_TK ab | ! Invalid character '\\u0000' in input | $"},
+      {"a digit-block start: the run is read, the next character is named",
+       "\xD9\xA0x y", "! Invalid character ' ' in input | $"},
+      {"the micro sign is no identifier character", "a\xC2\xB5",
+       "ID_TK a | ! Invalid character '\\u00b5' in input | $"},
+  });
+}
+
+TEST(Tokens, InvalidCharacters) {
+  run_dump_cases({
+      {"#", "a # b", "ID_TK a | ! Invalid character '#' in input | $"},
+      {"@", "@Override", "! Invalid character '@' in input | $"},
+      {"`", "`", "! Invalid character '`' in input | $"},
+      {"a lone backslash", "\\ x", "! Invalid character '\\' in input | $"},
+      {"a control character", "\x01",
+       "! Invalid character '\x01' in input | $"},
+      {"an escaped #", "\\u0023", "! Invalid character '\\u0023' in input | $"},
+      {"a bad byte", "\x80", "! Invalid character '\\ufffe' in input | $"},
+      {"U+0080 shows as one byte", "\xC2\x80",
+       "! Invalid character '\x80' in input | $"},
+      {"a NUL shows as nothing", std::string("\0", 1),
+       "! Invalid character '' in input | $"},
+      {"control-Z at the end", "x\x1A", "ID_TK x | $"},
+      {"control-Z alone", "\x1A", "$"},
+      {"control-Z before more", "x\x1Ay",
+       "ID_TK x | ! Invalid character '\x1A' in input | $"},
+      {"control-Z before a line end", "x\x1A\n",
+       "ID_TK x | ! Invalid character '\x1A' in input | $"},
+  });
+}
+
+TEST(Tokens, InvalidCharacterIsNotConsumed) {
+  load_input("#x");
+  token_value value{};
+  EXPECT_EQ(java_lex(&value), 0);
+  EXPECT_EQ(java_lex(&value), 0);
+  EXPECT_EQ(java_next_unicode(), '#');
+}
+
+TEST(Tokens, EndOfInputRepeats) {
+  for (const char* input : {"", " \n\t", "/* x */", "a//x"}) {
+    SCOPED_TRACE(input);
+    load_input(input);
+    token_value value{};
+    while (java_lex(&value) != 0) {
+    }
+    EXPECT_EQ(java_lex(&value), 0);
+    EXPECT_EQ(java_lex(&value), 0);
+  }
+}
+
+TEST(Tokens, StartColumns) {
+  struct {
+    const char* input;
+    std::vector<int> columns;
+  } cases[] = {
+      {"\tx", {8}},
+      {"\\u0041 b", {0, 7}},
+      {"a  bb\n  c", {0, 3, 2}},
+      {"/* \t */x //\n y", {14, 1}},
+      {"x\\u0009y", {0, 7}},
+      {"a>>=b", {0, 1, 4}},
+      {"'a' \"s\" 1.5 .", {0, 4, 8, 12}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    load_input(c.input);
+    token_value value{};
+    std::vector<int> columns;
+    while (java_lex(&value) != 0) {
+      columns.push_back(ctxp->elc.col);
+    }
+    EXPECT_EQ(columns, c.columns);
+  }
+}
+
+TEST(Tokens, ValueCellIsWrittenOnlyForIdentifiersAndModifiers) {
+  load_input("x ; int true public 1 \"s\" 'c' abstract y");
+  token_value value{};
+  ASSERT_EQ(java_lex(&value), ID_TK);
+  char* x = value.id_text;
+  EXPECT_STREQ(x, "x");
+  for (int code : {SC_TK, INTEGRAL_TK, BOOL_LIT_TK}) {
+    EXPECT_EQ(java_lex(&value), code);
+    EXPECT_EQ(value.id_text, x);
+  }
+  EXPECT_EQ(java_lex(&value), MODIFIER_TK);
+  EXPECT_EQ(value.modifier_code, PUBLIC_TK);
+  for (int code : {INT_LIT_TK, STRING_LIT_TK, CHAR_LIT_TK}) {
+    EXPECT_EQ(java_lex(&value), code);
+    EXPECT_EQ(value.modifier_code, PUBLIC_TK);
+  }
+  EXPECT_EQ(java_lex(&value), MODIFIER_TK);
+  EXPECT_EQ(value.modifier_code, ABSTRACT_TK);
+  EXPECT_EQ(java_lex(&value), ID_TK);
+  EXPECT_STREQ(value.id_text, "y");
+}
+
+}  // namespace
