@@ -34,7 +34,10 @@ inline void scratch_pool_add_byte(int byte) {
   obstack_1grow(&scratch_pool, byte);
 }
 
-inline char* scratch_pool_finish() {
+// obstack_finish aligns the object's end by adding to a null pointer, an
+// idiom of the facility's own that the pointer-overflow check would flag.
+__attribute__((no_sanitize("pointer-overflow"))) inline char*
+scratch_pool_finish() {
   return static_cast<char*>(obstack_finish(&scratch_pool));
 }
 

@@ -16,13 +16,18 @@
 
 namespace {
 
-void* pool_base;
+void* pool_base;  // the pool's first object: freeing it empties the pool
+
+void* new_pool_base() {
+  scratch_pool_add_byte(0);
+  return scratch_pool_finish();
+}
 
 bool set_up() {
   output_open("/dev/null");
   scratch_pool_init();
   java_new_scan_context();
-  pool_base = obstack_alloc(&scratch_pool, 1);
+  pool_base = new_pool_base();
   return true;
 }
 
@@ -59,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input_stream.capacity = saved_capacity;
   input_stream.size = input_stream.pos = 0;
   obstack_free(&scratch_pool, pool_base);
-  pool_base = obstack_alloc(&scratch_pool, 1);
+  pool_base = new_pool_base();
   release_kept_blocks();
   return 0;
 }

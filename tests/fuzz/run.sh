@@ -29,6 +29,7 @@ if [ -d "$corpus" ]; then
 fi
 
 cd "$work/findings"
+rm -f crash-* leak-* timeout-* oom-* fuzz-*.log
 status=0
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$build/tests/fuzz/jdecls_fuzz" -max_total_time="$seconds" -timeout=10 \
