@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz target with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs it on a seed corpus made from examples/ and a few files of the
-# Java corpus beside the checkout (if it is there).
+# Java corpus beside the checkout, or in $JAVA_CORPUS (if it is there).
 #
 #   tests/fuzz/run.sh SECONDS [JOBS] [WORK_DIR]
 #
@@ -22,7 +22,7 @@ cmake --build "$build" -j --target jdecls_fuzz > /dev/null
 mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
 cp "$root"/examples/*.java "$root"/examples/*/*.java "$root"/examples/*/*/*.java \
   "$work/seeds/" 2>/dev/null || true
-corpus=$root/../shared/corpus
+corpus=${JAVA_CORPUS:-$root/../shared/corpus}
 if [ -d "$corpus" ]; then
   find "$corpus" -name '*.java' -size -20k | sort | awk 'NR % 250 == 1' |
     while read -r f; do cp "$f" "$work/seeds/$(echo "$f" | tr / _)"; done
