@@ -22,6 +22,11 @@ struct method_signature {
 // done nothing, for a rule without an action.
 bool run_grammar_action(int rule, token_value* top, token_value* result);
 
+// Whether rule `rule` has an action (run_grammar_action does something).
+// The parser folds reductions by action-less rules of length 1 into its
+// tables, so this must agree with the switch; a test checks every rule.
+bool grammar_rule_has_action(int rule);
+
 // Prints the type's name when the class list is asked for, and makes it the
 // most recently reported type.
 void note_class_declaration(const char* name);

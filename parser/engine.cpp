@@ -64,17 +64,61 @@ int packed_goto(int from_state, int nonterminal) {
 // SYMBOL_COUNT, which no key matches, has a column of its own.
 int16_t dense_actions[STATE_COUNT][FIRST_NONTERMINAL + 1];
 int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT];
+// For a state whose row is NO_ROW, minus its default rule (the action taken
+// without a token); ROW_ACTIONS for a state that reads one.
+constexpr int16_t ROW_ACTIONS = 1;
+int16_t state_fixed_action[STATE_COUNT];
+// The dense_actions column of each token code from 1 to 364.
+uint8_t code_column[LARGEST_TOKEN_CODE + 1];
 bool dense_ready;
 
+inline int action_column(int symbol);
+
+// What a reduction by each rule involves.  A plain unit (no action, one
+// symbol) only replaces the top state: its value is its symbol's value.
+enum : uint8_t { RULE_PLAIN, RULE_PLAIN_UNIT, RULE_WITH_ACTION };
+uint8_t rule_kind[RULE_COUNT + 1];
+
+inline bool is_plain_unit(int rule) { return rule_kind[rule] == RULE_PLAIN_UNIT; }
+
+// The state a push of some symbol onto `below` really lands in: when the
+// pushed state's only action is a plain unit reduction, reducing it
+// replaces it by a goto from `below` again, with no token read and nothing
+// else changed, so the tables can point past such states directly.
+int landing_state(int below, int state) {
+  for (;;) {
+    int fixed = state_fixed_action[state];
+    if (fixed == ROW_ACTIONS || fixed == 0 || !is_plain_unit(-fixed)) return state;
+    int n = rule_left_side[-fixed] - FIRST_NONTERMINAL;
+    state = packed_goto(below, n);
+  }
+}
+
 void unfold_tables() {
+  for (int rule = 1; rule <= RULE_COUNT; ++rule)
+    rule_kind[rule] = grammar_rule_has_action(rule) ? RULE_WITH_ACTION
+                      : rule_length[rule] == 1     ? RULE_PLAIN_UNIT
+                                                   : RULE_PLAIN;
+  for (int code = 1; code <= LARGEST_TOKEN_CODE; ++code)
+    code_column[code] = static_cast<uint8_t>(action_column(symbol_of(code)));
   for (int state = 0; state < STATE_COUNT; ++state) {
-    for (int symbol = 0; symbol < FIRST_NONTERMINAL; ++symbol)
-      dense_actions[state][symbol] =
-          static_cast<int16_t>(packed_action(state, symbol));
-    dense_actions[state][FIRST_NONTERMINAL] =
-        static_cast<int16_t>(packed_action(state, SYMBOL_COUNT));
+    state_fixed_action[state] =
+        state_row_base[state] == NO_ROW
+            ? static_cast<int16_t>(-state_default_rule[state])
+            : ROW_ACTIONS;
+  }
+  // The rows and columns, with every push pointed at its landing state.
+  for (int state = 0; state < STATE_COUNT; ++state) {
+    for (int column = 0; column <= FIRST_NONTERMINAL; ++column) {
+      int action = packed_action(state, column < FIRST_NONTERMINAL ? column
+                                                                     : SYMBOL_COUNT);
+      if (action > 0 && action != FINAL_STATE)
+        action = landing_state(state, action);
+      dense_actions[state][column] = static_cast<int16_t>(action);
+    }
     for (int n = 0; n < NONTERMINAL_COUNT; ++n)
-      dense_gotos[state][n] = static_cast<int16_t>(packed_goto(state, n));
+      dense_gotos[state][n] =
+          static_cast<int16_t>(landing_state(state, packed_goto(state, n)));
   }
   dense_ready = true;
 }
@@ -89,16 +133,19 @@ inline int state_action(int state, int column) {
   return dense_actions[state][column];
 }
 
+// The dense_actions column of a code java_lex returned.
+inline int lookahead_column(int code) {
+  if (code <= 0) return 0;
+  if (code > LARGEST_TOKEN_CODE) return FIRST_NONTERMINAL;
+  return code_column[code];
+}
+
 inline int goto_state(int from_state, int rule) {
   int n = rule_left_side[rule] - FIRST_NONTERMINAL;
   assert(n >= 0 && n < NONTERMINAL_COUNT);
   return dense_gotos[from_state][n];
 }
 
-// Rules found to have no action, learned at their first reduction: those
-// of length 1 leave the value stack exactly as it was.
-enum : uint8_t { RULE_NOT_SEEN, RULE_PLAIN, RULE_WITH_ACTION };
-uint8_t rule_kind[RULE_COUNT + 1];
 
 // Chains of unit reductions.  Reducing a plain rule of length 1 replaces
 // the top state by goto(below, left side) and touches nothing else, so a
@@ -113,10 +160,6 @@ struct chain_entry {
 };
 constexpr int CHAIN_CACHE_SIZE = 4096;
 chain_entry chain_cache[CHAIN_CACHE_SIZE];
-
-bool is_plain_unit(int rule) {
-  return rule_length[rule] == 1 && rule_kind[rule] == RULE_PLAIN;
-}
 
 // The state in which the chain of plain unit reductions starting with
 // `rule` in `state` (with `below` under it) ends, on lookahead `symbol`.
@@ -210,14 +253,18 @@ int parse_source() {
     // Choose the action: > 0 shift (FINAL_STATE: accept), < 0 reduce, 0
     // syntax error.  A row of NO_ROW has only its default reduction and is
     // taken without reading a token.
-    int action;
-    if (state_row_base[state] == NO_ROW) {
-      action = -state_default_rule[state];
+    int action = state_fixed_action[state];
+    if (action != ROW_ACTIONS) {
+      if (is_plain_unit(-action)) {
+        // Nothing but the top state changes, and no token is involved.
+        states[top] = static_cast<int16_t>(goto_state(states[top - 1], -action));
+        continue;
+      }
     } else {
       if (lookahead == NO_LOOKAHEAD) {
         int code = java_lex(&lookahead_value);
         lookahead = code <= 0 ? 0 : code;
-        lookahead_symbol = action_column(symbol_of(code));
+        lookahead_symbol = lookahead_column(code);
       }
       action = state_action(state, lookahead_symbol);
       if (action < 0 && is_plain_unit(-action)) {
@@ -236,10 +283,8 @@ int parse_source() {
       token_value* top_value = &values[top];
       token_value reduction_value;
       if (length > 0) reduction_value = top_value[1 - length];  // $1
-      if (rule_kind[rule] != RULE_PLAIN)
-        rule_kind[rule] = run_grammar_action(rule, top_value, &reduction_value)
-                              ? RULE_WITH_ACTION
-                              : RULE_PLAIN;
+      if (rule_kind[rule] == RULE_WITH_ACTION)
+        run_grammar_action(rule, top_value, &reduction_value);
       top -= length;
       values[top + 1] = reduction_value;
       next_state = goto_state(states[top], rule);
