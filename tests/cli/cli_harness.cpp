@@ -1,6 +1,7 @@
 #include "cli_harness.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,8 +62,23 @@ void remove_tree(const std::string& dir) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizer_build = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitizer_build = true;
+#else
+constexpr bool sanitizer_build = false;
+#endif
+#else
+constexpr bool sanitizer_build = false;
+#endif
+
 void run_cli_case(const cli_case& c) {
   SCOPED_TRACE(c.name);
+  if (c.address_space_limit != 0 && sanitizer_build) {
+    GTEST_SKIP() << "address space limits do not work under the sanitizers";
+  }
   std::string dir = make_temp_dir();
   for (const auto& file : c.files) write_file(dir + "/" + file.first, file.second);
 
@@ -81,6 +97,11 @@ void run_cli_case(const cli_case& c) {
       dup2(fd, 1);
     }
     dup2(err_pipe[1], 2);
+    if (c.address_space_limit != 0) {
+      struct rlimit limit;
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(c.address_space_limit);
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     close(out_pipe[0]); close(out_pipe[1]);
     close(err_pipe[0]); close(err_pipe[1]);
     std::vector<char*> argv;

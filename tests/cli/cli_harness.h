@@ -23,6 +23,10 @@ struct cli_case {
   std::vector<std::pair<std::string, std::string>> expected_files = {};
   // When set, standard output goes to this path instead of a pipe.
   std::string stdout_path = {};
+  // When not 0, the tool runs with its address space limited to this many
+  // bytes (cases that set it are skipped in sanitizer builds, whose runtime
+  // reserves far more address space than any limit worth testing).
+  long address_space_limit = 0;
 };
 
 // Runs one case and records every mismatch as a test failure.

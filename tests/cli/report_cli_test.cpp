@@ -177,6 +177,27 @@ TEST(Reports, FilesAndLines) {
   });
 }
 
+TEST(Reports, FaultsEndTheRunWithEarlierLinesIntact) {
+  // A 48 MB source file cannot be read within a 40 MB address space.
+  cli_case out_of_memory{
+      "memory runs out",
+      {{"a.java", "class A {}"}, {"big.java", std::string(48 << 20, 'x')}},
+      {"--list-class", "a.java", "big.java"}, "A \n",
+      "jdecls: error: virtual memory exhausted\n", 1};
+  out_of_memory.address_space_limit = 40L << 20;
+  run_cli_cases({
+      out_of_memory,
+      {"an unreadable input",
+       {{"a.java", "class A {}"}, {"dir/b.java", "class B {}"}},
+       {"--list-class", "a.java", "dir", "dir/b.java"}, "A \n",
+       "jdecls: error: File not found `dir'\n", 1},
+      {"a full output device",
+       {{"a.java", "class A {}"}}, {"--list-class", "a.java"}, "",
+       "jdecls: error: Can't write standard output\n", 1,
+       {}, {}, {}, "/dev/full"},
+  });
+}
+
 TEST(Reports, Examples) {
   file_list examples;
   for (const char* path : {"examples/geo/shapes/Circle.java",
