@@ -53,8 +53,10 @@ others=$(echo "$files" | grep -v '/$' | grep -vx './usr/bin/jdecls' |
 
 dpkg-deb -x "$deb" "$work/root"
 binary="$work/root/usr/bin/jdecls"
-"$binary" --list-class "$source/examples/Hello.java" ||
+list=$("$binary" --list-class "$source/examples/Hello.java") ||
   { echo "the packaged binary does not run"; status=1; }
+[ "$list" = "examples.Hello examples.Greeting " ] ||
+  { echo "the packaged binary lists '$list'"; status=1; }
 # Every shared library the binary asks for must come from a package that
 # Depends names, whatever the code comes to link against later.
 for lib in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do

@@ -21,8 +21,14 @@ cmp "$source/doc/jdecls.1" "$prefix/share/man/man1/jdecls.1"
 
 # Run from elsewhere, so nothing of the build tree is found by accident.
 cd "$prefix"
-bin/jdecls --list-class "$source/examples/Hello.java"
-bin/jdecls --print-main "$source/examples/Hello.java"
+list=$(bin/jdecls --list-class "$source/examples/Hello.java")
+if [ "$list" != "examples.Hello examples.Greeting " ]; then
+  echo "unexpected class list: '$list'"; exit 1
+fi
+main=$(bin/jdecls --print-main "$source/examples/Hello.java")
+if [ "$main" != "examples.Hello " ]; then
+  echo "unexpected main class: '$main'"; exit 1
+fi
 # A missing file proves that this is the real driver, with its diagnostics.
 if err=$(bin/jdecls --list-class no-such.java 2>&1); then
   echo "a missing source file did not fail"; exit 1
