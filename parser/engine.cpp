@@ -237,6 +237,7 @@ int parse_source() {
   // calls into the scanner.
   int16_t* states = s.states;
   token_value* values = s.values;
+  int capacity = s.capacity;
   int top = 0;
   states[0] = 0;
 
@@ -325,7 +326,7 @@ int parse_source() {
 
     // Push the state entered; the stacks grow when they become full.
     states[++top] = static_cast<int16_t>(next_state);
-    if (top + 1 == s.capacity) {
+    if (top + 1 == capacity) {
       if (!grow_stacks(&s, top, initial_states)) {
         syntax_complaint("parser stack overflow");
         result = 2;
@@ -333,6 +334,7 @@ int parse_source() {
       }
       states = s.states;
       values = s.values;
+      capacity = s.capacity;
     }
   }
   if (s.states != initial_states) {
