@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Hostile inputs through the whole tool: for each shape, files of 1, 2, 4, 8
+# and 16 MB are generated and build/jdecls --list-class is timed on each with
+# hyperfine.  The ns/byte column must stay flat as the size doubles; a column
+# that grows with the size is a cost that is not linear, which is a bug.
+# (The deep-parentheses shape is in build/bench/jdecls_bench: its files are
+# too small for process timing.)
+#
+#   bench/hostile.sh [RUNS]     (default 5)
+set -euo pipefail
+
+runs=${1:-5}
+here=$(cd "$(dirname "$0")/.." && pwd)
+jdecls=${JDECLS:-$here/build/jdecls}
+die() { echo "hostile.sh: $*" >&2; exit 1; }
+[ -x "$jdecls" ] || die "build jdecls first: $jdecls"
+command -v hyperfine > /dev/null || die "needs hyperfine"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# repeat PIECE BYTES: PIECE over and over, cut at a whole piece, no newline.
+# yes ends on SIGPIPE when head has enough, which pipefail would count.
+repeat() {
+  local piece=$1 bytes=$2
+  local count=$((bytes / ${#piece}))
+  { yes "$piece" || true; } | head -n "$count" | tr -d '\n'
+}
+
+# generate SHAPE BYTES > file
+generate() {
+  case $1 in
+    long_line)
+      printf 'class A {'; repeat ' int a = 1;' "$2"; printf ' }' ;;
+    backslashes)
+      head -c "$2" /dev/zero | tr '\0' '\\' ;;
+    block_comment)
+      printf '/*\n'
+      { yes ' * text with * stars, / slashes and "quotes"' || true; } | head -c "$2" |
+        sed '$d'
+      printf ' */ class A {}\n' ;;
+    string_literal)
+      printf 'class A { String s = "'; repeat 'plain text, \" and \\ ' "$2"
+      printf '"; }\n' ;;
+  esac
+}
+
+sizes=(1 2 4 8 16)
+echo "commit:  $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$here" diff --quiet HEAD 2>/dev/null || echo ' (with local changes)')"
+echo "machine: $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'); hyperfine -N, median of $runs"
+printf '%-15s %6s %12s %10s %9s\n' shape MB bytes median ns/byte
+for shape in long_line backslashes block_comment string_literal; do
+  for mb in "${sizes[@]}"; do
+    file=$work/$shape.$mb.java
+    generate "$shape" $((mb << 20)) > "$file"
+    size=$(wc -c < "$file")
+    "$jdecls" --list-class "$file" > /dev/null || die "jdecls failed on $shape $mb MB"
+    hyperfine -N --style none --warmup 1 --runs "$runs" \
+      --export-csv "$work/hf.csv" "$jdecls --list-class $file" > /dev/null 2>&1 ||
+      die "hyperfine failed on $shape $mb MB"
+    median=$(awk -F, 'NR == 2 { print $(NF - 4) }' "$work/hf.csv")
+    printf '%-15s %6s %12s %8.1f ms %9.2f\n' "$shape" "$mb" "$size" \
+      "$(echo "$median * 1000" | bc -l)" "$(echo "$median * 1000000000 / $size" | bc -l)"
+    rm -f "$file"
+  done
+done

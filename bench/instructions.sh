@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Instructions per input byte under callgrind, for jdecls --list-class and
+# for ctags listing Java classes and interfaces, over the fixed 5 MB subset:
+# every .java file under {rhino-1.5R5,jython-2.1,junit-3.8.2,javacc-3.2} of
+# the corpus (708 files, 5,272,825 bytes).  Instruction counts hardly move
+# from run to run, unlike times, so this is the figure to compare commits by.
+#
+#   bench/instructions.sh [CORPUS_DIR]     (default /work/shared/corpus)
+#
+# Environment: JDECLS (default build/jdecls), CTAGS (default ctags),
+# SKIP_CTAGS=1 to measure jdecls only.
+set -euo pipefail
+
+corpus=${1:-/work/shared/corpus}
+here=$(cd "$(dirname "$0")/.." && pwd)
+jdecls=${JDECLS:-$here/build/jdecls}
+ctags=${CTAGS:-ctags}
+die() { echo "instructions.sh: $*" >&2; exit 1; }
+
+[ -x "$jdecls" ] || die "build jdecls first: $jdecls"
+command -v valgrind > /dev/null || die "needs valgrind"
+[ "${SKIP_CTAGS:-0}" = 1 ] || command -v "$ctags" > /dev/null ||
+  die "needs $ctags (or SKIP_CTAGS=1)"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+subset=()
+for d in rhino-1.5R5 jython-2.1 junit-3.8.2 javacc-3.2; do
+  [ -d "$corpus/$d" ] || die "missing $corpus/$d"
+  subset+=("$corpus/$d")
+done
+find "${subset[@]}" -name '*.java' -type f -print0 | sort -z > "$work/files0"
+tr '\0' '\n' < "$work/files0" > "$work/files"
+mapfile -d '' files < "$work/files0"
+count=${#files[@]}
+bytes=$(xargs -0 cat < "$work/files0" | wc -c)
+if [ "$count" != 708 ] || [ "$bytes" != 5272825 ]; then
+  echo "note: the subset is $count files, $bytes bytes, not the usual 708 files, 5272825 bytes" >&2
+fi
+
+# Total Ir of one run of "$@" (standard output discarded).
+instructions() {
+  local out=$work/callgrind.out
+  rm -f "$out"
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$@" \
+    > /dev/null 2> "$work/valgrind.log" ||
+    die "failed under valgrind: $1
+$(tail -n 5 "$work/valgrind.log")"
+  awk '/^summary:/ { print $2 }' "$out"
+}
+
+echo "subset:  $count files, $bytes bytes under $corpus"
+echo "commit:  $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$here" diff --quiet HEAD 2>/dev/null || echo ' (with local changes)')"
+printf '%-8s %16s %10s\n' tool "total Ir" "Ir/byte"
+ir=$(instructions "$jdecls" --list-class "${files[@]}")
+printf '%-8s %16s %10.2f   (target <= 30)\n' jdecls "$ir" "$(echo "$ir / $bytes" | bc -l)"
+if [ "${SKIP_CTAGS:-0}" != 1 ]; then
+  ir_ctags=$(instructions "$ctags" --options=NONE --languages=Java \
+    --kinds-Java=ci --sort=no -x -L "$work/files")
+  printf '%-8s %16s %10.2f\n' ctags "$ir_ctags" "$(echo "$ir_ctags / $bytes" | bc -l)"
+  printf 'Ir jdecls/ctags: %.3f\n' "$(echo "$ir / $ir_ctags" | bc -l)"
+fi
