@@ -234,69 +234,68 @@ int parse_source() {
   token_value initial_values[PARSE_STACK_INITIAL];
   parse_stacks s = {initial_states, initial_values, PARSE_STACK_INITIAL};
   // The hot state lives in locals so that it stays in registers across the
-  // calls into the scanner.
-  int16_t* states = s.states;
-  token_value* values = s.values;
-  int capacity = s.capacity;
-  int top = 0;
-  states[0] = 0;
+  // calls into the scanner: the two stack tops as pointers, the current
+  // state (always *state_top), and the lookahead as its dense_actions
+  // column, NO_LOOKAHEAD when none is held (0 is end of input, which is
+  // never consumed).
+  int16_t* state_top = s.states;
+  token_value* value_top = s.values;
+  int16_t* state_limit = s.states + s.capacity - 1;  // a push here is full
+  int state = 0;
+  *state_top = 0;
 
   int lookahead = NO_LOOKAHEAD;
-  int lookahead_symbol = 0;  // its column in dense_actions
   token_value lookahead_value;
   memset(&lookahead_value, 0, sizeof lookahead_value);
   int recovery_count = 0;
   int result;
 
   for (;;) {
-    int state = states[top];
-
     // Choose the action: > 0 shift (FINAL_STATE: accept), < 0 reduce, 0
     // syntax error.  A row of NO_ROW has only its default reduction and is
     // taken without reading a token.
     int action = state_fixed_action[state];
-    if (action != ROW_ACTIONS) {
-      if (is_plain_unit(-action)) {
-        // Nothing but the top state changes, and no token is involved.
-        states[top] = static_cast<int16_t>(goto_state(states[top - 1], -action));
-        continue;
-      }
-    } else {
-      if (lookahead == NO_LOOKAHEAD) {
-        int code = java_lex(&lookahead_value);
-        lookahead = code <= 0 ? 0 : code;
-        lookahead_symbol = lookahead_column(code);
-      }
-      action = state_action(state, lookahead_symbol);
+    if (action == ROW_ACTIONS) {
+      if (lookahead == NO_LOOKAHEAD)
+        lookahead = lookahead_column(java_lex(&lookahead_value));
+      action = state_action(state, lookahead);
       if (action < 0 && is_plain_unit(-action)) {
-        states[top] = static_cast<int16_t>(
-            chain_end(states[top - 1], state, lookahead_symbol, -action));
+        state = chain_end(state_top[-1], state, lookahead, -action);
+        *state_top = static_cast<int16_t>(state);
         continue;
       }
+    } else if (is_plain_unit(-action)) {
+      // Nothing but the top state changes, and no token is involved.
+      state = goto_state(state_top[-1], -action);
+      *state_top = static_cast<int16_t>(state);
+      continue;
     }
 
-    int next_state;
     if (action < 0) {
     reduce:
       int rule = -action;
       assert(rule >= 1 && rule <= RULE_COUNT);
       int length = rule_length[rule];
-      token_value* top_value = &values[top];
-      token_value reduction_value;
-      if (length > 0) reduction_value = top_value[1 - length];  // $1
-      if (rule_kind[rule] == RULE_WITH_ACTION)
-        run_grammar_action(rule, top_value, &reduction_value);
-      top -= length;
-      values[top + 1] = reduction_value;
-      next_state = goto_state(states[top], rule);
+      // Without an action the rule's value is its $1, which already sits
+      // where the left side's value goes (an empty rule's value has no
+      // meaning and is never read).
+      if (rule_kind[rule] == RULE_WITH_ACTION) {
+        token_value reduction_value =
+            length > 0 ? value_top[1 - length] : token_value{};  // $1
+        run_grammar_action(rule, value_top, &reduction_value);
+        value_top[1 - length] = reduction_value;
+      }
+      state_top -= length;
+      value_top -= length;
+      state = goto_state(*state_top, rule);
     } else if (action == FINAL_STATE) {
       result = 0;
       break;
     } else if (action > 0) {
       if (lookahead != 0) lookahead = NO_LOOKAHEAD;
-      values[top + 1] = lookahead_value;
+      value_top[1] = lookahead_value;
       if (recovery_count > 0) --recovery_count;
-      next_state = action;
+      state = action;
     } else {
       // Syntax error: recover through the error token, or give up.
       if (recovery_count == 0) syntax_complaint("parse error");
@@ -310,7 +309,10 @@ int parse_source() {
         lookahead = NO_LOOKAHEAD;
       }
       recovery_count = 3;
-      top = find_error_state(states, top, &action);
+      int top = find_error_state(s.states, static_cast<int>(state_top - s.states),
+                                 &action);
+      state_top = s.states + top;
+      value_top = s.values + top;
       if (action == 0) {
         result = 1;
         break;
@@ -320,21 +322,23 @@ int parse_source() {
         break;
       }
       if (action < 0) goto reduce;
-      values[top + 1] = lookahead_value;  // the value of the error token
-      next_state = action;
+      value_top[1] = lookahead_value;  // the value of the error token
+      state = action;
     }
 
     // Push the state entered; the stacks grow when they become full.
-    states[++top] = static_cast<int16_t>(next_state);
-    if (top + 1 == capacity) {
+    *++state_top = static_cast<int16_t>(state);
+    ++value_top;
+    if (state_top == state_limit) {
+      int top = static_cast<int>(state_top - s.states);
       if (!grow_stacks(&s, top, initial_states)) {
         syntax_complaint("parser stack overflow");
         result = 2;
         break;
       }
-      states = s.states;
-      values = s.values;
-      capacity = s.capacity;
+      state_top = s.states + top;
+      value_top = s.values + top;
+      state_limit = s.states + s.capacity - 1;
     }
   }
   if (s.states != initial_states) {
