@@ -267,6 +267,18 @@ scan_line* java_read_line() {
   }
 }
 
+int32_t java_wide_column_at(scan_line* line, int32_t index) {
+  int32_t i = line->column_index;
+  int32_t column = line->column_before;
+  for (; i < index; ++i)
+    column += java_char_width(line->text[i], line->from_escape[i]);
+  for (; i > index; --i)
+    column -= java_char_width(line->text[i - 1], line->from_escape[i - 1]);
+  line->column_index = i;
+  line->column_before = column;
+  return column;
+}
+
 void java_unget_failed() {
   report_fatal("can't unget unicode - java_unget_unicode");
 }

@@ -10,31 +10,19 @@ namespace {
 // Hands out the characters of the active line up to and including the next
 // `*` or EOF_CHAR, or else to the end of the line, and returns the last one:
 // the same as reading them one by one, in one tight loop over the line.
+// A finished line holds LF or EOF_CHAR as its last character and nowhere
+// else, so stopping at those bounds the scan by the line's end.
 uint16_t skip_comment_run() {
   scan_line* line = ctxp->active_line;
   if (line == nullptr || line->next_index == line->length)
     return java_next_unicode();
   const uint16_t* text = line->text;
-  const uint8_t* from_escape = line->from_escape;
   int32_t i = line->next_index;
-  int32_t length = line->length;
   uint16_t c;
-  if (line->narrow) {
-    // The line's final LF or EOF_CHAR bounds the scan.  One comparison
-    // passes every character above `*` other than EOF_CHAR.
-    do c = text[i++];
-    while (static_cast<uint16_t>(c + 1) > '*' + 1 ||
-           (c != '*' && c != LF_CHAR && c != EOF_CHAR));
-    line->column = i;
-  } else {
-    int32_t column = line->column;
-    do {
-      c = text[i];
-      column += java_char_width(c, from_escape[i]);
-      ++i;
-    } while (c != '*' && c != EOF_CHAR && i < length);
-    line->column = column;
-  }
+  // One comparison passes every character above `*` other than EOF_CHAR.
+  do c = text[i++];
+  while (static_cast<uint16_t>(c + 1) > '*' + 1 ||
+         (c != '*' && c != LF_CHAR && c != EOF_CHAR));
   line->next_index = i;
   return c;
 }

@@ -69,17 +69,12 @@ uint16_t take_ascii_run(uint8_t kind, int* count) {
       continue;
     }
     const uint16_t* text = line->text;
-    const uint8_t* from_escape = line->from_escape;
     int32_t i = line->next_index;
     int32_t length = line->length;
-    int32_t column = line->column;
-    bool narrow = line->narrow;
     uint16_t c;
     bool in_class;
     do {
-      c = text[i];
-      if (!narrow) column += java_char_width(c, from_escape[i]);
-      ++i;
+      c = text[i++];
       in_class = in_ascii_class(c, kind);
       if (append && in_class) {
         scratch_pool_add_byte(c);
@@ -87,19 +82,14 @@ uint16_t take_ascii_run(uint8_t kind, int* count) {
       }
     } while (in_class && i < length);
     line->next_index = i;
-    line->column = narrow ? i : column;
     if (!in_class) return c;
   }
 }
 
 // The rest of a line comment is the rest of the active line, which ends
-// with its LF or with EOF_CHAR: consume it in one step, keeping the column.
+// with its LF or with EOF_CHAR: consume it in one step.
 void skip_line_comment() {
   scan_line* line = ctxp->active_line;
-  int32_t column = line->narrow ? line->length : line->column;
-  for (int32_t i = line->next_index; !line->narrow && i < line->length; ++i)
-    column += java_char_width(line->text[i], line->from_escape[i]);
-  line->column = column;
   line->next_index = line->length;
   if (line->text[line->length - 1] == EOF_CHAR)
     java_lex_complain("Comment not terminated at end of input", 0);
@@ -244,10 +234,8 @@ int java_lex(token_value* value) {
   uint16_t c = token_start();
   if (c == EOF_CHAR) return 0;
 
-  const scan_line* line = ctxp->active_line;
-  int32_t at = line->next_index - 1;
-  ctxp->elc.col =
-      line->column - java_char_width(line->text[at], line->from_escape[at]);
+  scan_line* line = ctxp->active_line;
+  ctxp->elc.col = java_column_at(line, line->next_index - 1);
   if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
 
   switch (c) {

@@ -77,7 +77,8 @@ void java_begin_line() {
   line->length = 0;
   line->text[0] = 0;
   line->next_index = 0;
-  line->column = 0;
+  line->column_index = 0;
+  line->column_before = 0;
   line->narrow = 1;
   if (carry != 0) java_store_char(line, carry, carry_escaped);
   line->carry_char = 0;

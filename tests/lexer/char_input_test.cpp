@@ -119,20 +119,34 @@ TEST(CharInput, EndOfInputIsPermanent) {
 TEST(CharInput, ColumnsAndPushBack) {
   load_input("\t\\u0041x");
   EXPECT_EQ(java_next_unicode(), '\t');
-  EXPECT_EQ(ctxp->active_line->column, 8);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 8);
   EXPECT_EQ(java_next_unicode(), 'A');
-  EXPECT_EQ(ctxp->active_line->column, 14);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 14);
   EXPECT_EQ(java_next_unicode(), 'x');
-  EXPECT_EQ(ctxp->active_line->column, 15);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 15);
   java_unget_unicode();
-  EXPECT_EQ(ctxp->active_line->column, 14);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 14);
   java_unget_unicode();
   java_unget_unicode();
-  EXPECT_EQ(ctxp->active_line->column, 0);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 0);
   EXPECT_EQ(java_next_unicode(), '\t');
   EXPECT_EQ(java_next_unicode(), 'A');
   EXPECT_EQ(java_next_unicode(), 'x');
-  EXPECT_EQ(ctxp->active_line->column, 15);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 15);
+}
+
+// Columns are worked out on demand from a remembered answer: asking for
+// them in any order, forwards and backwards, gives the running sums.
+TEST(CharInput, ColumnsAskedInAnyOrder) {
+  load_input("a\tb\\u0041c\td\n");
+  java_next_unicode();
+  scan_line* line = ctxp->active_line;
+  ASSERT_EQ(line->length, 8);
+  const int before[] = {0, 1, 9, 10, 16, 17, 25, 26, 27};
+  for (int index : {3, 1, 8, 0, 7, 6, 2, 4, 4, 5, 8}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(java_column_at(line, index), before[index]);
+  }
 }
 
 TEST(CharInputDeathTest, PushBackBeyondTheLineStartIsFatal) {
