@@ -3,6 +3,7 @@
 // Characters come from the inline reader of char_input.h, so the loops over
 // white space, comments and identifiers run without calls.
 #include <cstdio>
+#include <cstring>
 
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
@@ -48,42 +49,49 @@ bool is_ident_start(uint16_t c) {
   return java_ident_part_wide(c) && !java_digit_block_char(c);
 }
 
-// Hands out characters of the active line while they are ASCII characters
-// of class `kind`, and then the first one that is not, which it returns;
-// with `append` each one of the class goes to the scratch pool and is
-// counted.  The same as reading them one by one, in one loop over the
-// line.  A finished line ends with LF or EOF_CHAR, which ends every
-// identifier run; a white-space run reaching the end of the line goes on
-// in the next line.
-template <bool append>
-uint16_t take_ascii_run(uint8_t kind, int* count) {
+// Hands out white space and returns the first character that is not.  The
+// same as reading them one by one: within a finished line the LF or
+// EOF_CHAR that ends it is the only LF and stops the blank, tab and form
+// feed loop without a bound check; the LF itself is taken and the run goes
+// on in the next line.
+uint16_t skip_white_space() {
   for (;;) {
     scan_line* line = ctxp->active_line;
     if (line == nullptr || line->next_index == line->length) {
       uint16_t c = java_next_unicode();
-      if (!in_ascii_class(c, kind)) return c;
-      if (append) {
-        scratch_pool_add_byte(c);
-        ++*count;
-      }
+      if (!in_ascii_class(c, WHITE)) return c;
       continue;
     }
     const uint16_t* text = line->text;
     int32_t i = line->next_index;
-    int32_t length = line->length;
     uint16_t c;
-    bool in_class;
-    do {
-      c = text[i++];
-      in_class = in_ascii_class(c, kind);
-      if (append && in_class) {
-        scratch_pool_add_byte(c);
-        ++*count;
-      }
-    } while (in_class && i < length);
-    line->next_index = i;
-    if (!in_class) return c;
+    while ((c = text[i]) == ' ' || c == '\t' || c == '\f') ++i;
+    line->next_index = i + 1;
+    if (c != LF_CHAR) return c;
   }
+}
+
+// The ASCII identifier characters of the active line from `start` on: the
+// index of the first character that is none.  The LF or EOF_CHAR that ends
+// a finished line bounds the loop.
+int32_t ascii_ident_end(const scan_line* line, int32_t start) {
+  const uint16_t* text = line->text;
+  int32_t i = start;
+  while (in_ascii_class(text[i], IDENT_PART)) ++i;
+  return i;
+}
+
+// Appends text[start .. end) of the line, all ASCII identifier characters,
+// to the scratch-pool object in one step: one byte each, as
+// java_append_utf8 would append them.
+void append_ascii_run(const scan_line* line, int32_t start, int32_t end) {
+  int n = end - start;
+  obstack_make_room(&scratch_pool, n);
+  char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
+  const uint16_t* from = line->text + start;
+  const uint16_t* stop = line->text + end;
+  while (from != stop) *to++ = static_cast<char>(*from++);
+  obstack_blank_fast(&scratch_pool, n);
 }
 
 // The rest of a line comment is the rest of the active line, which ends
@@ -123,7 +131,7 @@ int skip_comment() {
 // The first character of the token, after white space and comments.
 uint16_t token_start() {
   for (;;) {
-    uint16_t c = take_ascii_run<false>(WHITE, nullptr);
+    uint16_t c = skip_white_space();
     if (c == CONTROL_Z) {
       // Only a control-Z that ends the input is taken as the end.
       if (java_next_unicode() == EOF_CHAR) return EOF_CHAR;
@@ -207,11 +215,19 @@ int lex_identifier(uint16_t first, token_value* value) {
   bool all_ascii = true;
   int length = 0;
   while (is_ident_char(c)) {
-    java_append_utf8(c);
-    ++length;
     if (c < 0x80) {
-      c = take_ascii_run<true>(IDENT_PART, &length);
+      // A run of ASCII identifier characters, the one read included, is
+      // taken from the line directly.
+      scan_line* line = ctxp->active_line;
+      int32_t start = line->next_index - 1;
+      int32_t end = ascii_ident_end(line, line->next_index);
+      append_ascii_run(line, start, end);
+      length += end - start;
+      line->next_index = end + 1;
+      c = line->text[end];
     } else {
+      java_append_utf8(c);
+      ++length;
       all_ascii = false;
       c = java_next_unicode();
     }
@@ -224,7 +240,15 @@ int lex_identifier(uint16_t first, token_value* value) {
     if (entry != nullptr) return keyword_token(entry, value);
   }
   if (!is_ident_start(first)) return invalid_character();
-  value->id_text = strdup_checked(text);
+  // An all-ASCII text has one byte per character: its length is known, and
+  // the kept copy is what strdup_checked would make.
+  if (all_ascii) {
+    char* copy = static_cast<char*>(alloc_kept(length + 1));
+    memcpy(copy, text, length + 1);
+    value->id_text = copy;
+  } else {
+    value->id_text = strdup_checked(text);
+  }
   return ID_TK;
 }
 
