@@ -107,6 +107,17 @@ TEST(Tokens, Identifiers) {
        "\xD9\xA0x y", "! Invalid character ' ' in input | $"},
       {"the micro sign is no identifier character", "a\xC2\xB5",
        "ID_TK a | ! Invalid character '\\u00b5' in input | $"},
+      // ASCII runs are taken from the line in one step; these cut them.
+      {"an escaped letter joins the run", "ab\\u0063d e",
+       "ID_TK abcd | ID_TK e | $"},
+      {"an escaped keyword", "\\u0069f", "IF_TK | $"},
+      {"a wide character after a keyword", "if\xC3\xA9",
+       "ID_TK if\xC3\xA9 | $"},
+      {"runs at line ends", "ab\ncd\r\nif\rx",
+       "ID_TK ab | ID_TK cd | IF_TK | ID_TK x | $"},
+      {"a run at the end of the input", "while", "WHILE_TK | $"},
+      {"a run longer than a line chunk", std::string(300, 'q') + " x",
+       "ID_TK " + std::string(300, 'q') + " | ID_TK x | $"},
   });
 }
 
@@ -165,6 +176,9 @@ TEST(Tokens, StartColumns) {
       {"x\\u0009y", {0, 7}},
       {"a>>=b", {0, 1, 4}},
       {"'a' \"s\" 1.5 .", {0, 4, 8, 12}},
+      {"\f \t x", {11}},
+      {"a \\u0020 b", {0, 9}},
+      {" \t\n\t\f\n\n  \tx", {10}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
