@@ -19,6 +19,10 @@ constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
 constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
 constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
 constexpr int32_t LINE_CHUNK = 80;     // first capacity of a line; least step
+// text has LINE_SLACK entries beyond capacity, always readable (zero when
+// first allocated), so that the scanner's 8-character blocks may start at
+// any index below length.
+constexpr int32_t LINE_SLACK = 8;
 
 // One decoded source line.
 //

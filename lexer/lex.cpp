@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
 #include "lexer/char_input.h"
@@ -71,26 +75,65 @@ uint16_t skip_white_space() {
   }
 }
 
+#if defined(__SSE2__)
+// Two bits per character: set for the ASCII identifier characters among
+// the eight of v.  Letters are found by folding case and a signed range
+// test, under which every character of U+8000 and above is negative.
+inline unsigned ascii_ident_bits(__m128i v) {
+  auto in_range = [](__m128i x, int16_t low, int16_t count) {
+    __m128i off = _mm_sub_epi16(x, _mm_set1_epi16(low));
+    return _mm_and_si128(_mm_cmpgt_epi16(off, _mm_set1_epi16(-1)),
+                         _mm_cmplt_epi16(off, _mm_set1_epi16(count)));
+  };
+  __m128i letter = in_range(_mm_or_si128(v, _mm_set1_epi16(0x20)), 'a', 26);
+  __m128i digit = in_range(v, '0', 10);
+  __m128i sign = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('_')),
+                              _mm_cmpeq_epi16(v, _mm_set1_epi16('$')));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
+}
+#endif
+
 // The ASCII identifier characters of the active line from `start` on: the
 // index of the first character that is none.  The LF or EOF_CHAR that ends
-// a finished line bounds the loop.
+// a finished line bounds the loop, and the line's slack makes every block
+// of eight that starts before it readable.
 int32_t ascii_ident_end(const scan_line* line, int32_t start) {
   const uint16_t* text = line->text;
   int32_t i = start;
+#if defined(__SSE2__)
+  for (;; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    unsigned other = ~ascii_ident_bits(v) & 0xFFFFu;
+    if (other) return i + static_cast<int32_t>(__builtin_ctz(other) / 2);
+  }
+#else
   while (in_ascii_class(text[i], IDENT_PART)) ++i;
   return i;
+#endif
 }
 
 // Appends text[start .. end) of the line, all ASCII identifier characters,
 // to the scratch-pool object in one step: one byte each, as
-// java_append_utf8 would append them.
+// java_append_utf8 would append them.  Blocks of eight are narrowed at a
+// time; what a block writes beyond the run is room of the pool, not part of
+// the object.
 void append_ascii_run(const scan_line* line, int32_t start, int32_t end) {
   int n = end - start;
+#if defined(__SSE2__)
+  obstack_make_room(&scratch_pool, n + 8);
+  char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
+  for (int k = 0; k < n; k += 8) {
+    __m128i v = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(line->text + start + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + k),
+                     _mm_packus_epi16(v, v));
+  }
+#else
   obstack_make_room(&scratch_pool, n);
   char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
-  const uint16_t* from = line->text + start;
-  const uint16_t* stop = line->text + end;
-  while (from != stop) *to++ = static_cast<char>(*from++);
+  for (int k = 0; k < n; ++k) to[k] = static_cast<char>(line->text[start + k]);
+#endif
   obstack_blank_fast(&scratch_pool, n);
 }
 
