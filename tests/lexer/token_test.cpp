@@ -121,6 +121,44 @@ TEST(Tokens, Identifiers) {
   });
 }
 
+// ASCII identifier runs are classified and copied in blocks of eight: every
+// run length up to 90 (past a line chunk, so that runs end in the slack of
+// a full line), at three start offsets, against characters just outside
+// the identifier classes and ones that join the run.
+TEST(Tokens, IdentifierRunsOfEveryLength) {
+  const std::string cycle = "aZ_$09zA";
+  struct {
+    std::string after;
+    std::string joined;  // what the identifier gains
+    std::string rest;    // the dump after the identifier
+  } ends[] = {
+      {" z", "", " | ID_TK z | $"},
+      {"\n", "", " | $"},
+      {"", "", " | $"},
+      {"@", "", " | ! Invalid character '@' in input | $"},
+      {"[", "", " | OSB_TK | $"},
+      {"`", "", " | ! Invalid character '`' in input | $"},
+      {"{", "", " | OCB_TK | $"},
+      {"/", "", " | DIV_TK | $"},
+      {":", "", " | REL_CL_TK | $"},
+      {"\\u0041", "A", " | $"},
+      {"\xC3\xA9", "\xC3\xA9", " | $"},
+      {"\\u2041", "", " | ! Invalid character '\\u2041' in input | $"},
+      {"\\u0241", "", " | ! Invalid character '\\u0241' in input | $"},
+  };
+  for (int offset = 0; offset < 3; ++offset) {
+    for (int n = 1; n <= 90; ++n) {
+      std::string word;
+      for (int i = 0; i < n; ++i) word += cycle[i % cycle.size()];
+      for (const auto& e : ends) {
+        std::string input = std::string(offset, ' ') + word + e.after;
+        SCOPED_TRACE(input);
+        EXPECT_EQ(dump_tokens(input), "ID_TK " + word + e.joined + e.rest);
+      }
+    }
+  }
+}
+
 TEST(Tokens, InvalidCharacters) {
   run_dump_cases({
       {"#", "a # b", "ID_TK a | ! Invalid character '#' in input | $"},
