@@ -78,7 +78,9 @@ uint16_t skip_white_space() {
 #if defined(__SSE2__)
 // Two bits per character: set for the ASCII identifier characters among
 // the eight of v.  Letters are found by folding case and a signed range
-// test, under which every character of U+8000 and above is negative.
+// test, under which every character of U+8000 and above is negative.  A
+// bit must never be set for another character; a missing one would only
+// end a run early, and the identifier loop would take up the rest.
 inline unsigned ascii_ident_bits(__m128i v) {
   auto in_range = [](__m128i x, int16_t low, int16_t count) {
     __m128i off = _mm_sub_epi16(x, _mm_set1_epi16(low));
