@@ -88,6 +88,31 @@ TEST(Tokens, KeywordNearMisses) {
   EXPECT_EQ(java_find_keyword("\xE9", 1), nullptr);
 }
 
+// Every keyword is found in its slot, and no changed form of it is taken
+// for it: a byte after the first replaced, a byte added, the last removed.
+TEST(Tokens, KeywordVariantsAreOtherWords) {
+  for (const keyword_entry& entry : keyword_slots) {
+    std::string word = entry.word;
+    if (word.empty()) continue;
+    SCOPED_TRACE(word);
+    EXPECT_EQ(java_find_keyword(word.c_str(), static_cast<int>(word.size())),
+              &entry);
+    std::vector<std::string> variants = {word + "s", word + "Q",
+                                         word.substr(0, word.size() - 1)};
+    for (size_t i = 1; i < word.size(); ++i) {
+      variants.push_back(word);
+      variants.back()[i] = 'Q';
+    }
+    for (const std::string& v : variants) {
+      const keyword_entry* found =
+          java_find_keyword(v.c_str(), static_cast<int>(v.size()));
+      if (found != nullptr) {
+        EXPECT_EQ(std::string(found->word), v);
+      }
+    }
+  }
+}
+
 TEST(Tokens, Identifiers) {
   run_dump_cases({
       {"identifier characters", "x$1_ $ _ A9",
