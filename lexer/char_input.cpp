@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/diagnostics.h"
 #include "driver/settings.h"
 
@@ -80,35 +84,58 @@ size_t backslashes_before(size_t at) {
   return count;
 }
 
-// Whether any of the eight bytes in `v` is not NARROW: a byte of 0x80 or
-// above, a backslash, a CR, an LF or a tab (exact zero-byte tests).
-inline uint64_t special_bytes(uint64_t v) {
-  constexpr uint64_t ones = 0x0101010101010101ull;
-  constexpr uint64_t highs = 0x8080808080808080ull;
-  auto has_byte = [](uint64_t w, uint64_t b) {
-    uint64_t x = w ^ (b * ones);
-    return (x - ones) & ~x & highs;
-  };
-  return (v & highs) | has_byte(v, '\\') | has_byte(v, '\r') |
-         has_byte(v, '\n') | has_byte(v, '\t');
+#if defined(__SSE2__)
+// The next 16 bytes at p, all readable, against the byte classes: bit k of
+// each mask stands for p[k].
+struct block_classes {
+  unsigned stop;      // not PLAIN: a backslash, CR, LF or a byte >= 0x80
+  unsigned tab;       // PLAIN but not NARROW
+  unsigned nonblank;  // not BLANK
+};
+
+inline block_classes classify_block(__m128i v) {
+  auto equal = [v](char b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(b)); };
+  block_classes k;
+  k.stop = static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(v, _mm_or_si128(equal('\\'),
+                                   _mm_or_si128(equal('\r'), equal('\n'))))));
+  __m128i tab = equal('\t');
+  k.tab = static_cast<unsigned>(_mm_movemask_epi8(tab));
+  k.nonblank = 0xFFFFu & ~static_cast<unsigned>(_mm_movemask_epi8(
+                             _mm_or_si128(tab, _mm_or_si128(equal(' '),
+                                                            equal('\f')))));
+  return k;
 }
 
-// The number of NARROW bytes at the start of p[0 .. n).
-size_t narrow_run_length(const unsigned char* p, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t v;
-    memcpy(&v, p + i, sizeof v);
-    if (special_bytes(v)) break;
-  }
-  while (i < n && (byte_classes.of[p[i]] & NARROW)) ++i;
-  return i;
+// Stores the PLAIN bytes among the next 16 at the read position into the
+// line, up to the first byte that is not PLAIN, and returns how many; the
+// same as storing them one by one.  Needs 16 readable bytes and room for 16
+// characters: all 16 are written, widened, and the length then covers only
+// the PLAIN ones.  What lies beyond the length is overwritten before the
+// line is handed out, since the filling stores at least one more character.
+inline unsigned store_plain_block(scan_line* line, const unsigned char* p,
+                                  int32_t* blank, int32_t* narrow) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i zero = _mm_setzero_si128();
+  int32_t at = line->length;
+  auto* text = reinterpret_cast<__m128i*>(line->text + at);
+  _mm_storeu_si128(text, _mm_unpacklo_epi8(v, zero));
+  _mm_storeu_si128(text + 1, _mm_unpackhi_epi8(v, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(line->from_escape + at), zero);
+  block_classes k = classify_block(v);
+  unsigned n = k.stop ? static_cast<unsigned>(__builtin_ctz(k.stop)) : 16;
+  unsigned stored = (1u << n) - 1;
+  if (k.tab & stored) *narrow = 0;
+  if (k.nonblank & stored) *blank = 0;
+  line->length = at + static_cast<int32_t>(n);
+  return n;
 }
+#endif
 
 // Stores the run of PLAIN bytes at the read position straight into the
 // line, exactly as the character-by-character path would, growing the line
-// only when another character must be stored.  While the line is still
-// blank each byte is examined; after that the run is copied as a block.
+// only when it is full and another character is to be stored (the caller
+// always stores one more: the line end, or what the slow path decodes).
 void fill_plain_run(scan_line* line) {
   const unsigned char* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
@@ -116,32 +143,33 @@ void fill_plain_run(scan_line* line) {
   int32_t blank = line->blank_so_far;
   int32_t narrow = line->narrow;
   for (;;) {
-    size_t room = static_cast<size_t>(line->capacity - line->length);
-    size_t end = size - pos < room ? size : pos + room;
-    uint16_t* text = line->text;
-    int32_t start = line->length;
-    int32_t length = start;
-    uint8_t kind = PLAIN;
-    while (blank && pos < end &&
-           ((kind = byte_classes.of[bytes[pos]]) & PLAIN)) {
-      text[length++] = bytes[pos++];
-      blank &= kind;
-      if (!(kind & NARROW)) narrow = 0;
-    }
-    while (!blank) {
-      size_t n = narrow_run_length(bytes + pos, end - pos);
-      for (size_t k = 0; k < n; ++k) text[length + k] = bytes[pos + k];
-      length += static_cast<int32_t>(n);
+#if defined(__SSE2__)
+    while (line->capacity - line->length >= 16 && size - pos >= 16) {
+      unsigned n = store_plain_block(line, bytes + pos, &blank, &narrow);
       pos += n;
-      if (pos == end || bytes[pos] != '\t') break;
-      text[length++] = bytes[pos++];
-      narrow = 0;
+      if (n < 16) goto done;
     }
-    memset(line->from_escape + start, 0, static_cast<size_t>(length - start));
-    line->length = length;
-    if (pos < end || pos == size) break;
+#endif
+    {
+      size_t room = static_cast<size_t>(line->capacity - line->length);
+      size_t end = size - pos < room ? size : pos + room;
+      uint16_t* text = line->text;
+      uint8_t* from_escape = line->from_escape;
+      int32_t length = line->length;
+      for (; pos < end; ++pos, ++length) {
+        uint8_t kind = byte_classes.of[bytes[pos]];
+        if (!(kind & PLAIN)) break;
+        text[length] = bytes[pos];
+        from_escape[length] = 0;
+        blank &= kind;
+        if (!(kind & NARROW)) narrow = 0;
+      }
+      line->length = length;
+      if (pos < end || pos == size) goto done;
+    }
     java_grow_line(line);
   }
+done:
   input_stream.pos = pos;
   line->blank_so_far = blank;
   line->narrow = narrow;
@@ -265,6 +293,18 @@ scan_line* java_read_line() {
       line->blank_so_far = 0;
     if (ch == LF_CHAR || ch == EOF_CHAR) return line;
   }
+}
+
+int32_t java_wide_column_at(scan_line* line, int32_t index) {
+  int32_t i = line->column_index;
+  int32_t column = line->column_before;
+  for (; i < index; ++i)
+    column += java_char_width(line->text[i], line->from_escape[i]);
+  for (; i > index; --i)
+    column -= java_char_width(line->text[i - 1], line->from_escape[i - 1]);
+  line->column_index = i;
+  line->column_before = column;
+  return column;
 }
 
 void java_unget_failed() {

@@ -19,10 +19,14 @@ constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
 constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
 constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
 constexpr int32_t LINE_CHUNK = 80;     // first capacity of a line; least step
+// text has LINE_SLACK entries beyond capacity, always readable (zero when
+// first allocated), so that the scanner's 8-character blocks may start at
+// any index below length.
+constexpr int32_t LINE_SLACK = 8;
 
 // One decoded source line.
 //
-//   text[0 .. next_index)          handed out; column = sum of their widths
+//   text[0 .. next_index)          handed out
 //   text[next_index .. length)     still to hand out
 //   text[length .. capacity)       room (text[0] == 0 while length == 0)
 //
@@ -33,8 +37,15 @@ constexpr int32_t LINE_CHUNK = 80;     // first capacity of a line; least step
 // blank_so_far stays 1 while the filling stored only blanks, tabs, form
 // feeds and the final LF (a carried first character is not examined); such
 // a line's record is reused for the next line.  narrow stays 1 while no
-// character stored is a tab or was escaped: every width is then 1 and
-// column == next_index, which lets the scanner's runs skip the widths.
+// character stored is a tab or was escaped: every width is then 1 and the
+// display column before text[i] is i.
+//
+// Display columns are worked out only when asked for (java_column_at):
+// handing out and pushing back are bare index moves.  On a line that is not
+// narrow, column_index and column_before (the column before
+// text[column_index]) remember the last answer, so that the answers for the
+// successive tokens of a long line cost the distance between them, not
+// their distance from the start of the line.
 struct scan_line {
   uint16_t* text;
   uint8_t* from_escape;
@@ -43,7 +54,8 @@ struct scan_line {
   int32_t capacity;
   int32_t length;
   int32_t next_index;
-  int32_t column;
+  int32_t column_index;
+  int32_t column_before;
   int32_t blank_so_far;
   int32_t narrow;
 };
@@ -112,10 +124,7 @@ inline uint16_t java_next_unicode() {
   scan_line* line = ctxp->active_line;
   if (__builtin_expect(line == nullptr || line->next_index == line->length, 0))
     line = java_read_line();
-  int32_t i = line->next_index++;
-  uint16_t ch = line->text[i];
-  line->column += java_char_width(ch, line->from_escape[i]);
-  return ch;
+  return line->text[line->next_index++];
 }
 
 // The character handed out last from the active line is handed out again.
@@ -123,8 +132,22 @@ inline void java_unget_unicode() {
   scan_line* line = ctxp->active_line;
   if (__builtin_expect(line == nullptr || line->next_index == 0, 0))
     java_unget_failed();
-  int32_t i = --line->next_index;
-  line->column -= java_char_width(line->text[i], line->from_escape[i]);
+  --line->next_index;
+}
+
+// The display column before text[index] of a line that is not narrow: the
+// sum of the widths of text[0 .. index), walked from the remembered answer.
+int32_t java_wide_column_at(scan_line* line, int32_t index);
+
+// The display column before text[index]: the sum of the widths of the
+// characters before it (0 <= index <= length).
+inline int32_t java_column_at(scan_line* line, int32_t index) {
+  return line->narrow ? index : java_wide_column_at(line, index);
+}
+
+// The display column reached by the characters handed out so far.
+inline int32_t java_line_column(scan_line* line) {
+  return java_column_at(line, line->next_index);
 }
 
 // Appends ch to the scratch-pool object under construction: UTF-8, except

@@ -3,7 +3,6 @@
 // three characters on) third characters; every keyword owns the slot of
 // its own hash, so one first-byte test and at most one string comparison
 // decide.  A weight of 87 pushes any hash out of the table at once.
-#include <cstring>
 
 #include "lexer/lex_rules.h"
 #include "lexer/tokens.h"
@@ -150,6 +149,19 @@ constexpr int count_keywords_in_place() {
 static_assert(count_keywords_in_place() == 50,
               "fifty keywords, each in the slot of its hash");
 
+struct keyword_length_table {
+  int8_t of[KEYWORD_SLOT_COUNT];  // 0 in a free slot
+};
+
+constexpr keyword_length_table make_keyword_lengths() {
+  keyword_length_table t{};
+  for (int slot = 0; slot < KEYWORD_SLOT_COUNT; ++slot)
+    t.of[slot] = static_cast<int8_t>(text_length(keyword_slots[slot].word));
+  return t;
+}
+
+constexpr keyword_length_table keyword_lengths = make_keyword_lengths();
+
 }  // namespace
 
 const keyword_entry* java_find_keyword(const char* text, int length) {
@@ -158,5 +170,11 @@ const keyword_entry* java_find_keyword(const char* text, int length) {
   if (hash >= KEYWORD_SLOT_COUNT) return nullptr;
   const keyword_entry* entry = &keyword_slots[hash];
   if (text[0] != entry->word[0]) return nullptr;  // a free slot fails here
-  return strcmp(text + 1, entry->word + 1) == 0 ? entry : nullptr;
+  // The texts are equal when their lengths are and their bytes after the
+  // first are: an all-ASCII identifier holds no zero byte before its end,
+  // so this is the zero-terminated comparison of the rest.
+  if (keyword_lengths.of[hash] != length) return nullptr;
+  for (int i = 1; i < length; ++i)
+    if (text[i] != entry->word[i]) return nullptr;
+  return entry;
 }

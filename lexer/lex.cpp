@@ -3,6 +3,11 @@
 // Characters come from the inline reader of char_input.h, so the loops over
 // white space, comments and identifiers run without calls.
 #include <cstdio>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
@@ -48,58 +53,96 @@ bool is_ident_start(uint16_t c) {
   return java_ident_part_wide(c) && !java_digit_block_char(c);
 }
 
-// Hands out characters of the active line while they are ASCII characters
-// of class `kind`, and then the first one that is not, which it returns;
-// with `append` each one of the class goes to the scratch pool and is
-// counted.  The same as reading them one by one, in one loop over the
-// line.  A finished line ends with LF or EOF_CHAR, which ends every
-// identifier run; a white-space run reaching the end of the line goes on
-// in the next line.
-template <bool append>
-uint16_t take_ascii_run(uint8_t kind, int* count) {
+// Hands out white space and returns the first character that is not.  The
+// same as reading them one by one: within a finished line the LF or
+// EOF_CHAR that ends it is the only LF and stops the blank, tab and form
+// feed loop without a bound check; the LF itself is taken and the run goes
+// on in the next line.
+uint16_t skip_white_space() {
   for (;;) {
     scan_line* line = ctxp->active_line;
     if (line == nullptr || line->next_index == line->length) {
       uint16_t c = java_next_unicode();
-      if (!in_ascii_class(c, kind)) return c;
-      if (append) {
-        scratch_pool_add_byte(c);
-        ++*count;
-      }
+      if (!in_ascii_class(c, WHITE)) return c;
       continue;
     }
     const uint16_t* text = line->text;
-    const uint8_t* from_escape = line->from_escape;
     int32_t i = line->next_index;
-    int32_t length = line->length;
-    int32_t column = line->column;
-    bool narrow = line->narrow;
     uint16_t c;
-    bool in_class;
-    do {
-      c = text[i];
-      if (!narrow) column += java_char_width(c, from_escape[i]);
-      ++i;
-      in_class = in_ascii_class(c, kind);
-      if (append && in_class) {
-        scratch_pool_add_byte(c);
-        ++*count;
-      }
-    } while (in_class && i < length);
-    line->next_index = i;
-    line->column = narrow ? i : column;
-    if (!in_class) return c;
+    while ((c = text[i]) == ' ' || c == '\t' || c == '\f') ++i;
+    line->next_index = i + 1;
+    if (c != LF_CHAR) return c;
   }
 }
 
+#if defined(__SSE2__)
+// Two bits per character: set for the ASCII identifier characters among
+// the eight of v.  Letters are found by folding case and a signed range
+// test, under which every character of U+8000 and above is negative.  A
+// bit must never be set for another character; a missing one would only
+// end a run early, and the identifier loop would take up the rest.
+inline unsigned ascii_ident_bits(__m128i v) {
+  auto in_range = [](__m128i x, int16_t low, int16_t count) {
+    __m128i off = _mm_sub_epi16(x, _mm_set1_epi16(low));
+    return _mm_and_si128(_mm_cmpgt_epi16(off, _mm_set1_epi16(-1)),
+                         _mm_cmplt_epi16(off, _mm_set1_epi16(count)));
+  };
+  __m128i letter = in_range(_mm_or_si128(v, _mm_set1_epi16(0x20)), 'a', 26);
+  __m128i digit = in_range(v, '0', 10);
+  __m128i sign = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('_')),
+                              _mm_cmpeq_epi16(v, _mm_set1_epi16('$')));
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
+}
+#endif
+
+// The ASCII identifier characters of the active line from `start` on: the
+// index of the first character that is none.  The LF or EOF_CHAR that ends
+// a finished line bounds the loop, and the line's slack makes every block
+// of eight that starts before it readable.
+int32_t ascii_ident_end(const scan_line* line, int32_t start) {
+  const uint16_t* text = line->text;
+  int32_t i = start;
+#if defined(__SSE2__)
+  for (;; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    unsigned other = ~ascii_ident_bits(v) & 0xFFFFu;
+    if (other) return i + static_cast<int32_t>(__builtin_ctz(other) / 2);
+  }
+#else
+  while (in_ascii_class(text[i], IDENT_PART)) ++i;
+  return i;
+#endif
+}
+
+// Appends text[start .. end) of the line, all ASCII identifier characters,
+// to the scratch-pool object in one step: one byte each, as
+// java_append_utf8 would append them.  Blocks of eight are narrowed at a
+// time; what a block writes beyond the run is room of the pool, not part of
+// the object.
+void append_ascii_run(const scan_line* line, int32_t start, int32_t end) {
+  int n = end - start;
+#if defined(__SSE2__)
+  obstack_make_room(&scratch_pool, n + 8);
+  char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
+  for (int k = 0; k < n; k += 8) {
+    __m128i v = _mm_loadu_si128(
+        reinterpret_cast<const __m128i*>(line->text + start + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + k),
+                     _mm_packus_epi16(v, v));
+  }
+#else
+  obstack_make_room(&scratch_pool, n);
+  char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
+  for (int k = 0; k < n; ++k) to[k] = static_cast<char>(line->text[start + k]);
+#endif
+  obstack_blank_fast(&scratch_pool, n);
+}
+
 // The rest of a line comment is the rest of the active line, which ends
-// with its LF or with EOF_CHAR: consume it in one step, keeping the column.
+// with its LF or with EOF_CHAR: consume it in one step.
 void skip_line_comment() {
   scan_line* line = ctxp->active_line;
-  int32_t column = line->narrow ? line->length : line->column;
-  for (int32_t i = line->next_index; !line->narrow && i < line->length; ++i)
-    column += java_char_width(line->text[i], line->from_escape[i]);
-  line->column = column;
   line->next_index = line->length;
   if (line->text[line->length - 1] == EOF_CHAR)
     java_lex_complain("Comment not terminated at end of input", 0);
@@ -133,7 +176,7 @@ int skip_comment() {
 // The first character of the token, after white space and comments.
 uint16_t token_start() {
   for (;;) {
-    uint16_t c = take_ascii_run<false>(WHITE, nullptr);
+    uint16_t c = skip_white_space();
     if (c == CONTROL_Z) {
       // Only a control-Z that ends the input is taken as the end.
       if (java_next_unicode() == EOF_CHAR) return EOF_CHAR;
@@ -217,11 +260,19 @@ int lex_identifier(uint16_t first, token_value* value) {
   bool all_ascii = true;
   int length = 0;
   while (is_ident_char(c)) {
-    java_append_utf8(c);
-    ++length;
     if (c < 0x80) {
-      c = take_ascii_run<true>(IDENT_PART, &length);
+      // A run of ASCII identifier characters, the one read included, is
+      // taken from the line directly.
+      scan_line* line = ctxp->active_line;
+      int32_t start = line->next_index - 1;
+      int32_t end = ascii_ident_end(line, line->next_index);
+      append_ascii_run(line, start, end);
+      length += end - start;
+      line->next_index = end + 1;
+      c = line->text[end];
     } else {
+      java_append_utf8(c);
+      ++length;
       all_ascii = false;
       c = java_next_unicode();
     }
@@ -234,7 +285,15 @@ int lex_identifier(uint16_t first, token_value* value) {
     if (entry != nullptr) return keyword_token(entry, value);
   }
   if (!is_ident_start(first)) return invalid_character();
-  value->id_text = strdup_checked(text);
+  // An all-ASCII text has one byte per character: its length is known, and
+  // the kept copy is what strdup_checked would make.
+  if (all_ascii) {
+    char* copy = static_cast<char*>(alloc_kept(length + 1));
+    memcpy(copy, text, length + 1);
+    value->id_text = copy;
+  } else {
+    value->id_text = strdup_checked(text);
+  }
   return ID_TK;
 }
 
@@ -244,10 +303,8 @@ int java_lex(token_value* value) {
   uint16_t c = token_start();
   if (c == EOF_CHAR) return 0;
 
-  const scan_line* line = ctxp->active_line;
-  int32_t at = line->next_index - 1;
-  ctxp->elc.col =
-      line->column - java_char_width(line->text[at], line->from_escape[at]);
+  scan_line* line = ctxp->active_line;
+  ctxp->elc.col = java_column_at(line, line->next_index - 1);
   if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
 
   switch (c) {

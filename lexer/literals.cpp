@@ -32,6 +32,32 @@ uint16_t peek_next() {
   return line->next_index < line->length ? line->text[line->next_index] : 0;
 }
 
+// A character that a string literal stores as the one byte it is: U+0001 to
+// U+007F other than the double quote, the backslash and LF.
+bool is_plain_string_char(uint16_t c) {
+  return static_cast<uint16_t>(c - 1) < 0x7F && c != '"' && c != '\\' &&
+         c != LF_CHAR;
+}
+
+// The run of plain string characters that begins with the one just handed
+// out, appended in one step; hands out the character after it as well and
+// returns that.  The same as reading and appending them one by one: each
+// appends its own byte, and the line's final LF or EOF_CHAR ends the run.
+uint16_t take_plain_string_run() {
+  scan_line* line = ctxp->active_line;
+  const uint16_t* text = line->text;
+  int32_t start = line->next_index - 1;
+  int32_t end = line->next_index;
+  while (is_plain_string_char(text[end])) ++end;
+  int n = end - start;
+  obstack_make_room(&scratch_pool, n);
+  char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
+  for (int k = 0; k < n; ++k) to[k] = static_cast<char>(text[start + k]);
+  obstack_blank_fast(&scratch_pool, n);
+  line->next_index = end + 1;
+  return text[end];
+}
+
 enum fp_stage { FP_INTEGER, FP_FRACTION, FP_EXPONENT, FP_SIGN, FP_SUFFIX };
 
 // The floating-point part, entered at the first of `.`, `e`, `E`, `d`, `D`,
@@ -140,6 +166,10 @@ int java_lex_char_literal() {
 int java_lex_string_literal() {
   uint16_t c = java_next_unicode();
   while (c != '"' && c != LF_CHAR && c != EOF_CHAR) {
+    if (is_plain_string_char(c)) {
+      c = take_plain_string_run();
+      continue;
+    }
     if (c == '\\') c = java_read_escape();
     java_append_utf8(c);
     c = java_next_unicode();

@@ -14,8 +14,9 @@ static scan_line* new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
   memset(line, 0, sizeof *line);
   line->capacity = LINE_CHUNK;
-  line->text =
-      static_cast<uint16_t*>(alloc_checked(LINE_CHUNK * sizeof(uint16_t)));
+  size_t text_size = (LINE_CHUNK + LINE_SLACK) * sizeof(uint16_t);
+  line->text = static_cast<uint16_t*>(alloc_checked(text_size));
+  memset(line->text, 0, text_size);
   line->from_escape = static_cast<uint8_t*>(alloc_checked(LINE_CHUNK));
   return line;
 }
@@ -50,7 +51,10 @@ void java_grow_line(scan_line* line) {
   if (capacity > INT32_MAX) capacity = INT32_MAX;
   if (capacity == line->capacity) report_fatal("virtual memory exhausted");
   line->text = static_cast<uint16_t*>(realloc_checked(
-      line->text, static_cast<size_t>(capacity) * sizeof(uint16_t)));
+      line->text,
+      static_cast<size_t>(capacity + LINE_SLACK) * sizeof(uint16_t)));
+  memset(line->text + line->capacity + LINE_SLACK, 0,
+         static_cast<size_t>(capacity - line->capacity) * sizeof(uint16_t));
   line->from_escape = static_cast<uint8_t*>(
       realloc_checked(line->from_escape, static_cast<size_t>(capacity)));
   line->capacity = static_cast<int32_t>(capacity);
@@ -77,7 +81,8 @@ void java_begin_line() {
   line->length = 0;
   line->text[0] = 0;
   line->next_index = 0;
-  line->column = 0;
+  line->column_index = 0;
+  line->column_before = 0;
   line->narrow = 1;
   if (carry != 0) java_store_char(line, carry, carry_escaped);
   line->carry_char = 0;

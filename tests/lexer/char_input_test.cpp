@@ -119,20 +119,82 @@ TEST(CharInput, EndOfInputIsPermanent) {
 TEST(CharInput, ColumnsAndPushBack) {
   load_input("\t\\u0041x");
   EXPECT_EQ(java_next_unicode(), '\t');
-  EXPECT_EQ(ctxp->active_line->column, 8);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 8);
   EXPECT_EQ(java_next_unicode(), 'A');
-  EXPECT_EQ(ctxp->active_line->column, 14);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 14);
   EXPECT_EQ(java_next_unicode(), 'x');
-  EXPECT_EQ(ctxp->active_line->column, 15);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 15);
   java_unget_unicode();
-  EXPECT_EQ(ctxp->active_line->column, 14);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 14);
   java_unget_unicode();
   java_unget_unicode();
-  EXPECT_EQ(ctxp->active_line->column, 0);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 0);
   EXPECT_EQ(java_next_unicode(), '\t');
   EXPECT_EQ(java_next_unicode(), 'A');
   EXPECT_EQ(java_next_unicode(), 'x');
-  EXPECT_EQ(ctxp->active_line->column, 15);
+  EXPECT_EQ(java_line_column(ctxp->active_line), 15);
+}
+
+// Columns are worked out on demand from a remembered answer: asking for
+// them in any order, forwards and backwards, gives the running sums.
+TEST(CharInput, ColumnsAskedInAnyOrder) {
+  load_input("a\tb\\u0041c\td\n");
+  java_next_unicode();
+  scan_line* line = ctxp->active_line;
+  ASSERT_EQ(line->length, 8);
+  const int before[] = {0, 1, 9, 10, 16, 17, 25, 26, 27};
+  for (int index : {3, 1, 8, 0, 7, 6, 2, 4, 4, 5, 8}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(java_column_at(line, index), before[index]);
+  }
+}
+
+// Lines are filled in blocks of 16 bytes.  Each special byte sequence, put
+// after every count of plain bytes from 0 to 40 (so at each offset within
+// a block and across the boundaries) and followed by a run of `z`, must be
+// decoded exactly as on its own.
+TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
+  struct {
+    const char* name;
+    std::string bytes;
+    std::string shown;  // what follows the plain bytes; "+N" is the column
+                        // before the sequence plus N
+  } cases[] = {
+      {"tab", "\t", "U+0009:+8 z:+9"},
+      {"form feed", "\f", "U+000C:+1 z:+2"},
+      {"backslash, not an escape", "\\x", "\\:+1 x:+2 z:+3"},
+      {"escape", "\\u0041", "A*:+6 z:+7"},
+      {"two-byte UTF-8", "\xC3\xA9", "U+00E9:+1 z:+2"},
+      {"invalid UTF-8", "\xC3" "A", "BAD:+1 A:+2 z:+3"},
+      {"NUL", std::string(1, '\0'), "U+0000:+1 z:+2"},
+      {"CR LF", "\r\n", "LF:+1 ^z:1"},
+      {"lone CR", "\r", "LF:+1 ^z:1"},
+  };
+  for (const auto& c : cases) {
+    for (int k = 0; k <= 40; ++k) {
+      SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k));
+      std::string expected;
+      for (int i = 1; i <= k; ++i) expected += "a:" + std::to_string(i) + " ";
+      std::string shown = c.shown;
+      for (size_t at; (at = shown.find(":+")) != std::string::npos;) {
+        size_t end = shown.find(' ', at);
+        if (end == std::string::npos) end = shown.size();
+        int plus = std::stoi(shown.substr(at + 2, end - at - 2));
+        shown.replace(at, end - at, ":" + std::to_string(k + plus));
+      }
+      expected = "^" + expected + shown;
+      std::string got =
+          render_chars(std::string(k, 'a') + c.bytes + std::string(20, 'z'));
+      EXPECT_EQ(got.substr(0, expected.size()), expected);
+    }
+  }
+  // The end of the input at every offset.
+  for (int k = 1; k <= 40; ++k) {
+    SCOPED_TRACE("end of input after " + std::to_string(k));
+    std::string got = render_chars(std::string(k, 'a'));
+    std::string end = "a:" + std::to_string(k) + " EOF:" + std::to_string(k + 1);
+    EXPECT_EQ(got.substr(got.size() - end.size()), end);
+  }
 }
 
 TEST(CharInputDeathTest, PushBackBeyondTheLineStartIsFatal) {
@@ -194,6 +256,16 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
       {"a carried first character is not examined", "a\nx\nb", true},
       {"any other character", "a\n x\nb", false},
       {"a blank line cut by a backslash", "a\n \\\nb", false},
+      // Lines filled in blocks of 16: the deciding byte at either side of
+      // a block boundary, and blank runs longer than a block.
+      {"40 blanks and tabs", "a\n" + std::string(20, ' ') +
+                                 std::string(20, '\t') + "\nb", true},
+      {"15 blanks, then x", "a\n" + std::string(15, ' ') + "x\nb", false},
+      {"16 blanks, then x", "a\n" + std::string(16, ' ') + "x\nb", false},
+      {"31 blanks, then x", "a\n" + std::string(31, ' ') + "x\nb", false},
+      {"x after 16 blanks, before the LF of a short block",
+       "a\n" + std::string(16, ' ') + "x\n" + std::string(20, ' ') + "b",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

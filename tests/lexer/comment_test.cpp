@@ -30,6 +30,34 @@ TEST(Comments, BlockAndLineComments) {
   });
 }
 
+// Comment bodies are searched for `*`, LF and EOF_CHAR in blocks of eight:
+// each ending, after every body length from 0 to 24.
+TEST(Comments, BlockCommentEndsAtEveryOffset) {
+  struct {
+    const char* name;
+    std::string tail;  // after the body
+    std::string dump;
+  } ends[] = {
+      {"star slash", "*/y", "ID_TK y | $"},
+      {"lone stars first", "* ** /*/y", "ID_TK y | $"},
+      {"an escaped star slash", "\\u002a\\u002fy", "ID_TK y | $"},
+      {"a line break first", "\nx\r\n*/y", "ID_TK y | $"},
+      {"the end of the input", "",
+       "! Comment not terminated at end of input | $"},
+      // U+FFFF reads as EOF_CHAR and ends the comment, but the input goes on.
+      {"U+FFFF", "\xEF\xBF\xBF*/y",
+       "! Comment not terminated at end of input | MULT_TK | DIV_TK | "
+       "ID_TK y | $"},
+  };
+  for (const auto& e : ends) {
+    for (int k = 0; k <= 24; ++k) {
+      std::string input = "/* " + std::string(k, 'x') + e.tail;
+      SCOPED_TRACE(std::string(e.name) + " after " + std::to_string(k));
+      EXPECT_EQ(dump_tokens(input), e.dump);
+    }
+  }
+}
+
 TEST(Comments, DocumentationComments) {
   run_dump_cases({
       {"ends through the star run", "/***/a", "ID_TK a | $"},

@@ -80,7 +80,7 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
   std::string text;
   for (;;) {
     uint16_t ch = java_next_unicode();
-    const scan_line* line = ctxp->active_line;
+    scan_line* line = ctxp->active_line;
     int index = line->next_index - 1;
     if (!text.empty()) text += ' ';
     if (index == 0) text += '^';
@@ -97,7 +97,7 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
       snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(ch));
     text += shown;
     if (line->from_escape[index]) text += '*';
-    text += ':' + std::to_string(line->column);
+    text += ':' + std::to_string(java_line_column(line));
     // U+FFFF inside the file reads as EOF_CHAR too; only the real end stops.
     if (ch == EOF_CHAR && input_tell() == input_stream.size &&
         ctxp->held_char == 0)

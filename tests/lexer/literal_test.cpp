@@ -160,4 +160,39 @@ TEST(Literals, StringTexts) {
   }
 }
 
+// Plain runs of a string are appended in one step: each way a run is cut,
+// after runs of 0 to 20 characters.
+TEST(Literals, StringRunsCutEveryWay) {
+  const std::string open = "! String not terminated at end of line.";
+  struct {
+    const char* name;
+    std::string input;  // after the run
+    std::string text;   // what the literal holds after the run
+    std::string dump;
+  } cuts[] = {
+      {"the closing quote", "\" x", "", "STRING_LIT_TK | ID_TK x | $"},
+      {"an escape", "\\tq\"", "\tq", "STRING_LIT_TK | $"},
+      {"an escaped quote", "\\\"q\"", "\"q", "STRING_LIT_TK | $"},
+      {"a \\u escape", "\\u0041q\"", "Aq", "STRING_LIT_TK | $"},
+      {"an escaped NUL", "\\u0000q\"", std::string("\xC0\x80q"),
+       "STRING_LIT_TK | $"},
+      {"a wide character", "\xC3\xA9q\"", "\xC3\xA9q", "STRING_LIT_TK | $"},
+      {"DEL and U+0080", "\x7F\xC2\x80\"", "\x7F\xC2\x80",
+       "STRING_LIT_TK | $"},
+      {"the line end", "\r\nx", "", open + " | STRING_LIT_TK | ID_TK x | $"},
+      {"the end of input", "", "", open + " | STRING_LIT_TK | $"},
+  };
+  const std::string plain = "a Z~!#/*[";
+  for (const auto& c : cuts) {
+    for (int n = 0; n <= 20; ++n) {
+      std::string run;
+      for (int i = 0; i < n; ++i) run += plain[i % plain.size()];
+      SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(n));
+      std::string dump;
+      EXPECT_EQ(string_text("\"" + run + c.input, &dump), run + c.text);
+      EXPECT_EQ(dump, c.dump);
+    }
+  }
+}
+
 }  // namespace

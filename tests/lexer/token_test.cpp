@@ -88,6 +88,31 @@ TEST(Tokens, KeywordNearMisses) {
   EXPECT_EQ(java_find_keyword("\xE9", 1), nullptr);
 }
 
+// Every keyword is found in its slot, and no changed form of it is taken
+// for it: a byte after the first replaced, a byte added, the last removed.
+TEST(Tokens, KeywordVariantsAreOtherWords) {
+  for (const keyword_entry& entry : keyword_slots) {
+    std::string word = entry.word;
+    if (word.empty()) continue;
+    SCOPED_TRACE(word);
+    EXPECT_EQ(java_find_keyword(word.c_str(), static_cast<int>(word.size())),
+              &entry);
+    std::vector<std::string> variants = {word + "s", word + "Q",
+                                         word.substr(0, word.size() - 1)};
+    for (size_t i = 1; i < word.size(); ++i) {
+      variants.push_back(word);
+      variants.back()[i] = 'Q';
+    }
+    for (const std::string& v : variants) {
+      const keyword_entry* found =
+          java_find_keyword(v.c_str(), static_cast<int>(v.size()));
+      if (found != nullptr) {
+        EXPECT_EQ(std::string(found->word), v);
+      }
+    }
+  }
+}
+
 TEST(Tokens, Identifiers) {
   run_dump_cases({
       {"identifier characters", "x$1_ $ _ A9",
@@ -107,7 +132,56 @@ TEST(Tokens, Identifiers) {
        "\xD9\xA0x y", "! Invalid character ' ' in input | $"},
       {"the micro sign is no identifier character", "a\xC2\xB5",
        "ID_TK a | ! Invalid character '\\u00b5' in input | $"},
+      // ASCII runs are taken from the line in one step; these cut them.
+      {"an escaped letter joins the run", "ab\\u0063d e",
+       "ID_TK abcd | ID_TK e | $"},
+      {"an escaped keyword", "\\u0069f", "IF_TK | $"},
+      {"a wide character after a keyword", "if\xC3\xA9",
+       "ID_TK if\xC3\xA9 | $"},
+      {"runs at line ends", "ab\ncd\r\nif\rx",
+       "ID_TK ab | ID_TK cd | IF_TK | ID_TK x | $"},
+      {"a run at the end of the input", "while", "WHILE_TK | $"},
+      {"a run longer than a line chunk", std::string(300, 'q') + " x",
+       "ID_TK " + std::string(300, 'q') + " | ID_TK x | $"},
   });
+}
+
+// ASCII identifier runs are classified and copied in blocks of eight: every
+// run length up to 90 (past a line chunk, so that runs end in the slack of
+// a full line), at three start offsets, against characters just outside
+// the identifier classes and ones that join the run.
+TEST(Tokens, IdentifierRunsOfEveryLength) {
+  const std::string cycle = "aZ_$09zA";
+  struct {
+    std::string after;
+    std::string joined;  // what the identifier gains
+    std::string rest;    // the dump after the identifier
+  } ends[] = {
+      {" z", "", " | ID_TK z | $"},
+      {"\n", "", " | $"},
+      {"", "", " | $"},
+      {"@", "", " | ! Invalid character '@' in input | $"},
+      {"[", "", " | OSB_TK | $"},
+      {"`", "", " | ! Invalid character '`' in input | $"},
+      {"{", "", " | OCB_TK | $"},
+      {"/", "", " | DIV_TK | $"},
+      {":", "", " | REL_CL_TK | $"},
+      {"\\u0041", "A", " | $"},
+      {"\xC3\xA9", "\xC3\xA9", " | $"},
+      {"\\u2041", "", " | ! Invalid character '\\u2041' in input | $"},
+      {"\\u0241", "", " | ! Invalid character '\\u0241' in input | $"},
+  };
+  for (int offset = 0; offset < 3; ++offset) {
+    for (int n = 1; n <= 90; ++n) {
+      std::string word;
+      for (int i = 0; i < n; ++i) word += cycle[i % cycle.size()];
+      for (const auto& e : ends) {
+        std::string input = std::string(offset, ' ') + word + e.after;
+        SCOPED_TRACE(input);
+        EXPECT_EQ(dump_tokens(input), "ID_TK " + word + e.joined + e.rest);
+      }
+    }
+  }
 }
 
 TEST(Tokens, InvalidCharacters) {
@@ -165,6 +239,9 @@ TEST(Tokens, StartColumns) {
       {"x\\u0009y", {0, 7}},
       {"a>>=b", {0, 1, 4}},
       {"'a' \"s\" 1.5 .", {0, 4, 8, 12}},
+      {"\f \t x", {11}},
+      {"a \\u0020 b", {0, 9}},
+      {" \t\n\t\f\n\n  \tx", {10}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
