@@ -62,8 +62,13 @@ int packed_goto(int from_state, int nonterminal) {
 // (state, nonterminal), built from them by the lookups above the first time
 // a file is parsed: a step of the parse is then a single load.  Symbol
 // SYMBOL_COUNT, which no key matches, has a column of its own.
-int16_t dense_actions[STATE_COUNT][FIRST_NONTERMINAL + 1];
-int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT];
+// Rows are padded to powers of two so that indexing is a shift.
+constexpr int ACTION_ROW = 128;
+constexpr int GOTO_ROW = 256;
+static_assert(FIRST_NONTERMINAL + 1 <= ACTION_ROW && NONTERMINAL_COUNT <= GOTO_ROW,
+              "the unfolded rows hold every column");
+int16_t dense_actions[STATE_COUNT][ACTION_ROW];
+int16_t dense_gotos[STATE_COUNT][GOTO_ROW];
 // For a state whose row is NO_ROW, minus its default rule (the action taken
 // without a token); ROW_ACTIONS for a state that reads one.
 constexpr int16_t ROW_ACTIONS = 1;
@@ -77,6 +82,13 @@ inline int action_column(int symbol);
 // What a reduction by each rule involves.  A plain unit (no action, one
 // symbol) only replaces the top state: its value is its symbol's value.
 enum : uint8_t { RULE_PLAIN, RULE_PLAIN_UNIT, RULE_WITH_ACTION };
+// Everything a reduction reads about its rule, in one place.
+struct rule_info {
+  uint8_t length;
+  uint8_t kind;
+  uint8_t goto_column;  // left side minus FIRST_NONTERMINAL
+};
+rule_info rules[RULE_COUNT + 1];
 uint8_t rule_kind[RULE_COUNT + 1];
 
 inline bool is_plain_unit(int rule) { return rule_kind[rule] == RULE_PLAIN_UNIT; }
@@ -96,9 +108,15 @@ int landing_state(int below, int state) {
 
 void unfold_tables() {
   for (int rule = 1; rule <= RULE_COUNT; ++rule)
+  {
     rule_kind[rule] = grammar_rule_has_action(rule) ? RULE_WITH_ACTION
                       : rule_length[rule] == 1     ? RULE_PLAIN_UNIT
                                                    : RULE_PLAIN;
+    rules[rule].length = static_cast<uint8_t>(rule_length[rule]);
+    rules[rule].kind = rule_kind[rule];
+    rules[rule].goto_column =
+        static_cast<uint8_t>(rule_left_side[rule] - FIRST_NONTERMINAL);
+  }
   for (int code = 1; code <= LARGEST_TOKEN_CODE; ++code)
     code_column[code] = static_cast<uint8_t>(action_column(symbol_of(code)));
   for (int state = 0; state < STATE_COUNT; ++state) {
@@ -141,9 +159,7 @@ inline int lookahead_column(int code) {
 }
 
 inline int goto_state(int from_state, int rule) {
-  int n = rule_left_side[rule] - FIRST_NONTERMINAL;
-  assert(n >= 0 && n < NONTERMINAL_COUNT);
-  return dense_gotos[from_state][n];
+  return dense_gotos[from_state][rules[rule].goto_column];
 }
 
 
@@ -275,11 +291,12 @@ int parse_source() {
     reduce:
       int rule = -action;
       assert(rule >= 1 && rule <= RULE_COUNT);
-      int length = rule_length[rule];
+      const rule_info info = rules[rule];
+      int length = info.length;
       // Without an action the rule's value is its $1, which already sits
       // where the left side's value goes (an empty rule's value has no
       // meaning and is never read).
-      if (rule_kind[rule] == RULE_WITH_ACTION) {
+      if (info.kind == RULE_WITH_ACTION) {
         token_value reduction_value =
             length > 0 ? value_top[1 - length] : token_value{};  // $1
         run_grammar_action(rule, value_top, &reduction_value);
@@ -287,7 +304,7 @@ int parse_source() {
       }
       state_top -= length;
       value_top -= length;
-      state = goto_state(*state_top, rule);
+      state = dense_gotos[*state_top][info.goto_column];
     } else if (action == FINAL_STATE) {
       result = 0;
       break;
