@@ -53,10 +53,39 @@ bool is_ident_start(uint16_t c) {
   return java_ident_part_wide(c) && !java_digit_block_char(c);
 }
 
-// Hands out white space and returns the first character that is not.  The
-// same as reading them one by one: within a finished line the LF or
-// EOF_CHAR that ends it is the only LF and stops the blank, tab and form
-// feed loop without a bound check; the LF itself is taken and the run goes
+inline bool is_blank(uint16_t c) { return c == ' ' || c == '\t' || c == '\f'; }
+
+// The index of the first character from text[i] on that is no blank, tab
+// or form feed.  The LF or EOF_CHAR that ends a finished line is none, so
+// the scan stops inside the line, and the line's slack makes every block of
+// eight that starts in it readable.  Most runs between tokens are empty or
+// one blank, so those two are settled before any block is loaded.
+int32_t blank_run_end(const uint16_t* text, int32_t i) {
+  if (!is_blank(text[i])) return i;
+  if (!is_blank(text[++i])) return i;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi16(' ');
+  const __m128i tab = _mm_set1_epi16('\t');
+  const __m128i form_feed = _mm_set1_epi16('\f');
+  for (++i;; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                         _mm_cmpeq_epi16(v, blank),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, tab),
+                                      _mm_cmpeq_epi16(v, form_feed))))) &
+                     0xFFFFu;
+    if (other) return i + static_cast<int32_t>(__builtin_ctz(other) / 2);
+  }
+#else
+  while (is_blank(text[++i])) {
+  }
+  return i;
+#endif
+}
+
+// Hands out white space and returns the first character that is not: the
+// same as reading them one by one, since the LF that ends a line is taken
+// after the run of blanks, tabs and form feeds before it, and the run goes
 // on in the next line.
 uint16_t skip_white_space() {
   for (;;) {
@@ -66,10 +95,8 @@ uint16_t skip_white_space() {
       if (!in_ascii_class(c, WHITE)) return c;
       continue;
     }
-    const uint16_t* text = line->text;
-    int32_t i = line->next_index;
-    uint16_t c;
-    while ((c = text[i]) == ' ' || c == '\t' || c == '\f') ++i;
+    int32_t i = blank_run_end(line->text, line->next_index);
+    uint16_t c = line->text[i];
     line->next_index = i + 1;
     if (c != LF_CHAR) return c;
   }

@@ -255,6 +255,49 @@ TEST(Tokens, StartColumns) {
   }
 }
 
+// Runs of blanks, tabs and form feeds of every length up to 90 (past a
+// line chunk, so that runs end in the slack of a full line), at three
+// start offsets, against what may end them: a token, a line end, an
+// escaped blank that joins the run, the end of input.  The start column of
+// the last token checks that the run was taken whole, tabs counted 8.
+TEST(Tokens, BlankRunsOfEveryLength) {
+  const std::string cycle = " \t \f  \t";
+  struct {
+    std::string after;
+    std::string dump;  // after the first identifier
+    int extra;         // columns the end adds before `b`, or -1: no `b`
+  } ends[] = {
+      {"b", " | ID_TK b | $", 0},
+      {"\n b", " | ID_TK b | $", -1},
+      {"\\u0020b", " | ID_TK b | $", 6},
+      {"\t\n", " | $", -1},
+      {"", " | $", -1},
+      {"#", " | ! Invalid character '#' in input | $", -1},
+  };
+  for (int offset = 0; offset < 3; ++offset) {
+    for (int n = 0; n <= 90; ++n) {
+      std::string run;
+      int width = 0;
+      for (int i = 0; i < n; ++i) {
+        run += cycle[i % cycle.size()];
+        width += run.back() == '\t' ? 8 : 1;
+      }
+      for (const auto& e : ends) {
+        std::string head(offset, 'a');
+        std::string input = "x" + head + " " + run + e.after;
+        SCOPED_TRACE(input);
+        EXPECT_EQ(dump_tokens(input), "ID_TK x" + head + e.dump);
+        if (e.extra < 0) continue;
+        load_input(input);
+        token_value value{};
+        while (java_lex(&value) == ID_TK && value.id_text[0] == 'x') {
+        }
+        EXPECT_EQ(ctxp->elc.col, 1 + offset + 1 + width + e.extra);
+      }
+    }
+  }
+}
+
 TEST(Tokens, ValueCellIsWrittenOnlyForIdentifiersAndModifiers) {
   load_input("x ; int true public 1 \"s\" 'c' abstract y");
   token_value value{};
