@@ -19,7 +19,7 @@ constexpr uint16_t CR_CHAR = 0x0D;
 // Byte classes for the line-filling fast path.  PLAIN: an ASCII byte that
 // decodes to itself and can neither begin an escape nor end a line (so not
 // a backslash, CR or LF).  BLANK: a byte that keeps blank_so_far.  NARROW:
-// a PLAIN byte other than the tab.
+// a PLAIN byte of width 1, that is other than the tab.
 constexpr uint8_t BLANK = 1;
 constexpr uint8_t PLAIN = 2;
 constexpr uint8_t NARROW = 4;
@@ -114,7 +114,7 @@ inline block_classes classify_block(__m128i v) {
 // the PLAIN ones.  What lies beyond the length is overwritten before the
 // line is handed out, since the filling stores at least one more character.
 inline unsigned store_plain_block(scan_line* line, const unsigned char* p,
-                                  int32_t* blank, int32_t* narrow) {
+                                  int32_t* blank) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i zero = _mm_setzero_si128();
   int32_t at = line->length;
@@ -125,7 +125,11 @@ inline unsigned store_plain_block(scan_line* line, const unsigned char* p,
   block_classes k = classify_block(v);
   unsigned n = k.stop ? static_cast<unsigned>(__builtin_ctz(k.stop)) : 16;
   unsigned stored = (1u << n) - 1;
-  if (k.tab & stored) *narrow = 0;
+  if (unsigned tabs = k.tab & stored) {
+    // Tabs are rare: their count is taken bit by bit.
+    line->narrow_from = at + 32 - __builtin_clz(tabs);
+    for (; tabs; tabs &= tabs - 1) line->wide_extra += 7;
+  }
   if (k.nonblank & stored) *blank = 0;
   line->length = at + static_cast<int32_t>(n);
   return n;
@@ -141,11 +145,10 @@ void fill_plain_run(scan_line* line) {
   size_t pos = input_stream.pos;
   size_t size = input_stream.size;
   int32_t blank = line->blank_so_far;
-  int32_t narrow = line->narrow;
   for (;;) {
 #if defined(__SSE2__)
     while (line->capacity - line->length >= 16 && size - pos >= 16) {
-      unsigned n = store_plain_block(line, bytes + pos, &blank, &narrow);
+      unsigned n = store_plain_block(line, bytes + pos, &blank);
       pos += n;
       if (n < 16) goto done;
     }
@@ -162,7 +165,10 @@ void fill_plain_run(scan_line* line) {
         text[length] = bytes[pos];
         from_escape[length] = 0;
         blank &= kind;
-        if (!(kind & NARROW)) narrow = 0;
+        if (!(kind & NARROW)) {
+          line->narrow_from = length + 1;
+          line->wide_extra += 7;
+        }
       }
       line->length = length;
       if (pos < end || pos == size) goto done;
@@ -172,7 +178,6 @@ void fill_plain_run(scan_line* line) {
 done:
   input_stream.pos = pos;
   line->blank_so_far = blank;
-  line->narrow = narrow;
 }
 
 // A raw LF or CR at the read position whose partner or carried character

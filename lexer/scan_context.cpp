@@ -83,7 +83,8 @@ void java_begin_line() {
   line->next_index = 0;
   line->column_index = 0;
   line->column_before = 0;
-  line->narrow = 1;
+  line->narrow_from = 0;
+  line->wide_extra = 0;
   if (carry != 0) java_store_char(line, carry, carry_escaped);
   line->carry_char = 0;
   line->carry_from_escape = 0;

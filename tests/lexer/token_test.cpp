@@ -242,6 +242,17 @@ TEST(Tokens, StartColumns) {
       {"\f \t x", {11}},
       {"a \\u0020 b", {0, 9}},
       {" \t\n\t\f\n\n  \tx", {10}},
+      // After the last tab or escape of a line every width is 1; before it
+      // the widths are summed.
+      {"\t\ta\tb c", {16, 25, 27}},
+      {"a\tb\t\tc d\te", {0, 9, 26, 28, 37}},
+      {"x\\u0041\ty z", {0, 15, 17}},
+      {"aaaaaaaaaaaaaaa\tb c", {0, 23, 25}},
+      {"aaaaaaaaaaaaaaaa\tb c", {0, 24, 26}},
+      {"a\tb\n\tc\nd", {0, 9, 8, 0}},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "aaaaaa\t b\t\\u0063 d",
+       {0, 87, 96, 103}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
