@@ -91,10 +91,12 @@ struct scan_context {
 
 extern scan_context* ctxp;
 
-// Empties the active line for the next line, holding the carried character
-// if there is one; keeps a blank line's record, else retires it to
-// prior_line.  Called only when the active line is used up or absent.
-void java_begin_line();
+// Makes `finished` (a line that held more than white space, or none) the
+// prior line, releasing the one before unless its record is reused, and
+// returns the new active line's record, not yet emptied.
+scan_line* java_swap_lines(scan_line* finished);
+// A new line record of LINE_CHUNK characters.
+scan_line* java_new_line();
 // Grows both arrays of a full line: 80 -> 160 -> 240 -> 360 ..., that is by
 // max(LINE_CHUNK, capacity / 2), so ordinary lines grow in 80-character
 // steps and a huge single line costs amortised O(1) per character.
@@ -114,6 +116,35 @@ inline void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
   line->text[line->length] = ch;
   line->from_escape[line->length] = escaped;
   ++line->length;
+}
+
+// Empties the active line for the next line, holding the carried character
+// if there is one; keeps a blank line's record, else retires it to
+// prior_line.  Called only when the active line is used up or absent.
+// Inline: it runs once per source line.
+inline scan_line* java_begin_line() {
+  scan_line* line = ctxp->active_line;
+  uint16_t carry = 0;
+  uint8_t carry_escaped = 0;
+  if (line == nullptr) {
+    line = ctxp->active_line = java_new_line();
+  } else {
+    carry = line->carry_char;
+    carry_escaped = line->carry_from_escape;
+    if (!line->blank_so_far) line = java_swap_lines(line);
+  }
+  line->length = 0;
+  line->text[0] = 0;
+  line->next_index = 0;
+  line->column_index = 0;
+  line->column_before = 0;
+  line->narrow_from = 0;
+  line->wide_extra = 0;
+  if (carry != 0) java_store_char(line, carry, carry_escaped);
+  line->carry_char = 0;
+  line->carry_from_escape = 0;
+  line->blank_so_far = 1;
+  return line;
 }
 
 // One character decoded from UTF-8 (one- to three-byte forms), or the held
