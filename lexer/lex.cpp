@@ -60,7 +60,8 @@ inline bool is_blank(uint16_t c) { return c == ' ' || c == '\t' || c == '\f'; }
 // the scan stops inside the line, and the line's slack makes every block of
 // eight that starts in it readable.  Most runs between tokens are empty or
 // one blank, so those two are settled before any block is loaded.
-int32_t blank_run_end(const uint16_t* text, int32_t i) {
+[[gnu::always_inline]] inline int32_t blank_run_end(const uint16_t* text,
+                                                int32_t i) {
   if (!is_blank(text[i])) return i;
   if (!is_blank(text[++i])) return i;
 #if defined(__SSE2__)
@@ -214,44 +215,55 @@ uint16_t token_start() {
   }
 }
 
+// Operator look-ahead.  The character handed out last is an operator
+// character, so neither LF nor EOF_CHAR: a finished line ends with its only
+// LF or EOF_CHAR, so the line holds at least one more character, and the
+// one handed out can be pushed back.  Reading and pushing back are then
+// bare index moves, as java_next_unicode and java_unget_unicode would make
+// them.
+inline uint16_t next_on_line(scan_line* line) {
+  return line->text[line->next_index++];
+}
+
 // The operator is `c` followed by `next` if that is what comes; otherwise
 // the character read is pushed back.
-int longer_if(uint16_t next, int longer, int shorter) {
-  if (java_next_unicode() == next) return longer;
-  java_unget_unicode();
+inline int longer_if(scan_line* line, uint16_t next, int longer, int shorter) {
+  if (next_on_line(line) == next) return longer;
+  --line->next_index;
   return shorter;
 }
 
 // Operators of the form c, cc and c= (`&`, `|`, `+`, `-`).
-int doubled_or_assign(uint16_t first, int doubled, int alone) {
-  uint16_t c = java_next_unicode();
+inline int doubled_or_assign(scan_line* line, uint16_t first, int doubled,
+                             int alone) {
+  uint16_t c = next_on_line(line);
   if (c == first) return doubled;
   if (c == '=') return ASSIGN_ANY_TK;
-  java_unget_unicode();
+  --line->next_index;
   return alone;
 }
 
-int lex_greater() {
-  uint16_t c = java_next_unicode();
+int lex_greater(scan_line* line) {
+  uint16_t c = next_on_line(line);
   if (c == '=') return GTE_TK;
   if (c != '>') {
-    java_unget_unicode();
+    --line->next_index;
     return GT_TK;
   }
-  c = java_next_unicode();
+  c = next_on_line(line);
   if (c == '=') return ASSIGN_ANY_TK;
   if (c != '>') {
-    java_unget_unicode();
+    --line->next_index;
     return SRS_TK;
   }
-  return longer_if('=', ASSIGN_ANY_TK, ZRS_TK);
+  return longer_if(line, '=', ASSIGN_ANY_TK, ZRS_TK);
 }
 
-int lex_less() {
-  uint16_t c = java_next_unicode();
+int lex_less(scan_line* line) {
+  uint16_t c = next_on_line(line);
   if (c == '=') return LTE_TK;
-  if (c == '<') return longer_if('=', ASSIGN_ANY_TK, LS_TK);
-  java_unget_unicode();
+  if (c == '<') return longer_if(line, '=', ASSIGN_ANY_TK, LS_TK);
+  --line->next_index;
   return LT_TK;
 }
 
@@ -324,14 +336,11 @@ int lex_identifier(uint16_t first, token_value* value) {
   return ID_TK;
 }
 
-}  // namespace
-
-int java_lex(token_value* value) {
-  uint16_t c = token_start();
-  if (c == EOF_CHAR) return 0;
-
-  scan_line* line = ctxp->active_line;
-  ctxp->elc.col = java_column_at(line, line->next_index - 1);
+// The token that begins with c, the character handed out at text[at] of
+// the active line: its start column, then the branch for it.
+[[gnu::always_inline]] inline int lex_token(uint16_t c, scan_line* line,
+                                            int32_t at, token_value* value) {
+  ctxp->elc.col = java_column_at(line, at);
   if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
 
   switch (c) {
@@ -351,18 +360,27 @@ int java_lex(token_value* value) {
     case '?': return REL_QM_TK;
     case ':': return REL_CL_TK;
     case '~': return NOT_TK;
-    case '=': return longer_if('=', EQ_TK, ASSIGN_TK);
-    case '!': return longer_if('=', NEQ_TK, NEG_TK);
-    case '>': return lex_greater();
-    case '<': return lex_less();
-    case '&': return doubled_or_assign(c, BOOL_AND_TK, AND_TK);
-    case '|': return doubled_or_assign(c, BOOL_OR_TK, OR_TK);
-    case '+': return doubled_or_assign(c, INCR_TK, PLUS_TK);
-    case '-': return doubled_or_assign(c, DECR_TK, MINUS_TK);
-    case '*': return longer_if('=', ASSIGN_ANY_TK, MULT_TK);
-    case '/': return longer_if('=', ASSIGN_ANY_TK, DIV_TK);
-    case '^': return longer_if('=', ASSIGN_ANY_TK, XOR_TK);
-    case '%': return longer_if('=', ASSIGN_ANY_TK, REM_TK);
+    case '=': return longer_if(line, '=', EQ_TK, ASSIGN_TK);
+    case '!': return longer_if(line, '=', NEQ_TK, NEG_TK);
+    case '>': return lex_greater(line);
+    case '<': return lex_less(line);
+    case '&': return doubled_or_assign(line, c, BOOL_AND_TK, AND_TK);
+    case '|': return doubled_or_assign(line, c, BOOL_OR_TK, OR_TK);
+    case '+': return doubled_or_assign(line, c, INCR_TK, PLUS_TK);
+    case '-': return doubled_or_assign(line, c, DECR_TK, MINUS_TK);
+    case '*': return longer_if(line, '=', ASSIGN_ANY_TK, MULT_TK);
+    case '/': return longer_if(line, '=', ASSIGN_ANY_TK, DIV_TK);
+    case '^': return longer_if(line, '=', ASSIGN_ANY_TK, XOR_TK);
+    case '%': return longer_if(line, '=', ASSIGN_ANY_TK, REM_TK);
     default: return lex_identifier(c, value);
   }
+}
+
+}  // namespace
+
+int java_lex(token_value* value) {
+  uint16_t c = token_start();
+  if (c == EOF_CHAR) return 0;
+  scan_line* line = ctxp->active_line;
+  return lex_token(c, line, line->next_index - 1, value);
 }

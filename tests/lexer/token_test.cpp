@@ -32,6 +32,17 @@ TEST(Tokens, Operators) {
        "LT_TK | BOOL_AND_TK | AND_TK | INCR_TK | PLUS_TK | DECR_TK | "
        "MINUS_TK | BOOL_OR_TK | OR_TK | $"},
       {"operators at the end of the input", ">>", "SRS_TK | $"},
+      // The look-ahead meets the LF or the end of input that ends the line.
+      {"every operator prefix before a line end",
+       ">\n>>\n>>>\n<\n<<\n=\n!\n&\n|\n+\n-\n*\n^\n%\n/\nx",
+       "GT_TK | SRS_TK | ZRS_TK | LT_TK | LS_TK | ASSIGN_TK | NEG_TK | "
+       "AND_TK | OR_TK | PLUS_TK | MINUS_TK | MULT_TK | XOR_TK | REM_TK | "
+       "DIV_TK | ID_TK x | $"},
+      {"operator prefixes at the end of the input", ">>>", "ZRS_TK | $"},
+      {"<< at the end of the input", "<<", "LS_TK | $"},
+      {"/ at the end of the input", "a /", "ID_TK a | DIV_TK | $"},
+      {"a line end written as an escape", ">>\\u000a=",
+       "SRS_TK | ASSIGN_TK | $"},
       {"a compound assignment", "a += 1",
        "ID_TK a | ASSIGN_ANY_TK | INT_LIT_TK | $"},
       {"escaped operator characters", "\\u003e\\u003e\\u003d",
