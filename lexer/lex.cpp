@@ -147,7 +147,7 @@ int32_t ascii_ident_end(const scan_line* line, int32_t start) {
 // to the scratch-pool object in one step: one byte each, as
 // java_append_utf8 would append them.  Blocks of eight are narrowed at a
 // time; what a block writes beyond the run is room of the pool, not part of
-// the object.
+// the object.  Leaves room for at least one more byte.
 void append_ascii_run(const scan_line* line, int32_t start, int32_t end) {
   int n = end - start;
 #if defined(__SSE2__)
@@ -160,7 +160,7 @@ void append_ascii_run(const scan_line* line, int32_t start, int32_t end) {
                      _mm_packus_epi16(v, v));
   }
 #else
-  obstack_make_room(&scratch_pool, n);
+  obstack_make_room(&scratch_pool, n + 1);
   char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
   for (int k = 0; k < n; ++k) to[k] = static_cast<char>(line->text[start + k]);
 #endif
@@ -291,10 +291,55 @@ int invalid_character() {
   return 0;
 }
 
+// A kept copy of an all-ASCII text of `length` bytes (at least one) and its
+// zero byte: what strdup_checked would make, since the text has one byte
+// per character.  Up to sixteen bytes are copied in two overlapping moves.
+char* kept_ascii_copy(const char* text, int length) {
+  size_t size = static_cast<size_t>(length) + 1;
+  char* copy = static_cast<char*>(alloc_kept(size));
+  if (size >= 8 && size <= 16) {
+    memcpy(copy, text, 8);
+    memcpy(copy + size - 8, text + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    memcpy(copy, text, 4);
+    memcpy(copy + size - 4, text + size - 4, 4);
+  } else if (size < 4) {
+    memcpy(copy, text, 2);
+    memcpy(copy + size - 2, text + size - 2, 2);
+  } else {
+    memcpy(copy, text, size);
+  }
+  return copy;
+}
+
+// The identifier or keyword whose characters are text[start .. end) of the
+// line, all ASCII identifier characters and the first handed out already,
+// when text[end] is below U+0080 and so ends the run: the same pool text,
+// push-back and result as the identifier loop.  The first character is no
+// digit (digits begin numbers), so it starts an identifier.
+int lex_ascii_word(scan_line* line, int32_t start, int32_t end,
+                   token_value* value) {
+  int length = end - start;
+  append_ascii_run(line, start, end);
+  obstack_1grow_fast(&scratch_pool, 0);
+  char* text = scratch_pool_finish();
+  line->next_index = end;  // text[end] is pushed back
+  const keyword_entry* entry = java_find_keyword(text, length);
+  if (entry != nullptr) return keyword_token(entry, value);
+  value->id_text = kept_ascii_copy(text, length);
+  return ID_TK;
+}
+
 // An identifier or keyword; also where every character that starts no
 // other token ends up (the run of identifier characters is then empty or
 // begins with a digit-block character).
 int lex_identifier(uint16_t first, token_value* value) {
+  if (in_ascii_class(first, IDENT_PART)) {
+    scan_line* line = ctxp->active_line;
+    int32_t end = ascii_ident_end(line, line->next_index);
+    if (line->text[end] < 0x80)
+      return lex_ascii_word(line, line->next_index - 1, end, value);
+  }
   uint16_t c = first;
   bool all_ascii = true;
   int length = 0;
@@ -324,12 +369,8 @@ int lex_identifier(uint16_t first, token_value* value) {
     if (entry != nullptr) return keyword_token(entry, value);
   }
   if (!is_ident_start(first)) return invalid_character();
-  // An all-ASCII text has one byte per character: its length is known, and
-  // the kept copy is what strdup_checked would make.
   if (all_ascii) {
-    char* copy = static_cast<char*>(alloc_kept(length + 1));
-    memcpy(copy, text, length + 1);
-    value->id_text = copy;
+    value->id_text = kept_ascii_copy(text, length);
   } else {
     value->id_text = strdup_checked(text);
   }

@@ -97,6 +97,18 @@ TEST(Tokens, KeywordNearMisses) {
   EXPECT_EQ(java_find_keyword("do", 2), &keyword_slots[30]);
   EXPECT_EQ(java_find_keyword("if", 2), &keyword_slots[40]);
   EXPECT_EQ(java_find_keyword("\xE9", 1), nullptr);
+  // A keyword's characters followed by a wide identifier character are one
+  // identifier, never looked up; a wide character that is none ends the
+  // keyword.
+  run_dump_cases({
+      {"wide letter after a keyword", "int\xC3\xA9 x",
+       "ID_TK int\xC3\xA9 | ID_TK x | $"},
+      {"escaped wide letter after a keyword", "if\\u00e9",
+       "ID_TK if\xC3\xA9 | $"},
+      {"wide non-letter after a keyword", "if\xC2\xB5",
+       "IF_TK | ! Invalid character '\\u00b5' in input | $"},
+      {"escaped ASCII after a keyword", "nul\\u006c", "NULL_TK | $"},
+  });
 }
 
 // Every keyword is found in its slot, and no changed form of it is taken
