@@ -293,11 +293,14 @@ int invalid_character() {
 
 // A kept copy of an all-ASCII text of `length` bytes (at least one) and its
 // zero byte: what strdup_checked would make, since the text has one byte
-// per character.  Up to sixteen bytes are copied in two overlapping moves.
+// per character.  Up to 32 bytes are copied in two overlapping moves.
 char* kept_ascii_copy(const char* text, int length) {
   size_t size = static_cast<size_t>(length) + 1;
   char* copy = static_cast<char*>(alloc_kept(size));
-  if (size >= 8 && size <= 16) {
+  if (size > 16 && size <= 32) {
+    memcpy(copy, text, 16);
+    memcpy(copy + size - 16, text + size - 16, 16);
+  } else if (size >= 8 && size <= 16) {
     memcpy(copy, text, 8);
     memcpy(copy + size - 8, text + size - 8, 8);
   } else if (size >= 4 && size < 8) {
