@@ -31,11 +31,13 @@ struct byte_class_table {
 constexpr byte_class_table make_byte_classes() {
   byte_class_table t{};
   for (int b = 0; b < 0x80; ++b) t.of[b] = PLAIN | NARROW;
-  t.of['\\'] = t.of['\r'] = t.of['\n'] = 0;
-  t.of['\t'] = PLAIN;
-  t.of[' '] |= BLANK;
-  t.of['\t'] |= BLANK;
-  t.of['\f'] |= BLANK;
+  // Subscripts as unsigned char: a plain char subscript draws warnings.
+  auto of = [&t](char c) -> uint8_t& { return t.of[static_cast<uint8_t>(c)]; };
+  of('\\') = of('\r') = of('\n') = 0;
+  of('\t') = PLAIN;
+  of(' ') |= BLANK;
+  of('\t') |= BLANK;
+  of('\f') |= BLANK;
   return t;
 }
 

@@ -32,8 +32,10 @@ constexpr ascii_class_table make_ascii_classes() {
   ascii_class_table t{};
   for (int c = 'a'; c <= 'z'; ++c) t.of[c] = t.of[c - 'a' + 'A'] = IDENT_PART;
   for (int c = '0'; c <= '9'; ++c) t.of[c] = IDENT_PART;
-  t.of['_'] = t.of['$'] = IDENT_PART;
-  t.of[' '] = t.of['\t'] = t.of['\f'] = t.of['\n'] = WHITE;
+  // Subscripts as unsigned char: a plain char subscript draws warnings.
+  auto of = [&t](char c) -> uint8_t& { return t.of[static_cast<uint8_t>(c)]; };
+  of('_') = of('$') = IDENT_PART;
+  of(' ') = of('\t') = of('\f') = of('\n') = WHITE;
   return t;
 }
 
