@@ -296,7 +296,7 @@ int invalid_character() {
 // A kept copy of an all-ASCII text of `length` bytes (at least one) and its
 // zero byte: what strdup_checked would make, since the text has one byte
 // per character.  Up to 32 bytes are copied in two overlapping moves.
-char* kept_ascii_copy(const char* text, int length) {
+inline char* kept_ascii_copy(const char* text, int length) {
   size_t size = static_cast<size_t>(length) + 1;
   char* copy = static_cast<char*>(alloc_kept(size));
   if (size > 16 && size <= 32) {
