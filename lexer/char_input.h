@@ -91,12 +91,26 @@ struct scan_context {
 
 extern scan_context* ctxp;
 
-// Makes `finished` (a line that held more than white space, or none) the
-// prior line, releasing the one before unless its record is reused, and
-// returns the new active line's record, not yet emptied.
-scan_line* java_swap_lines(scan_line* finished);
 // A new line record of LINE_CHUNK characters.
 scan_line* java_new_line();
+// Releases `retired` (a record or none) and returns a new record.
+scan_line* java_replace_retired(scan_line* retired);
+
+// Makes `finished`, a line that held more than white space, the prior line
+// and returns the new active line's record, not yet emptied.  The record
+// retired from prior_line is used again when it never grew: a fresh record
+// would be the same in every field that the new line sets, and this spares
+// six heap calls per source line.
+inline scan_line* java_swap_lines(scan_line* finished) {
+  scan_line* retired = ctxp->prior_line;
+  ctxp->prior_line = finished;
+  scan_line* line = retired;
+  if (__builtin_expect(retired == nullptr || retired->capacity != LINE_CHUNK,
+                       0))
+    line = java_replace_retired(retired);
+  ctxp->active_line = line;
+  return line;
+}
 // Grows both arrays of a full line: 80 -> 160 -> 240 -> 360 ..., that is by
 // max(LINE_CHUNK, capacity / 2), so ordinary lines grow in 80-character
 // steps and a huge single line costs amortised O(1) per character.
