@@ -149,7 +149,7 @@ int32_t ascii_ident_end(const scan_line* line, int32_t start) {
 // to the scratch-pool object in one step: one byte each, as
 // java_append_utf8 would append them.  Blocks of eight are narrowed at a
 // time; what a block writes beyond the run is room of the pool, not part of
-// the object.  Leaves room for at least one more byte.
+// the object.
 void append_ascii_run(const scan_line* line, int32_t start, int32_t end) {
   int n = end - start;
 #if defined(__SSE2__)
@@ -162,7 +162,7 @@ void append_ascii_run(const scan_line* line, int32_t start, int32_t end) {
                      _mm_packus_epi16(v, v));
   }
 #else
-  obstack_make_room(&scratch_pool, n + 1);
+  obstack_make_room(&scratch_pool, n);
   char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
   for (int k = 0; k < n; ++k) to[k] = static_cast<char>(line->text[start + k]);
 #endif
@@ -326,7 +326,12 @@ int lex_ascii_word(scan_line* line, int32_t start, int32_t end,
                    token_value* value) {
   int length = end - start;
   append_ascii_run(line, start, end);
+#if defined(__SSE2__)
+  // The run's blocks made room for eight bytes more than the run.
   obstack_1grow_fast(&scratch_pool, 0);
+#else
+  scratch_pool_add_byte(0);
+#endif
   char* text = scratch_pool_finish();
   line->next_index = end;  // text[end] is pushed back
   const keyword_entry* entry = java_find_keyword(text, length);
