@@ -19,7 +19,7 @@ constexpr uint16_t CR_CHAR = 0x0D;
 // Byte classes for the line-filling fast path.  PLAIN: an ASCII byte that
 // decodes to itself and can neither begin an escape nor end a line (so not
 // a backslash, CR or LF).  BLANK: a byte that keeps blank_so_far.  NARROW:
-// a PLAIN byte other than the tab.
+// a PLAIN byte of width 1, that is other than the tab.
 constexpr uint8_t BLANK = 1;
 constexpr uint8_t PLAIN = 2;
 constexpr uint8_t NARROW = 4;
@@ -31,11 +31,13 @@ struct byte_class_table {
 constexpr byte_class_table make_byte_classes() {
   byte_class_table t{};
   for (int b = 0; b < 0x80; ++b) t.of[b] = PLAIN | NARROW;
-  t.of['\\'] = t.of['\r'] = t.of['\n'] = 0;
-  t.of['\t'] = PLAIN;
-  t.of[' '] |= BLANK;
-  t.of['\t'] |= BLANK;
-  t.of['\f'] |= BLANK;
+  // Subscripts as unsigned char: a plain char subscript draws warnings.
+  auto of = [&t](char c) -> uint8_t& { return t.of[static_cast<uint8_t>(c)]; };
+  of('\\') = of('\r') = of('\n') = 0;
+  of('\t') = PLAIN;
+  of(' ') |= BLANK;
+  of('\t') |= BLANK;
+  of('\f') |= BLANK;
   return t;
 }
 
@@ -85,50 +87,65 @@ size_t backslashes_before(size_t at) {
 }
 
 #if defined(__SSE2__)
-// The next 16 bytes at p, all readable, against the byte classes: bit k of
-// each mask stands for p[k].
-struct block_classes {
-  unsigned stop;      // not PLAIN: a backslash, CR, LF or a byte >= 0x80
-  unsigned tab;       // PLAIN but not NARROW
-  unsigned nonblank;  // not BLANK
-};
-
-inline block_classes classify_block(__m128i v) {
-  auto equal = [v](char b) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(b)); };
-  block_classes k;
-  k.stop = static_cast<unsigned>(_mm_movemask_epi8(
-      _mm_or_si128(v, _mm_or_si128(equal('\\'),
-                                   _mm_or_si128(equal('\r'), equal('\n'))))));
-  __m128i tab = equal('\t');
-  k.tab = static_cast<unsigned>(_mm_movemask_epi8(tab));
-  k.nonblank = 0xFFFFu & ~static_cast<unsigned>(_mm_movemask_epi8(
-                             _mm_or_si128(tab, _mm_or_si128(equal(' '),
-                                                            equal('\f')))));
-  return k;
-}
-
-// Stores the PLAIN bytes among the next 16 at the read position into the
-// line, up to the first byte that is not PLAIN, and returns how many; the
-// same as storing them one by one.  Needs 16 readable bytes and room for 16
-// characters: all 16 are written, widened, and the length then covers only
-// the PLAIN ones.  What lies beyond the length is overwritten before the
-// line is handed out, since the filling stores at least one more character.
-inline unsigned store_plain_block(scan_line* line, const unsigned char* p,
-                                  int32_t* blank, int32_t* narrow) {
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  __m128i zero = _mm_setzero_si128();
-  int32_t at = line->length;
-  auto* text = reinterpret_cast<__m128i*>(line->text + at);
-  _mm_storeu_si128(text, _mm_unpacklo_epi8(v, zero));
-  _mm_storeu_si128(text + 1, _mm_unpackhi_epi8(v, zero));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(line->from_escape + at), zero);
-  block_classes k = classify_block(v);
-  unsigned n = k.stop ? static_cast<unsigned>(__builtin_ctz(k.stop)) : 16;
-  unsigned stored = (1u << n) - 1;
-  if (k.tab & stored) *narrow = 0;
-  if (k.nonblank & stored) *blank = 0;
-  line->length = at + static_cast<int32_t>(n);
-  return n;
+// Stores the PLAIN bytes at the read position into the line sixteen at a
+// time, while sixteen are readable and sixteen characters fit, up to the
+// first byte that is not PLAIN (a backslash, CR, LF or a byte >= 0x80): the
+// same as storing them one by one.  All sixteen of a block are written,
+// widened, and the length then covers only the PLAIN ones; what lies beyond
+// the length is overwritten before the line is handed out, since the
+// filling stores at least one more character.  Returns 1 when such a byte
+// was reached, 0 when the input or the room ran short of a block.  Whether
+// the bytes stored are blank is asked only while the line is still blank.
+int store_plain_blocks(scan_line* line, size_t* read_pos, int32_t* blank) {
+  const unsigned char* bytes = input_stream.bytes;
+  size_t pos = *read_pos;
+  size_t size = input_stream.size;
+  uint16_t* text = line->text;
+  uint8_t* from_escape = line->from_escape;
+  int32_t length = line->length;
+  const int32_t last_block = line->capacity - 16;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i tab = _mm_set1_epi8('\t');
+  int stopped = 0;
+  while (length <= last_block && size - pos >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    auto* to = reinterpret_cast<__m128i*>(text + length);
+    _mm_storeu_si128(to, _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(from_escape + length), zero);
+    // The sign bit of v marks the bytes >= 0x80.
+    unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+        v, _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                        _mm_or_si128(_mm_cmpeq_epi8(v, cr),
+                                     _mm_cmpeq_epi8(v, lf))))));
+    unsigned n = static_cast<unsigned>(__builtin_ctz(stop | 0x10000u));
+    unsigned stored = (1u << n) - 1;
+    __m128i tabs_v = _mm_cmpeq_epi8(v, tab);
+    if (unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(tabs_v)) &
+                        stored) {
+      // Tabs are rare: their count is taken bit by bit.
+      line->narrow_from = length + 32 - __builtin_clz(tabs);
+      for (; tabs; tabs &= tabs - 1) line->wide_extra += 7;
+    }
+    if (*blank) {
+      unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+          tabs_v, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))))));
+      if (~blanks & stored) *blank = 0;
+    }
+    length += static_cast<int32_t>(n);
+    pos += n;
+    if (stop) {
+      stopped = 1;
+      break;
+    }
+  }
+  line->length = length;
+  *read_pos = pos;
+  return stopped;
 }
 #endif
 
@@ -141,14 +158,9 @@ void fill_plain_run(scan_line* line) {
   size_t pos = input_stream.pos;
   size_t size = input_stream.size;
   int32_t blank = line->blank_so_far;
-  int32_t narrow = line->narrow;
   for (;;) {
 #if defined(__SSE2__)
-    while (line->capacity - line->length >= 16 && size - pos >= 16) {
-      unsigned n = store_plain_block(line, bytes + pos, &blank, &narrow);
-      pos += n;
-      if (n < 16) goto done;
-    }
+    if (store_plain_blocks(line, &pos, &blank)) goto done;
 #endif
     {
       size_t room = static_cast<size_t>(line->capacity - line->length);
@@ -162,7 +174,10 @@ void fill_plain_run(scan_line* line) {
         text[length] = bytes[pos];
         from_escape[length] = 0;
         blank &= kind;
-        if (!(kind & NARROW)) narrow = 0;
+        if (!(kind & NARROW)) {
+          line->narrow_from = length + 1;
+          line->wide_extra += 7;
+        }
       }
       line->length = length;
       if (pos < end || pos == size) goto done;
@@ -172,7 +187,6 @@ void fill_plain_run(scan_line* line) {
 done:
   input_stream.pos = pos;
   line->blank_so_far = blank;
-  line->narrow = narrow;
 }
 
 // A raw LF or CR at the read position whose partner or carried character
@@ -278,8 +292,7 @@ int java_is_line_end(uint16_t ch) {
 }
 
 scan_line* java_read_line() {
-  java_begin_line();
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_begin_line();
   if (line->length == 1 && line->text[0] == LF_CHAR) return line;
   for (;;) {
     if (ctxp->held_char == 0) {

@@ -36,16 +36,20 @@ constexpr int32_t LINE_SLACK = 8;
 // ahead after this line's lone terminator; it opens the next line.
 // blank_so_far stays 1 while the filling stored only blanks, tabs, form
 // feeds and the final LF (a carried first character is not examined); such
-// a line's record is reused for the next line.  narrow stays 1 while no
-// character stored is a tab or was escaped: every width is then 1 and the
-// display column before text[i] is i.
+// a line's record is reused for the next line.  narrow_from is the index
+// after the last character stored that is a tab or was escaped (0 when
+// there is none), and wide_extra the sum of (width - 1) over all such
+// characters: every character from narrow_from on has width 1, so the
+// display column before text[i] is i + wide_extra for i >= narrow_from.
+// An indented line thus answers in one step for every token after its
+// indentation.
 //
 // Display columns are worked out only when asked for (java_column_at):
-// handing out and pushing back are bare index moves.  On a line that is not
-// narrow, column_index and column_before (the column before
-// text[column_index]) remember the last answer, so that the answers for the
-// successive tokens of a long line cost the distance between them, not
-// their distance from the start of the line.
+// handing out and pushing back are bare index moves.  Before narrow_from,
+// column_index and column_before (the column before text[column_index])
+// remember the last answer, so that the answers for the successive tokens
+// of a long line cost the distance between them, not their distance from
+// the start of the line.
 struct scan_line {
   uint16_t* text;
   uint8_t* from_escape;
@@ -57,7 +61,8 @@ struct scan_line {
   int32_t column_index;
   int32_t column_before;
   int32_t blank_so_far;
-  int32_t narrow;
+  int32_t narrow_from;
+  int32_t wide_extra;
 };
 
 struct lex_column {
@@ -86,26 +91,74 @@ struct scan_context {
 
 extern scan_context* ctxp;
 
-// Empties the active line for the next line, holding the carried character
-// if there is one; keeps a blank line's record, else retires it to
-// prior_line.  Called only when the active line is used up or absent.
-void java_begin_line();
+// A new line record of LINE_CHUNK characters.
+scan_line* java_new_line();
+// Releases `retired` (a record or none) and returns a new record.
+scan_line* java_replace_retired(scan_line* retired);
+
+// Makes `finished`, a line that held more than white space, the prior line
+// and returns the new active line's record, not yet emptied.  The record
+// retired from prior_line is used again when it never grew: a fresh record
+// would be the same in every field that the new line sets, and this spares
+// six heap calls per source line.
+inline scan_line* java_swap_lines(scan_line* finished) {
+  scan_line* retired = ctxp->prior_line;
+  ctxp->prior_line = finished;
+  scan_line* line = retired;
+  if (__builtin_expect(retired == nullptr || retired->capacity != LINE_CHUNK,
+                       0))
+    line = java_replace_retired(retired);
+  ctxp->active_line = line;
+  return line;
+}
 // Grows both arrays of a full line: 80 -> 160 -> 240 -> 360 ..., that is by
 // max(LINE_CHUNK, capacity / 2), so ordinary lines grow in 80-character
 // steps and a huge single line costs amortised O(1) per character.
 void java_grow_line(scan_line* line);
 
+// Display width: 6 for a \uXXXX escape, 8 for a tab (no tab stops), else 1.
+inline int32_t java_char_width(uint16_t ch, uint8_t escaped) {
+  return escaped ? 6 : ch == '\t' ? 8 : 1;
+}
+
 inline void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
   if (line->length == line->capacity) java_grow_line(line);
-  if (escaped || ch == '\t') line->narrow = 0;
+  if (escaped || ch == '\t') {
+    line->narrow_from = line->length + 1;
+    line->wide_extra += java_char_width(ch, escaped) - 1;
+  }
   line->text[line->length] = ch;
   line->from_escape[line->length] = escaped;
   ++line->length;
 }
 
-// Display width: 6 for a \uXXXX escape, 8 for a tab (no tab stops), else 1.
-inline int32_t java_char_width(uint16_t ch, uint8_t escaped) {
-  return escaped ? 6 : ch == '\t' ? 8 : 1;
+// Empties the active line for the next line, holding the carried character
+// if there is one; keeps a blank line's record, else retires it to
+// prior_line.  Called only when the active line is used up or absent.
+// Inline: it runs once per source line.
+inline scan_line* java_begin_line() {
+  scan_line* line = ctxp->active_line;
+  uint16_t carry = 0;
+  uint8_t carry_escaped = 0;
+  if (line == nullptr) {
+    line = ctxp->active_line = java_new_line();
+  } else {
+    carry = line->carry_char;
+    carry_escaped = line->carry_from_escape;
+    if (!line->blank_so_far) line = java_swap_lines(line);
+  }
+  line->length = 0;
+  line->text[0] = 0;
+  line->next_index = 0;
+  line->column_index = 0;
+  line->column_before = 0;
+  line->narrow_from = 0;
+  line->wide_extra = 0;
+  if (carry != 0) java_store_char(line, carry, carry_escaped);
+  line->carry_char = 0;
+  line->carry_from_escape = 0;
+  line->blank_so_far = 1;
+  return line;
 }
 
 // One character decoded from UTF-8 (one- to three-byte forms), or the held
@@ -135,14 +188,16 @@ inline void java_unget_unicode() {
   --line->next_index;
 }
 
-// The display column before text[index] of a line that is not narrow: the
-// sum of the widths of text[0 .. index), walked from the remembered answer.
+// The display column before text[index] for an index below narrow_from:
+// the sum of the widths of text[0 .. index), walked from the remembered
+// answer.
 int32_t java_wide_column_at(scan_line* line, int32_t index);
 
 // The display column before text[index]: the sum of the widths of the
 // characters before it (0 <= index <= length).
 inline int32_t java_column_at(scan_line* line, int32_t index) {
-  return line->narrow ? index : java_wide_column_at(line, index);
+  return index >= line->narrow_from ? index + line->wide_extra
+                                    : java_wide_column_at(line, index);
 }
 
 // The display column reached by the characters handed out so far.

@@ -121,13 +121,6 @@ static_assert(sizeof keyword_slots / sizeof keyword_slots[0] == 87,
 
 namespace {
 
-constexpr int keyword_hash(const char* text, int length) {
-  int hash = length + keyword_weights[static_cast<uint8_t>(text[0])] +
-             keyword_weights[static_cast<uint8_t>(text[length - 1])];
-  if (length >= 3) hash += keyword_weights[static_cast<uint8_t>(text[2])];
-  return hash;
-}
-
 constexpr int text_length(const char* text) {
   int n = 0;
   while (text[n] != '\0') ++n;
@@ -149,10 +142,6 @@ constexpr int count_keywords_in_place() {
 static_assert(count_keywords_in_place() == 50,
               "fifty keywords, each in the slot of its hash");
 
-struct keyword_length_table {
-  int8_t of[KEYWORD_SLOT_COUNT];  // 0 in a free slot
-};
-
 constexpr keyword_length_table make_keyword_lengths() {
   keyword_length_table t{};
   for (int slot = 0; slot < KEYWORD_SLOT_COUNT; ++slot)
@@ -160,21 +149,6 @@ constexpr keyword_length_table make_keyword_lengths() {
   return t;
 }
 
-constexpr keyword_length_table keyword_lengths = make_keyword_lengths();
-
 }  // namespace
 
-const keyword_entry* java_find_keyword(const char* text, int length) {
-  if (length < KEYWORD_MIN_LEN || length > KEYWORD_MAX_LEN) return nullptr;
-  int hash = keyword_hash(text, length);
-  if (hash >= KEYWORD_SLOT_COUNT) return nullptr;
-  const keyword_entry* entry = &keyword_slots[hash];
-  if (text[0] != entry->word[0]) return nullptr;  // a free slot fails here
-  // The texts are equal when their lengths are and their bytes after the
-  // first are: an all-ASCII identifier holds no zero byte before its end,
-  // so this is the zero-terminated comparison of the rest.
-  if (keyword_lengths.of[hash] != length) return nullptr;
-  for (int i = 1; i < length; ++i)
-    if (text[i] != entry->word[i]) return nullptr;
-  return entry;
-}
+constexpr keyword_length_table keyword_lengths = make_keyword_lengths();

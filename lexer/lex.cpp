@@ -32,8 +32,10 @@ constexpr ascii_class_table make_ascii_classes() {
   ascii_class_table t{};
   for (int c = 'a'; c <= 'z'; ++c) t.of[c] = t.of[c - 'a' + 'A'] = IDENT_PART;
   for (int c = '0'; c <= '9'; ++c) t.of[c] = IDENT_PART;
-  t.of['_'] = t.of['$'] = IDENT_PART;
-  t.of[' '] = t.of['\t'] = t.of['\f'] = t.of['\n'] = WHITE;
+  // Subscripts as unsigned char: a plain char subscript draws warnings.
+  auto of = [&t](char c) -> uint8_t& { return t.of[static_cast<uint8_t>(c)]; };
+  of('_') = of('$') = IDENT_PART;
+  of(' ') = of('\t') = of('\f') = of('\n') = WHITE;
   return t;
 }
 
@@ -53,10 +55,40 @@ bool is_ident_start(uint16_t c) {
   return java_ident_part_wide(c) && !java_digit_block_char(c);
 }
 
-// Hands out white space and returns the first character that is not.  The
-// same as reading them one by one: within a finished line the LF or
-// EOF_CHAR that ends it is the only LF and stops the blank, tab and form
-// feed loop without a bound check; the LF itself is taken and the run goes
+inline bool is_blank(uint16_t c) { return c == ' ' || c == '\t' || c == '\f'; }
+
+// The index of the first character from text[i] on that is no blank, tab
+// or form feed.  The LF or EOF_CHAR that ends a finished line is none, so
+// the scan stops inside the line, and the line's slack makes every block of
+// eight that starts in it readable.  Most runs between tokens are empty or
+// one blank, so those two are settled before any block is loaded.
+[[gnu::always_inline]] inline int32_t blank_run_end(const uint16_t* text,
+                                                int32_t i) {
+  if (!is_blank(text[i])) return i;
+  if (!is_blank(text[++i])) return i;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi16(' ');
+  const __m128i tab = _mm_set1_epi16('\t');
+  const __m128i form_feed = _mm_set1_epi16('\f');
+  for (++i;; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                         _mm_cmpeq_epi16(v, blank),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, tab),
+                                      _mm_cmpeq_epi16(v, form_feed))))) &
+                     0xFFFFu;
+    if (other) return i + static_cast<int32_t>(__builtin_ctz(other) / 2);
+  }
+#else
+  while (is_blank(text[++i])) {
+  }
+  return i;
+#endif
+}
+
+// Hands out white space and returns the first character that is not: the
+// same as reading them one by one, since the LF that ends a line is taken
+// after the run of blanks, tabs and form feeds before it, and the run goes
 // on in the next line.
 uint16_t skip_white_space() {
   for (;;) {
@@ -66,10 +98,8 @@ uint16_t skip_white_space() {
       if (!in_ascii_class(c, WHITE)) return c;
       continue;
     }
-    const uint16_t* text = line->text;
-    int32_t i = line->next_index;
-    uint16_t c;
-    while ((c = text[i]) == ' ' || c == '\t' || c == '\f') ++i;
+    int32_t i = blank_run_end(line->text, line->next_index);
+    uint16_t c = line->text[i];
     line->next_index = i + 1;
     if (c != LF_CHAR) return c;
   }
@@ -187,44 +217,55 @@ uint16_t token_start() {
   }
 }
 
+// Operator look-ahead.  The character handed out last is an operator
+// character, so neither LF nor EOF_CHAR: a finished line ends with its only
+// LF or EOF_CHAR, so the line holds at least one more character, and the
+// one handed out can be pushed back.  Reading and pushing back are then
+// bare index moves, as java_next_unicode and java_unget_unicode would make
+// them.
+inline uint16_t next_on_line(scan_line* line) {
+  return line->text[line->next_index++];
+}
+
 // The operator is `c` followed by `next` if that is what comes; otherwise
 // the character read is pushed back.
-int longer_if(uint16_t next, int longer, int shorter) {
-  if (java_next_unicode() == next) return longer;
-  java_unget_unicode();
+inline int longer_if(scan_line* line, uint16_t next, int longer, int shorter) {
+  if (next_on_line(line) == next) return longer;
+  --line->next_index;
   return shorter;
 }
 
 // Operators of the form c, cc and c= (`&`, `|`, `+`, `-`).
-int doubled_or_assign(uint16_t first, int doubled, int alone) {
-  uint16_t c = java_next_unicode();
+inline int doubled_or_assign(scan_line* line, uint16_t first, int doubled,
+                             int alone) {
+  uint16_t c = next_on_line(line);
   if (c == first) return doubled;
   if (c == '=') return ASSIGN_ANY_TK;
-  java_unget_unicode();
+  --line->next_index;
   return alone;
 }
 
-int lex_greater() {
-  uint16_t c = java_next_unicode();
+int lex_greater(scan_line* line) {
+  uint16_t c = next_on_line(line);
   if (c == '=') return GTE_TK;
   if (c != '>') {
-    java_unget_unicode();
+    --line->next_index;
     return GT_TK;
   }
-  c = java_next_unicode();
+  c = next_on_line(line);
   if (c == '=') return ASSIGN_ANY_TK;
   if (c != '>') {
-    java_unget_unicode();
+    --line->next_index;
     return SRS_TK;
   }
-  return longer_if('=', ASSIGN_ANY_TK, ZRS_TK);
+  return longer_if(line, '=', ASSIGN_ANY_TK, ZRS_TK);
 }
 
-int lex_less() {
-  uint16_t c = java_next_unicode();
+int lex_less(scan_line* line) {
+  uint16_t c = next_on_line(line);
   if (c == '=') return LTE_TK;
-  if (c == '<') return longer_if('=', ASSIGN_ANY_TK, LS_TK);
-  java_unget_unicode();
+  if (c == '<') return longer_if(line, '=', ASSIGN_ANY_TK, LS_TK);
+  --line->next_index;
   return LT_TK;
 }
 
@@ -252,10 +293,63 @@ int invalid_character() {
   return 0;
 }
 
+// A kept copy of an all-ASCII text of `length` bytes (at least one) and its
+// zero byte: what strdup_checked would make, since the text has one byte
+// per character.  Up to 32 bytes are copied in two overlapping moves.
+inline char* kept_ascii_copy(const char* text, int length) {
+  size_t size = static_cast<size_t>(length) + 1;
+  char* copy = static_cast<char*>(alloc_kept(size));
+  if (size > 16 && size <= 32) {
+    memcpy(copy, text, 16);
+    memcpy(copy + size - 16, text + size - 16, 16);
+  } else if (size >= 8 && size <= 16) {
+    memcpy(copy, text, 8);
+    memcpy(copy + size - 8, text + size - 8, 8);
+  } else if (size >= 4 && size < 8) {
+    memcpy(copy, text, 4);
+    memcpy(copy + size - 4, text + size - 4, 4);
+  } else if (size < 4) {
+    memcpy(copy, text, 2);
+    memcpy(copy + size - 2, text + size - 2, 2);
+  } else {
+    memcpy(copy, text, size);
+  }
+  return copy;
+}
+
+// The identifier or keyword whose characters are text[start .. end) of the
+// line, all ASCII identifier characters and the first handed out already,
+// when text[end] is below U+0080 and so ends the run: the same pool text,
+// push-back and result as the identifier loop.  The first character is no
+// digit (digits begin numbers), so it starts an identifier.
+int lex_ascii_word(scan_line* line, int32_t start, int32_t end,
+                   token_value* value) {
+  int length = end - start;
+  append_ascii_run(line, start, end);
+#if defined(__SSE2__)
+  // The run's blocks made room for eight bytes more than the run.
+  obstack_1grow_fast(&scratch_pool, 0);
+#else
+  scratch_pool_add_byte(0);
+#endif
+  char* text = scratch_pool_finish();
+  line->next_index = end;  // text[end] is pushed back
+  const keyword_entry* entry = java_find_keyword(text, length);
+  if (entry != nullptr) return keyword_token(entry, value);
+  value->id_text = kept_ascii_copy(text, length);
+  return ID_TK;
+}
+
 // An identifier or keyword; also where every character that starts no
 // other token ends up (the run of identifier characters is then empty or
 // begins with a digit-block character).
 int lex_identifier(uint16_t first, token_value* value) {
+  if (in_ascii_class(first, IDENT_PART)) {
+    scan_line* line = ctxp->active_line;
+    int32_t end = ascii_ident_end(line, line->next_index);
+    if (line->text[end] < 0x80)
+      return lex_ascii_word(line, line->next_index - 1, end, value);
+  }
   uint16_t c = first;
   bool all_ascii = true;
   int length = 0;
@@ -285,26 +379,19 @@ int lex_identifier(uint16_t first, token_value* value) {
     if (entry != nullptr) return keyword_token(entry, value);
   }
   if (!is_ident_start(first)) return invalid_character();
-  // An all-ASCII text has one byte per character: its length is known, and
-  // the kept copy is what strdup_checked would make.
   if (all_ascii) {
-    char* copy = static_cast<char*>(alloc_kept(length + 1));
-    memcpy(copy, text, length + 1);
-    value->id_text = copy;
+    value->id_text = kept_ascii_copy(text, length);
   } else {
     value->id_text = strdup_checked(text);
   }
   return ID_TK;
 }
 
-}  // namespace
-
-int java_lex(token_value* value) {
-  uint16_t c = token_start();
-  if (c == EOF_CHAR) return 0;
-
-  scan_line* line = ctxp->active_line;
-  ctxp->elc.col = java_column_at(line, line->next_index - 1);
+// The token that begins with c, the character handed out at text[at] of
+// the active line: its start column, then the branch for it.
+[[gnu::always_inline]] inline int lex_token(uint16_t c, scan_line* line,
+                                            int32_t at, token_value* value) {
+  ctxp->elc.col = java_column_at(line, at);
   if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
 
   switch (c) {
@@ -324,18 +411,27 @@ int java_lex(token_value* value) {
     case '?': return REL_QM_TK;
     case ':': return REL_CL_TK;
     case '~': return NOT_TK;
-    case '=': return longer_if('=', EQ_TK, ASSIGN_TK);
-    case '!': return longer_if('=', NEQ_TK, NEG_TK);
-    case '>': return lex_greater();
-    case '<': return lex_less();
-    case '&': return doubled_or_assign(c, BOOL_AND_TK, AND_TK);
-    case '|': return doubled_or_assign(c, BOOL_OR_TK, OR_TK);
-    case '+': return doubled_or_assign(c, INCR_TK, PLUS_TK);
-    case '-': return doubled_or_assign(c, DECR_TK, MINUS_TK);
-    case '*': return longer_if('=', ASSIGN_ANY_TK, MULT_TK);
-    case '/': return longer_if('=', ASSIGN_ANY_TK, DIV_TK);
-    case '^': return longer_if('=', ASSIGN_ANY_TK, XOR_TK);
-    case '%': return longer_if('=', ASSIGN_ANY_TK, REM_TK);
+    case '=': return longer_if(line, '=', EQ_TK, ASSIGN_TK);
+    case '!': return longer_if(line, '=', NEQ_TK, NEG_TK);
+    case '>': return lex_greater(line);
+    case '<': return lex_less(line);
+    case '&': return doubled_or_assign(line, c, BOOL_AND_TK, AND_TK);
+    case '|': return doubled_or_assign(line, c, BOOL_OR_TK, OR_TK);
+    case '+': return doubled_or_assign(line, c, INCR_TK, PLUS_TK);
+    case '-': return doubled_or_assign(line, c, DECR_TK, MINUS_TK);
+    case '*': return longer_if(line, '=', ASSIGN_ANY_TK, MULT_TK);
+    case '/': return longer_if(line, '=', ASSIGN_ANY_TK, DIV_TK);
+    case '^': return longer_if(line, '=', ASSIGN_ANY_TK, XOR_TK);
+    case '%': return longer_if(line, '=', ASSIGN_ANY_TK, REM_TK);
     default: return lex_identifier(c, value);
   }
+}
+
+}  // namespace
+
+int java_lex(token_value* value) {
+  uint16_t c = token_start();
+  if (c == EOF_CHAR) return 0;
+  scan_line* line = ctxp->active_line;
+  return lex_token(c, line, line->next_index - 1, value);
 }

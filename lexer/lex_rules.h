@@ -29,9 +29,36 @@ struct keyword_entry {
 extern const uint8_t keyword_weights[256];
 extern const keyword_entry keyword_slots[KEYWORD_SLOT_COUNT];
 
+struct keyword_length_table {
+  int8_t of[KEYWORD_SLOT_COUNT];  // 0 in a free slot
+};
+extern const keyword_length_table keyword_lengths;
+
+// The length plus the weights of the first, the last and (from three
+// characters on) the third character.
+constexpr int keyword_hash(const char* text, int length) {
+  int hash = length + keyword_weights[static_cast<uint8_t>(text[0])] +
+             keyword_weights[static_cast<uint8_t>(text[length - 1])];
+  if (length >= 3) hash += keyword_weights[static_cast<uint8_t>(text[2])];
+  return hash;
+}
+
 // Perfect hash lookup of an all-ASCII identifier of `length` bytes; none
-// when it is no keyword.
-const keyword_entry* java_find_keyword(const char* text, int length);
+// when it is no keyword.  Inline: every identifier is looked up.
+inline const keyword_entry* java_find_keyword(const char* text, int length) {
+  if (length < KEYWORD_MIN_LEN || length > KEYWORD_MAX_LEN) return nullptr;
+  int hash = keyword_hash(text, length);
+  if (hash >= KEYWORD_SLOT_COUNT) return nullptr;
+  const keyword_entry* entry = &keyword_slots[hash];
+  if (text[0] != entry->word[0]) return nullptr;  // a free slot fails here
+  // The texts are equal when their lengths are and their bytes after the
+  // first are: an all-ASCII identifier holds no zero byte before its end,
+  // so this is the zero-terminated comparison of the rest.
+  if (keyword_lengths.of[hash] != length) return nullptr;
+  for (int i = 1; i < length; ++i)
+    if (text[i] != entry->word[i]) return nullptr;
+  return entry;
+}
 
 // ---- Identifier characters -------------------------------------------------
 // Whether a character above U+007F may appear in an identifier.

@@ -1,6 +1,10 @@
 // The literal branches of the token scanner.  They only delimit literals
 // and report malformed ones: no value is computed, every complaint is made
 // with column offset 0, and every branch still returns its token.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "driver/memory.h"
 #include "lexer/char_input.h"
 #include "lexer/lex_rules.h"
@@ -39,6 +43,39 @@ bool is_plain_string_char(uint16_t c) {
          c != LF_CHAR;
 }
 
+// The index of the first character from text[i] on that is no plain string
+// character.  The LF or EOF_CHAR that ends a finished line is none, so the
+// scan stops inside the line, and the line's slack makes every block of
+// eight that starts in it readable.  In a block, c - 1 below 0x7F is a
+// signed range test, under which every character of U+8001 and above is
+// negative and U+0000 wraps to -1.
+int32_t plain_string_end(const uint16_t* text, int32_t i) {
+#if defined(__SSE2__)
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i below = _mm_set1_epi16(-1);
+  const __m128i above = _mm_set1_epi16(0x7F);
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i backslash = _mm_set1_epi16('\\');
+  const __m128i lf = _mm_set1_epi16(LF_CHAR);
+  for (;; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    __m128i off = _mm_sub_epi16(v, one);
+    __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(off, below),
+                                  _mm_cmplt_epi16(off, above));
+    __m128i special = _mm_or_si128(
+        _mm_cmpeq_epi16(v, quote),
+        _mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, lf)));
+    unsigned other = ~static_cast<unsigned>(
+                         _mm_movemask_epi8(_mm_andnot_si128(special, plain))) &
+                     0xFFFFu;
+    if (other) return i + static_cast<int32_t>(__builtin_ctz(other) / 2);
+  }
+#else
+  while (is_plain_string_char(text[i])) ++i;
+  return i;
+#endif
+}
+
 // The run of plain string characters that begins with the one just handed
 // out, appended in one step; hands out the character after it as well and
 // returns that.  The same as reading and appending them one by one: each
@@ -47,8 +84,7 @@ uint16_t take_plain_string_run() {
   scan_line* line = ctxp->active_line;
   const uint16_t* text = line->text;
   int32_t start = line->next_index - 1;
-  int32_t end = line->next_index;
-  while (is_plain_string_char(text[end])) ++end;
+  int32_t end = plain_string_end(text, line->next_index);
   int n = end - start;
   obstack_make_room(&scratch_pool, n);
   char* to = static_cast<char*>(obstack_next_free(&scratch_pool));

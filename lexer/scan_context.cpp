@@ -10,7 +10,7 @@
 
 scan_context* ctxp;
 
-static scan_line* new_line() {
+scan_line* java_new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
   memset(line, 0, sizeof *line);
   line->capacity = LINE_CHUNK;
@@ -60,32 +60,8 @@ void java_grow_line(scan_line* line) {
   line->capacity = static_cast<int32_t>(capacity);
 }
 
-// The record retired from prior_line is the new line's record when it never
-// grew: a fresh record would be the same in every field, and this spares six
-// heap calls per source line.
-void java_begin_line() {
-  scan_line* line = ctxp->active_line;
-  uint16_t carry = line ? line->carry_char : 0;
-  uint8_t carry_escaped = line ? line->carry_from_escape : 0;
-  if (line != nullptr && !line->blank_so_far) {
-    scan_line* retired = ctxp->prior_line;
-    ctxp->prior_line = line;
-    line = nullptr;
-    if (retired != nullptr && retired->capacity == LINE_CHUNK)
-      line = retired;
-    else
-      free_line(retired);
-    ctxp->active_line = line;
-  }
-  if (line == nullptr) line = ctxp->active_line = new_line();
-  line->length = 0;
-  line->text[0] = 0;
-  line->next_index = 0;
-  line->column_index = 0;
-  line->column_before = 0;
-  line->narrow = 1;
-  if (carry != 0) java_store_char(line, carry, carry_escaped);
-  line->carry_char = 0;
-  line->carry_from_escape = 0;
-  line->blank_so_far = 1;
+// The prior line's record, released unless it can be used again.
+scan_line* java_replace_retired(scan_line* retired) {
+  free_line(retired);
+  return java_new_line();
 }

@@ -263,6 +263,8 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
       {"15 blanks, then x", "a\n" + std::string(15, ' ') + "x\nb", false},
       {"16 blanks, then x", "a\n" + std::string(16, ' ') + "x\nb", false},
       {"31 blanks, then x", "a\n" + std::string(31, ' ') + "x\nb", false},
+      {"40 blanks, then x", "a\n" + std::string(40, ' ') + "x\nb", false},
+      {"x, then 40 blanks", "a\n x" + std::string(40, ' ') + "\nb", false},
       {"x after 16 blanks, before the LF of a short block",
        "a\n" + std::string(16, ' ') + "x\n" + std::string(20, ' ') + "b",
        false},

@@ -160,8 +160,9 @@ TEST(Literals, StringTexts) {
   }
 }
 
-// Plain runs of a string are appended in one step: each way a run is cut,
-// after runs of 0 to 20 characters.
+// Plain runs of a string are found eight characters at a time and appended
+// in one step: each way a run is cut, after runs of 0 to 90 characters
+// (past a line chunk, so that runs end in the slack of a full line).
 TEST(Literals, StringRunsCutEveryWay) {
   const std::string open = "! String not terminated at end of line.";
   struct {
@@ -179,12 +180,16 @@ TEST(Literals, StringRunsCutEveryWay) {
       {"a wide character", "\xC3\xA9q\"", "\xC3\xA9q", "STRING_LIT_TK | $"},
       {"DEL and U+0080", "\x7F\xC2\x80\"", "\x7F\xC2\x80",
        "STRING_LIT_TK | $"},
+      {"U+7FFF, U+8000 and U+8001", "\\u7fff\\u8000\\u8001\"",
+       "\xE7\xBF\xBF\xE8\x80\x80\xE8\x80\x81", "STRING_LIT_TK | $"},
+      {"a NUL byte", std::string("\0q\"", 3), std::string("\xC0\x80q"),
+       "STRING_LIT_TK | $"},
       {"the line end", "\r\nx", "", open + " | STRING_LIT_TK | ID_TK x | $"},
       {"the end of input", "", "", open + " | STRING_LIT_TK | $"},
   };
-  const std::string plain = "a Z~!#/*[";
+  const std::string plain = "a Z~!#/*[\t\x01";
   for (const auto& c : cuts) {
-    for (int n = 0; n <= 20; ++n) {
+    for (int n = 0; n <= 90; ++n) {
       std::string run;
       for (int i = 0; i < n; ++i) run += plain[i % plain.size()];
       SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(n));

@@ -32,6 +32,17 @@ TEST(Tokens, Operators) {
        "LT_TK | BOOL_AND_TK | AND_TK | INCR_TK | PLUS_TK | DECR_TK | "
        "MINUS_TK | BOOL_OR_TK | OR_TK | $"},
       {"operators at the end of the input", ">>", "SRS_TK | $"},
+      // The look-ahead meets the LF or the end of input that ends the line.
+      {"every operator prefix before a line end",
+       ">\n>>\n>>>\n<\n<<\n=\n!\n&\n|\n+\n-\n*\n^\n%\n/\nx",
+       "GT_TK | SRS_TK | ZRS_TK | LT_TK | LS_TK | ASSIGN_TK | NEG_TK | "
+       "AND_TK | OR_TK | PLUS_TK | MINUS_TK | MULT_TK | XOR_TK | REM_TK | "
+       "DIV_TK | ID_TK x | $"},
+      {"operator prefixes at the end of the input", ">>>", "ZRS_TK | $"},
+      {"<< at the end of the input", "<<", "LS_TK | $"},
+      {"/ at the end of the input", "a /", "ID_TK a | DIV_TK | $"},
+      {"a line end written as an escape", ">>\\u000a=",
+       "SRS_TK | ASSIGN_TK | $"},
       {"a compound assignment", "a += 1",
        "ID_TK a | ASSIGN_ANY_TK | INT_LIT_TK | $"},
       {"escaped operator characters", "\\u003e\\u003e\\u003d",
@@ -86,6 +97,18 @@ TEST(Tokens, KeywordNearMisses) {
   EXPECT_EQ(java_find_keyword("do", 2), &keyword_slots[30]);
   EXPECT_EQ(java_find_keyword("if", 2), &keyword_slots[40]);
   EXPECT_EQ(java_find_keyword("\xE9", 1), nullptr);
+  // A keyword's characters followed by a wide identifier character are one
+  // identifier, never looked up; a wide character that is none ends the
+  // keyword.
+  run_dump_cases({
+      {"wide letter after a keyword", "int\xC3\xA9 x",
+       "ID_TK int\xC3\xA9 | ID_TK x | $"},
+      {"escaped wide letter after a keyword", "if\\u00e9",
+       "ID_TK if\xC3\xA9 | $"},
+      {"wide non-letter after a keyword", "if\xC2\xB5",
+       "IF_TK | ! Invalid character '\\u00b5' in input | $"},
+      {"escaped ASCII after a keyword", "nul\\u006c", "NULL_TK | $"},
+  });
 }
 
 // Every keyword is found in its slot, and no changed form of it is taken
@@ -242,6 +265,17 @@ TEST(Tokens, StartColumns) {
       {"\f \t x", {11}},
       {"a \\u0020 b", {0, 9}},
       {" \t\n\t\f\n\n  \tx", {10}},
+      // After the last tab or escape of a line every width is 1; before it
+      // the widths are summed.
+      {"\t\ta\tb c", {16, 25, 27}},
+      {"a\tb\t\tc d\te", {0, 9, 26, 28, 37}},
+      {"x\\u0041\ty z", {0, 15, 17}},
+      {"aaaaaaaaaaaaaaa\tb c", {0, 23, 25}},
+      {"aaaaaaaaaaaaaaaa\tb c", {0, 24, 26}},
+      {"a\tb\n\tc\nd", {0, 9, 8, 0}},
+      {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "aaaaaa\t b\t\\u0063 d",
+       {0, 87, 96, 103}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -252,6 +286,49 @@ TEST(Tokens, StartColumns) {
       columns.push_back(ctxp->elc.col);
     }
     EXPECT_EQ(columns, c.columns);
+  }
+}
+
+// Runs of blanks, tabs and form feeds of every length up to 90 (past a
+// line chunk, so that runs end in the slack of a full line), at three
+// start offsets, against what may end them: a token, a line end, an
+// escaped blank that joins the run, the end of input.  The start column of
+// the last token checks that the run was taken whole, tabs counted 8.
+TEST(Tokens, BlankRunsOfEveryLength) {
+  const std::string cycle = " \t \f  \t";
+  struct {
+    std::string after;
+    std::string dump;  // after the first identifier
+    int extra;         // columns the end adds before `b`, or -1: no `b`
+  } ends[] = {
+      {"b", " | ID_TK b | $", 0},
+      {"\n b", " | ID_TK b | $", -1},
+      {"\\u0020b", " | ID_TK b | $", 6},
+      {"\t\n", " | $", -1},
+      {"", " | $", -1},
+      {"#", " | ! Invalid character '#' in input | $", -1},
+  };
+  for (int offset = 0; offset < 3; ++offset) {
+    for (int n = 0; n <= 90; ++n) {
+      std::string run;
+      int width = 0;
+      for (int i = 0; i < n; ++i) {
+        run += cycle[i % cycle.size()];
+        width += run.back() == '\t' ? 8 : 1;
+      }
+      for (const auto& e : ends) {
+        std::string head(offset, 'a');
+        std::string input = "x" + head + " " + run + e.after;
+        SCOPED_TRACE(input);
+        EXPECT_EQ(dump_tokens(input), "ID_TK x" + head + e.dump);
+        if (e.extra < 0) continue;
+        load_input(input);
+        token_value value{};
+        while (java_lex(&value) == ID_TK && value.id_text[0] == 'x') {
+        }
+        EXPECT_EQ(ctxp->elc.col, 1 + offset + 1 + width + e.extra);
+      }
+    }
   }
 }
 
