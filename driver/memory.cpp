@@ -32,34 +32,28 @@ void* realloc_checked(void* block, size_t size) {
 // them can be released together.
 namespace {
 constexpr size_t KEPT_CHUNK = 64 * 1024;
-constexpr size_t KEPT_ALIGN = alignof(void*) > alignof(long long)
-                                  ? alignof(void*)
-                                  : alignof(long long);
 struct kept_chunk {
   kept_chunk* previous;
 };
 kept_chunk* kept_chunks;
-char* kept_next;   // the free part of the newest chunk ...
-char* kept_limit;  // ... runs up to here
 }  // namespace
 
-void* alloc_kept(size_t size) {
-  size = (size + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-  if (size > static_cast<size_t>(kept_limit - kept_next)) {
-    // A large block gets a chunk of its own; the current chunk stays in use.
-    size_t header = (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-    size_t chunk_size = size > KEPT_CHUNK / 4 ? header + size : KEPT_CHUNK;
-    auto* chunk = static_cast<kept_chunk*>(alloc_checked(chunk_size));
-    chunk->previous = kept_chunks;
-    kept_chunks = chunk;
-    char* start = reinterpret_cast<char*>(chunk) + header;
-    if (chunk_size != KEPT_CHUNK) return start;
-    kept_next = start;
-    kept_limit = reinterpret_cast<char*>(chunk) + chunk_size;
-  }
-  void* block = kept_next;
-  kept_next += size;
-  return block;
+char* kept_free;
+char* kept_free_end;
+
+// `size` is already rounded to KEPT_ALIGN and does not fit the free part.
+void* alloc_kept_slow(size_t size) {
+  // A large block gets a chunk of its own; the current chunk stays in use.
+  size_t header = (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
+  size_t chunk_size = size > KEPT_CHUNK / 4 ? header + size : KEPT_CHUNK;
+  auto* chunk = static_cast<kept_chunk*>(alloc_checked(chunk_size));
+  chunk->previous = kept_chunks;
+  kept_chunks = chunk;
+  char* start = reinterpret_cast<char*>(chunk) + header;
+  if (chunk_size != KEPT_CHUNK) return start;
+  kept_free = start + size;
+  kept_free_end = reinterpret_cast<char*>(chunk) + chunk_size;
+  return start;
 }
 
 char* strdup_checked(const char* text) {
@@ -75,7 +69,7 @@ void release_kept_blocks() {
     free(kept_chunks);
     kept_chunks = previous;
   }
-  kept_next = kept_limit = nullptr;
+  kept_free = kept_free_end = nullptr;
 }
 
 void scratch_pool_init() {

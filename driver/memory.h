@@ -19,6 +19,24 @@ void* realloc_checked(void* block, size_t size);
 // large chunks, so that the hundreds of thousands of them a run makes cost
 // no heap call each.  Aligned for any pointer or integer.
 void* alloc_kept(size_t size);
+
+// The free part of the newest kept chunk, [kept_free, kept_free_end): the
+// inline path of alloc_kept; alloc_kept_slow takes a new chunk.
+constexpr size_t KEPT_ALIGN = alignof(void*) > alignof(long long)
+                                  ? alignof(void*)
+                                  : alignof(long long);
+extern char* kept_free;
+extern char* kept_free_end;
+void* alloc_kept_slow(size_t size);
+
+inline void* alloc_kept(size_t size) {
+  size = (size + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
+  if (size > static_cast<size_t>(kept_free_end - kept_free))
+    return alloc_kept_slow(size);
+  void* block = kept_free;
+  kept_free += size;
+  return block;
+}
 // A kept copy of a zero-terminated text.
 char* strdup_checked(const char* text);
 // Gives back every kept block at once.  Only for a process that runs many
