@@ -6,6 +6,11 @@
 // PARSE_STACK_INITIAL entries and double on the heap up to
 // PARSE_STACK_LIMIT; the storage never outlives the call.  The current state
 // is always states[top].
+//
+// The loop reads tables unfolded from the packed ones (see unfold_tables);
+// every shortcut they allow (landing past action-less unit reductions, the
+// cache of unit chains) leaves the stack depth, the values, the actions run
+// and the tokens read exactly as reducing one rule at a time would.
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +27,6 @@ namespace {
 constexpr int PARSE_STACK_INITIAL = 200;
 constexpr int PARSE_STACK_LIMIT = 10000;
 constexpr int NO_LOOKAHEAD = -2;
-
 
 // Internal symbol of a token code: 0 for end of input, SYMBOL_COUNT (which
 // matches no key) for codes beyond the table.
@@ -62,13 +66,12 @@ int packed_goto(int from_state, int nonterminal) {
 // (state, nonterminal), built from them by the lookups above the first time
 // a file is parsed: a step of the parse is then a single load.  Symbol
 // SYMBOL_COUNT, which no key matches, has a column of its own.
-// Rows are padded to powers of two so that indexing is a shift.
+// Action rows are padded to a power of two so that indexing is a shift.
 constexpr int ACTION_ROW = 128;
-constexpr int GOTO_ROW = 256;
-static_assert(FIRST_NONTERMINAL + 1 <= ACTION_ROW && NONTERMINAL_COUNT <= GOTO_ROW,
-              "the unfolded rows hold every column");
+static_assert(FIRST_NONTERMINAL + 1 <= ACTION_ROW,
+              "an unfolded row holds every terminal and the extra column");
 int16_t dense_actions[STATE_COUNT][ACTION_ROW];
-int16_t dense_gotos[STATE_COUNT][GOTO_ROW];
+int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT];
 // For a state whose row is NO_ROW, minus its default rule (the action taken
 // without a token); ROW_ACTIONS for a state that reads one.
 constexpr int16_t ROW_ACTIONS = 1;
@@ -77,7 +80,11 @@ int16_t state_fixed_action[STATE_COUNT];
 uint8_t code_column[LARGEST_TOKEN_CODE + 1];
 bool dense_ready;
 
-inline int action_column(int symbol);
+// Terminal symbols index dense_actions directly; SYMBOL_COUNT folds onto
+// the extra column.
+inline int action_column(int symbol) {
+  return symbol < FIRST_NONTERMINAL ? symbol : FIRST_NONTERMINAL;
+}
 
 // What a reduction by each rule involves.  A plain unit (no action, one
 // symbol) only replaces the top state: its value is its symbol's value.
@@ -89,9 +96,8 @@ struct rule_info {
   uint8_t goto_column;  // left side minus FIRST_NONTERMINAL
 };
 rule_info rules[RULE_COUNT + 1];
-uint8_t rule_kind[RULE_COUNT + 1];
 
-inline bool is_plain_unit(int rule) { return rule_kind[rule] == RULE_PLAIN_UNIT; }
+inline bool is_plain_unit(int rule) { return rules[rule].kind == RULE_PLAIN_UNIT; }
 
 // The state a push of some symbol onto `below` really lands in: when the
 // pushed state's only action is a plain unit reduction, reducing it
@@ -107,13 +113,11 @@ int landing_state(int below, int state) {
 }
 
 void unfold_tables() {
-  for (int rule = 1; rule <= RULE_COUNT; ++rule)
-  {
-    rule_kind[rule] = grammar_rule_has_action(rule) ? RULE_WITH_ACTION
-                      : rule_length[rule] == 1     ? RULE_PLAIN_UNIT
-                                                   : RULE_PLAIN;
+  for (int rule = 1; rule <= RULE_COUNT; ++rule) {
+    rules[rule].kind = grammar_rule_has_action(rule) ? RULE_WITH_ACTION
+                       : rule_length[rule] == 1     ? RULE_PLAIN_UNIT
+                                                    : RULE_PLAIN;
     rules[rule].length = static_cast<uint8_t>(rule_length[rule]);
-    rules[rule].kind = rule_kind[rule];
     rules[rule].goto_column =
         static_cast<uint8_t>(rule_left_side[rule] - FIRST_NONTERMINAL);
   }
@@ -139,12 +143,6 @@ void unfold_tables() {
           static_cast<int16_t>(landing_state(state, packed_goto(state, n)));
   }
   dense_ready = true;
-}
-
-// Terminal symbols index dense_actions directly; SYMBOL_COUNT folds onto
-// the extra column.
-inline int action_column(int symbol) {
-  return symbol < FIRST_NONTERMINAL ? symbol : FIRST_NONTERMINAL;
 }
 
 inline int state_action(int state, int column) {
