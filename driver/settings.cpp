@@ -67,12 +67,22 @@ static void output_flush_lines() {
 }
 
 // The end of the process writes whatever is left, a partial line included,
-// so that a fatal error keeps the report printed before it.
+// so that a fatal error keeps the report printed before it.  Only a fatal
+// error leaves anything here (a normal end has written it all), and the run
+// already ends with status 1, so a failing write is not reported again:
+// reporting would mean leaving the process from inside its exit.
 static void output_flush_at_exit() {
-  if (output_broken || output_length == 0) return;
-  size_t length = output_length;
+  if (output_broken) return;
+  const char* bytes = output_buffer;
+  size_t size = output_length;
   output_length = output_line_end = 0;
-  write_all(output_buffer, length);
+  while (size > 0) {
+    ssize_t done = write(output_stream, bytes, size);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return;
+    bytes += done;
+    size -= static_cast<size_t>(done);
+  }
 }
 
 static void output_append(const char* text, size_t size) {

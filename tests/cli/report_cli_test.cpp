@@ -195,6 +195,10 @@ TEST(Reports, FaultsEndTheRunWithEarlierLinesIntact) {
        {{"a.java", "class A {}"}}, {"--list-class", "a.java"}, "",
        "jdecls: error: Can't write standard output\n", 1,
        {}, {}, {}, "/dev/full"},
+      {"a fatal error while the output device is full: still one line",
+       {{"a.java", "class A {}"}}, {"--list-class", "a.java", "missing.java"},
+       "", "jdecls: error: File not found `missing.java'\n", 1,
+       {}, {}, {}, "/dev/full"},
   });
 }
 
