@@ -18,8 +18,7 @@ void* realloc_checked(void* block, size_t size);
 // copies, and the texts and records of the grammar actions.  Carved from
 // large chunks, so that the hundreds of thousands of them a run makes cost
 // no heap call each.  Aligned for any pointer or integer.
-void* alloc_kept(size_t size);
-
+//
 // The free part of the newest kept chunk, [kept_free, kept_free_end): the
 // inline path of alloc_kept; alloc_kept_slow takes a new chunk.
 constexpr size_t KEPT_ALIGN = alignof(void*) > alignof(long long)
@@ -37,6 +36,7 @@ inline void* alloc_kept(size_t size) {
   kept_free += size;
   return block;
 }
+
 // A kept copy of a zero-terminated text.
 char* strdup_checked(const char* text);
 // Gives back every kept block at once.  Only for a process that runs many

@@ -107,8 +107,7 @@ int landing_state(int below, int state) {
   for (;;) {
     int fixed = state_fixed_action[state];
     if (fixed == ROW_ACTIONS || fixed == 0 || !is_plain_unit(-fixed)) return state;
-    int n = rule_left_side[-fixed] - FIRST_NONTERMINAL;
-    state = packed_goto(below, n);
+    state = packed_goto(below, rules[-fixed].goto_column);
   }
 }
 
@@ -159,7 +158,6 @@ inline int lookahead_column(int code) {
 inline int goto_state(int from_state, int rule) {
   return dense_gotos[from_state][rules[rule].goto_column];
 }
-
 
 // Chains of unit reductions.  Reducing a plain rule of length 1 replaces
 // the top state by goto(below, left side) and touches nothing else, so a
@@ -302,7 +300,7 @@ int parse_source() {
       }
       state_top -= length;
       value_top -= length;
-      state = dense_gotos[*state_top][info.goto_column];
+      state = dense_gotos[*state_top][info.goto_column];  // goto_state, info at hand
     } else if (action == FINAL_STATE) {
       result = 0;
       break;
