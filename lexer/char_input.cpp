@@ -58,6 +58,7 @@ size_t backslashes_before(size_t at) {
 }
 
 #if JDECLS_SSE2
+// Most bytes are in plain runs, which the filling crosses in blocks.
 // Stores the plain bytes at the read position into the line sixteen at a
 // time, while sixteen are readable and sixteen characters fit, up to the
 // first byte that is not plain (a backslash, CR, LF or a byte >= 0x80): the
@@ -162,7 +163,9 @@ done:
 
 // A raw LF or CR at the read position whose partner or carried character
 // is a plain byte (or the end of input) ends the line here, as
-// java_is_line_end would: stores the LF and returns 1.  Anything needing
+// java_is_line_end would: stores the LF and returns 1.  Nearly every line
+// ends so, without the escape rule's pass over the terminator and the
+// character after it.  Anything needing
 // the escape or UTF-8 rules is left to the character-by-character path.
 int fast_line_end(scan_line* line) {
   const unsigned char* bytes = input_stream.bytes;

@@ -145,8 +145,9 @@ inline void java_append_utf8(uint16_t ch) {
 inline void java_append_ascii(const uint16_t* text, int32_t n) {
   size_t size = static_cast<size_t>(n);
 #if JDECLS_SSE2
-  // Eight characters are narrowed at a time; what the last block writes
-  // beyond n is room of the pool, not part of the object.
+  // Every identifier is copied so: eight characters are narrowed at a
+  // time, and what the last block writes beyond n is room of the pool,
+  // not part of the object.
   char* to = scratch_pool_reserve(size + 8);
   for (size_t k = 0; k < size; k += 8) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));

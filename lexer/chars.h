@@ -92,7 +92,8 @@ inline int32_t block_stop(int32_t i, unsigned stop) {
 
 // The first character that is no blank, tab or form feed.  Most runs
 // between tokens are empty or one blank, so those two are settled before
-// any block is loaded.
+// any block is loaded; indentation makes the longer runs, which blocks of
+// eight cross in a few steps.
 [[gnu::always_inline]] inline int32_t blank_run_end(const uint16_t* text,
                                                     int32_t i) {
   if (!is_blank(text[i])) return i;
@@ -117,39 +118,15 @@ inline int32_t block_stop(int32_t i, unsigned stop) {
 #endif
 }
 
-#if JDECLS_SSE2
-// Two bits per character: set for the ASCII identifier characters among
-// the eight of v.  Letters are found by folding case and a signed range
-// test, under which every character of U+8000 and above is negative.
-inline unsigned ascii_ident_bits(__m128i v) {
-  auto in_range = [](__m128i x, int16_t low, int16_t count) {
-    __m128i off = _mm_sub_epi16(x, _mm_set1_epi16(low));
-    return _mm_and_si128(_mm_cmpgt_epi16(off, _mm_set1_epi16(-1)),
-                         _mm_cmplt_epi16(off, _mm_set1_epi16(count)));
-  };
-  __m128i letter = in_range(_mm_or_si128(v, _mm_set1_epi16(0x20)), 'a', 26);
-  __m128i digit = in_range(v, '0', 10);
-  __m128i sign = _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('_')),
-                              _mm_cmpeq_epi16(v, _mm_set1_epi16('$')));
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), sign)));
-}
-#endif
-
-// The first character that is no ASCII identifier character.
+// The first character that is no ASCII identifier character.  Identifiers
+// are short: a loop over blocks would not pay for its set-up.
 inline int32_t ascii_ident_end(const uint16_t* text, int32_t i) {
-#if JDECLS_SSE2
-  for (;; i += 8) {
-    unsigned other = ~ascii_ident_bits(load_block(text, i)) & 0xFFFFu;
-    if (other) return block_stop(i, other);
-  }
-#else
   while (in_char_class(text[i], CHAR_IDENT)) ++i;
   return i;
-#endif
 }
 
 // The first `*`, LF or EOF_CHAR: where a block comment's body may end.
+// Comment lines are long runs of text, crossed eight characters a step.
 inline int32_t comment_stop(const uint16_t* text, int32_t i) {
 #if JDECLS_SSE2
   const __m128i star = _mm_set1_epi16('*');
@@ -175,7 +152,8 @@ inline bool is_plain_string_char(uint16_t c) {
          c != LF_CHAR;
 }
 
-// The first character that is no plain string character.  In a block,
+// The first character that is no plain string character; string bodies
+// are crossed eight characters a step.  In a block,
 // c - 1 below 0x7F is a signed range test, under which every character of
 // U+8001 and above is negative and U+0000 wraps to -1.
 inline int32_t plain_string_end(const uint16_t* text, int32_t i) {

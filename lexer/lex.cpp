@@ -16,10 +16,6 @@ namespace {
 
 constexpr uint16_t CONTROL_Z = 0x1A;
 
-bool is_ident_start(uint16_t c) {
-  if (c < 0x80) return in_char_class(c, CHAR_IDENT) && !(c >= '0' && c <= '9');
-  return java_ident_part_wide(c) && !java_digit_block_char(c);
-}
 
 // Hands out white space and returns the first character that is not: the
 // same as reading them one by one, since the LF that ends a line is taken
@@ -91,9 +87,9 @@ uint16_t token_start() {
 // Operator look-ahead: whether the character after the operator character
 // just handed out is `next`, taken when it is.  A finished line ends with
 // its only LF or EOF_CHAR, so an operator character is never the line's
-// last, and the character after it is in the line: looking at it in place
-// spares the push-back of java_next_unicode and java_unget_unicode, whose
-// line-end and line-start tests cost about 4 % of the instructions here.
+// last, and the character after it is in the line.  Looking at it in place
+// spares every operator the line-end test of java_next_unicode and the
+// line-start test of java_unget_unicode, a few per cent of the scan.
 inline bool next_is(scan_line* line, uint16_t next) {
   if (line->text[line->next_index] != next) return false;
   ++line->next_index;
@@ -185,7 +181,10 @@ int lex_identifier(uint16_t first, token_value* value) {
     const keyword_entry* entry = java_find_keyword(text, length);
     if (entry != nullptr) return keyword_token(entry, value);
   }
-  if (!is_ident_start(first)) return invalid_character();
+  // The digits 0-9 begin numbers, so an identifier that has a character
+  // starts well unless it starts with a digit of another block.
+  if (length == 0 || (first >= 0x80 && java_digit_block_char(first)))
+    return invalid_character();
   size_t size = static_cast<size_t>(length) + 1;
   value->id_text = static_cast<char*>(memcpy(alloc_kept(size), text, size));
   return ID_TK;

@@ -76,7 +76,8 @@ void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
 // Makes `finished`, a line that held more than white space, the prior line
 // and returns the new active line's record, not yet emptied.  The record
 // retired from prior_line is used again when it never grew: a fresh record
-// would be the same in every field that the new line sets.
+// would be the same in every field that the new line sets, and reuse
+// spares most source lines their six heap calls.
 static scan_line* swap_lines(scan_line* finished) {
   scan_line* retired = ctxp->prior_line;
   ctxp->prior_line = finished;
