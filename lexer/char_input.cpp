@@ -57,145 +57,212 @@ size_t backslashes_before(size_t at) {
   return count;
 }
 
+// A run of plain bytes (ASCII other than the backslash, CR and LF: each
+// decodes to itself and can neither begin an escape nor end a line) and
+// what it holds: how many tabs, the index after the last one (0: none), and
+// whether all its bytes are blanks, tabs or form feeds.
+struct plain_run {
+  size_t end;  // the first byte that is not plain, or the end of the input
+  size_t tabs;
+  size_t after_last_tab;
+  bool blank;
+};
+
+void add_plain_byte(plain_run* run, size_t at, uint8_t kind) {
+  if (kind & CHAR_TAB) {
+    ++run->tabs;
+    run->after_last_tab = at + 1;
+  }
+  if (!(kind & CHAR_BLANK)) run->blank = false;
+}
+
+// The plain run from bytes[pos] on.  Nearly every byte is in such a run,
+// and runs are long, so they are crossed sixteen bytes at a time.
+plain_run scan_plain_run(const uint8_t* bytes, size_t pos, size_t size) {
+  plain_run run{pos, 0, 0, true};
 #if JDECLS_SSE2
-// Most bytes are in plain runs, which the filling crosses in blocks.
-// Stores the plain bytes at the read position into the line sixteen at a
-// time, while sixteen are readable and sixteen characters fit, up to the
-// first byte that is not plain (a backslash, CR, LF or a byte >= 0x80): the
-// same as storing them one by one.  All sixteen of a block are written,
-// widened, and the length then covers only the plain ones; what lies beyond
-// the length is overwritten before the line is handed out, since the
-// filling stores at least one more character.  Returns 1 when such a byte
-// was reached, 0 when the input or the room ran short of a block.  Whether
-// the bytes stored are blank is asked only while the line is still blank.
-int store_plain_blocks(scan_line* line, size_t* read_pos, int32_t* blank) {
-  const unsigned char* bytes = input_stream.bytes;
-  size_t pos = *read_pos;
-  size_t size = input_stream.size;
-  uint16_t* text = line->text;
-  uint8_t* from_escape = line->from_escape;
-  int32_t length = line->length;
-  const int32_t last_block = line->capacity - 16;
-  const __m128i zero = _mm_setzero_si128();
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i tab = _mm_set1_epi8('\t');
-  int stopped = 0;
-  while (length <= last_block && size - pos >= 16) {
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i form_feed = _mm_set1_epi8('\f');
+  for (; size - pos >= 16; pos += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    auto* to = reinterpret_cast<__m128i*>(text + length);
-    _mm_storeu_si128(to, _mm_unpacklo_epi8(v, zero));
-    _mm_storeu_si128(to + 1, _mm_unpackhi_epi8(v, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(from_escape + length), zero);
     // The sign bit of v marks the bytes >= 0x80.
-    unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+    unsigned stop = byte_mask(_mm_or_si128(
         v, _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
                         _mm_or_si128(_mm_cmpeq_epi8(v, cr),
-                                     _mm_cmpeq_epi8(v, lf))))));
+                                     _mm_cmpeq_epi8(v, lf)))));
     unsigned n = static_cast<unsigned>(__builtin_ctz(stop | 0x10000u));
-    unsigned stored = (1u << n) - 1;
+    unsigned in_run = (1u << n) - 1;
     __m128i tabs_v = _mm_cmpeq_epi8(v, tab);
-    if (unsigned tabs = static_cast<unsigned>(_mm_movemask_epi8(tabs_v)) &
-                        stored) {
-      // Tabs are rare: their count is taken bit by bit.
-      line->narrow_from = length + 32 - __builtin_clz(tabs);
-      for (; tabs; tabs &= tabs - 1) line->wide_extra += 7;
+    if (unsigned tabs = byte_mask(tabs_v) & in_run) {
+      run.tabs += static_cast<size_t>(__builtin_popcount(tabs));
+      run.after_last_tab = pos + 32 - static_cast<size_t>(__builtin_clz(tabs));
     }
-    if (*blank) {
-      unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-          tabs_v, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-                               _mm_cmpeq_epi8(v, _mm_set1_epi8('\f'))))));
-      if (~blanks & stored) *blank = 0;
+    if (run.blank) {
+      unsigned blanks = byte_mask(_mm_or_si128(
+          tabs_v, _mm_or_si128(_mm_cmpeq_epi8(v, blank),
+                               _mm_cmpeq_epi8(v, form_feed))));
+      if (~blanks & in_run) run.blank = false;
     }
-    length += static_cast<int32_t>(n);
-    pos += n;
     if (stop) {
-      stopped = 1;
-      break;
+      run.end = pos + n;
+      return run;
     }
   }
-  line->length = length;
-  *read_pos = pos;
-  return stopped;
+#endif
+  for (; pos < size; ++pos) {
+    uint8_t kind = char_classes.of[bytes[pos]];
+    if (!(kind & CHAR_PLAIN)) break;
+    add_plain_byte(&run, pos, kind);
+  }
+  run.end = pos;
+  return run;
 }
-#endif
 
-// Stores the run of plain bytes at the read position straight into the
-// line, exactly as the character-by-character path would, growing the line
-// only when it is full and another character is to be stored (the caller
-// always stores one more: the line end, or what the slow path decodes).
-void fill_plain_run(scan_line* line) {
-  const unsigned char* bytes = input_stream.bytes;
+// Stores the plain run at the read position into the decoded line, as
+// storing its bytes one by one would, and moves the read position past it.
+void store_plain_run(scan_line* line) {
+  const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
-  size_t size = input_stream.size;
-  int32_t blank = line->blank_so_far;
-  for (;;) {
-#if JDECLS_SSE2
-    if (store_plain_blocks(line, &pos, &blank)) goto done;
-#endif
-    {
-      size_t room = static_cast<size_t>(line->capacity - line->length);
-      size_t end = size - pos < room ? size : pos + room;
-      uint16_t* text = line->text;
-      uint8_t* from_escape = line->from_escape;
-      int32_t length = line->length;
-      for (; pos < end; ++pos, ++length) {
-        uint8_t kind = char_classes.of[bytes[pos]];
-        if (!(kind & CHAR_PLAIN)) break;
-        text[length] = bytes[pos];
-        from_escape[length] = 0;
-        blank &= kind & CHAR_BLANK;
-        if (kind & CHAR_TAB) {
-          line->narrow_from = length + 1;
-          line->wide_extra += 7;
-        }
-      }
-      line->length = length;
-      if (pos < end || pos == size) goto done;
-    }
+  plain_run run = scan_plain_run(bytes, pos, input_stream.size);
+  size_t n = run.end - pos;
+  while (static_cast<size_t>(line->capacity - line->length) < n)
     java_grow_line(line);
+  int32_t start = line->length;
+  for (size_t k = 0; k < n; ++k) {
+    line->text[start + k] = bytes[pos + k];
+    line->from_escape[start + k] = 0;
   }
-done:
-  input_stream.pos = pos;
-  line->blank_so_far = blank;
+  line->length = start + static_cast<int32_t>(n);
+  if (run.tabs != 0) {
+    line->narrow_from = start + static_cast<int32_t>(run.after_last_tab - pos);
+    line->wide_extra += 7 * static_cast<int64_t>(run.tabs);
+  }
+  if (!run.blank) line->blank_so_far = 0;
+  input_stream.pos = run.end;
 }
 
-// A raw LF or CR at the read position whose partner or carried character
-// is a plain byte (or the end of input) ends the line here, as
-// java_is_line_end would: stores the LF and returns 1.  Nearly every line
-// ends so, without the escape rule's pass over the terminator and the
-// character after it.  Anything needing
-// the escape or UTF-8 rules is left to the character-by-character path.
-int fast_line_end(scan_line* line) {
-  const unsigned char* bytes = input_stream.bytes;
+// The first byte at or after `pos` to which the decoding gives a meaning
+// of its own, other than LF: a backslash, CR or a byte >= 0x80; size when
+// there is none.
+size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
+#if JDECLS_SSE2
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; size - pos >= 16; pos += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    // The sign bit of v marks the bytes >= 0x80.
+    unsigned stop = byte_mask(_mm_or_si128(
+        v, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr))));
+    if (stop) return pos + static_cast<size_t>(__builtin_ctz(stop));
+  }
+#endif
+  while (pos < size && bytes[pos] != '\\' && bytes[pos] != '\r' &&
+         bytes[pos] < 0x80)
+    ++pos;
+  return pos;
+}
+
+// first_special_byte from the read position, remembered for the file, so
+// that each stretch of plain lines is scanned for those bytes once.
+size_t special_byte_from(size_t pos) {
+  scan_context* c = ctxp;
+  if (!c->special_valid || pos < c->special_from || pos > c->special_at) {
+    c->special_valid = 1;
+    c->special_from = pos;
+    c->special_at = first_special_byte(input_stream.bytes, pos,
+                                       input_stream.size);
+  }
+  return c->special_at;
+}
+
+// The first LF at or after `pos` (size when there is none), and the tabs
+// before it: how many, and the index after the last one (0: none).
+struct line_scan {
+  size_t lf;
+  size_t tabs;
+  size_t after_last_tab;
+};
+
+line_scan scan_to_lf(const uint8_t* bytes, size_t pos, size_t size) {
+  line_scan scan{size, 0, 0};
+#if JDECLS_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i tab = _mm_set1_epi8('\t');
+  for (; size - pos >= 16; pos += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf));
+    unsigned before = ends ? (ends & -ends) - 1 : 0xFFFFu;
+    if (unsigned tabs = byte_mask(_mm_cmpeq_epi8(v, tab)) & before) {
+      scan.tabs += static_cast<size_t>(__builtin_popcount(tabs));
+      scan.after_last_tab = pos + 32 - static_cast<size_t>(__builtin_clz(tabs));
+    }
+    if (ends) {
+      scan.lf = pos + static_cast<size_t>(__builtin_ctz(ends));
+      return scan;
+    }
+  }
+#endif
+  for (; pos < size && bytes[pos] != '\n'; ++pos) {
+    if (bytes[pos] == '\t') {
+      ++scan.tabs;
+      scan.after_last_tab = pos + 1;
+    }
+  }
+  scan.lf = pos;
+  return scan;
+}
+
+// Serves the line just begun straight from the input, when it is plain;
+// returns 0, changing nothing, when it must be decoded.  The border of the
+// two paths: a plain line is
+//   - its first character, when it was carried: a plain byte, the byte
+//     just before the read position, not escaped (a carried LF is a line
+//     of its own and never comes here; a carried CR was stored as LF);
+//   - plain bytes from the read position on, then a raw LF;
+//   - and the byte after that LF is CR (the pair LF CR), LF or a plain
+//     byte: the character read ahead then is that byte itself, as the
+//     decoding would take it, and carried.
+// Plain bytes are the ASCII bytes other than the backslash, CR and LF:
+// each decodes to itself and can neither begin an escape nor end a line.
+// A line with a backslash, CR, a byte >= 0x80 or the end of input in it,
+// or followed by a backslash or a byte >= 0x80, is decoded: those are the
+// bytes to which the decoding gives a meaning of its own.  A held
+// character (after a backslash) also sends the line to the decoding.  So
+// that blocks of sixteen may be read anywhere in a plain line, its LF lies
+// more than PLAIN_LINE_SLACK bytes before the end of the input.
+int take_plain_line(scan_line* line, line_carry carry) {
+  const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
   size_t size = input_stream.size;
-  if (pos == size) return 0;
-  unsigned terminator = bytes[pos];
-  if (terminator != '\n' && terminator != '\r') return 0;
-  unsigned partner = terminator == '\n' ? '\r' : '\n';
-  uint16_t carry;
-  if (pos + 1 == size) {
-    carry = EOF_CHAR;
-    pos += 1;
-  } else {
-    unsigned next = bytes[pos + 1];
-    if (next == partner) {
-      carry = 0;
-    } else if (next == '\r') {
-      carry = LF_CHAR;  // a carried CR is stored as LF
-    } else if (next == '\n' || (char_classes.of[next] & CHAR_PLAIN)) {
-      carry = static_cast<uint16_t>(next);  // a NUL carried is lost
-    } else {
+  size_t start = pos;
+  if (carry.ch != 0) {
+    if (carry.escaped || pos == 0 || bytes[pos - 1] != carry.ch ||
+        !in_char_class(carry.ch, CHAR_PLAIN))
       return 0;
-    }
-    pos += 2;
+    start = pos - 1;
   }
-  input_stream.pos = pos;
-  line->carry_char = carry;
-  line->carry_from_escape = 0;
-  java_store_char(line, LF_CHAR, 0);
+  line_scan scan = scan_to_lf(bytes, start, size);
+  size_t lf = scan.lf;
+  if (size - lf <= PLAIN_LINE_SLACK || lf - start >= INT32_MAX) return 0;
+  size_t special = special_byte_from(pos);
+  uint8_t next = bytes[lf + 1];
+  if (special < lf || (special == lf + 1 && next != '\r')) return 0;
+  line->bytes = bytes + start;
+  line->length = static_cast<int32_t>(lf - start + 1);
+  if (scan.tabs != 0) {
+    line->narrow_from = static_cast<int32_t>(scan.after_last_tab - start);
+    line->wide_extra = 7 * static_cast<int64_t>(scan.tabs);
+  }
+  // Blank while everything up to the LF is; the carried first is not
+  // examined.
+  if (pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf)
+    line->blank_so_far = 0;
+  line->carry_char = next == '\r' ? 0 : next;  // LF CR is one terminator;
+  input_stream.pos = lf + 2;                    // a NUL carried is lost
   return 1;
 }
 
@@ -273,13 +340,15 @@ int java_is_line_end(uint16_t ch) {
 }  // namespace
 
 scan_line* java_read_line() {
-  scan_line* line = java_begin_line();
-  if (line->length == 1 && line->text[0] == LF_CHAR) return line;
+  line_carry carry;
+  scan_line* line = java_begin_line(&carry);
+  if (carry.ch != LF_CHAR && ctxp->held_char == 0 &&
+      take_plain_line(line, carry))
+    return line;
+  if (carry.ch != 0) java_store_char(line, carry.ch, carry.escaped);
+  if (carry.ch == LF_CHAR) return line;  // a carried LF is a line of its own
   for (;;) {
-    if (ctxp->held_char == 0) {
-      fill_plain_run(line);
-      if (fast_line_end(line)) return line;
-    }
+    if (ctxp->held_char == 0) store_plain_run(line);
     int escaped;
     uint16_t ch = java_fetch_unicode(0, &escaped);
     java_store_char(line, ch, static_cast<uint8_t>(escaped));
@@ -293,9 +362,11 @@ int64_t java_wide_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
   for (; i < index; ++i)
-    column += java_char_width(line->text[i], line->from_escape[i]);
+    column += java_char_width(java_line_char(line, i),
+                              java_line_escaped(line, i));
   for (; i > index; --i)
-    column -= java_char_width(line->text[i - 1], line->from_escape[i - 1]);
+    column -= java_char_width(java_line_char(line, i - 1),
+                              java_line_escaped(line, i - 1));
   line->column_index = i;
   line->column_before = column;
   return column;

@@ -13,15 +13,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "driver/memory.h"
 #include "lexer/chars.h"
 
-// One decoded source line.
+// One source line, in one of two forms.  A plain line is served straight
+// from the input: bytes points at its first character in input_stream, and
+// its characters are bytes[0 .. length).  Every other line is decoded into
+// text and from_escape, and bytes is null.
 //
-//   text[0 .. next_index)          handed out
-//   text[next_index .. length)     still to hand out
-//   text[length .. capacity)       room (text[0] == 0 while length == 0)
+//   [0 .. next_index)          handed out
+//   [next_index .. length)     still to hand out
+//   text[length .. capacity)   room (text[0] == 0 while length == 0)
+//
+// A plain line's characters are bytes that decode to themselves and
+// neither begin an escape nor end a line (ASCII other than the backslash,
+// CR and LF), then its LF; and the character read ahead after that LF is
+// such a byte too, or CR, LF or the end of input (the border is drawn in
+// char_input.cpp).  Its escape flags are all 0.
 //
 // from_escape[i] is 1 when text[i] was written as \uXXXX.  A finished line
 // ends with LF or EOF_CHAR and holds no other LF; a line that begins with a
@@ -33,17 +43,18 @@
 // after the last character stored that is a tab or was escaped (0 when
 // there is none), and wide_extra the sum of (width - 1) over all such
 // characters: every character from narrow_from on has width 1, so the
-// display column before text[i] is i + wide_extra for i >= narrow_from.
+// display column before character i is i + wide_extra for i >= narrow_from.
 // An indented line thus answers in one step for every token after its
 // indentation.
 //
 // Display columns are worked out only when asked for (java_column_at):
 // handing out and pushing back are bare index moves.  Before narrow_from,
-// column_index and column_before (the column before text[column_index])
+// column_index and column_before (the column before character column_index)
 // remember the last answer, so that the answers for the successive tokens
 // of a long line cost the distance between them, not their distance from
 // the start of the line.
 struct scan_line {
+  const uint8_t* bytes;
   uint16_t* text;
   uint8_t* from_escape;
   uint16_t carry_char;
@@ -70,10 +81,13 @@ struct lex_column {
 // have begun an escape but was not followed by `u`; the next read returns
 // it.  A NUL that would be held or carried is therefore lost.
 //
-// The last two fields cache the backslash rule for the current file: the
+// The backslash fields cache the backslash rule for the current file: the
 // byte index of the last backslash whose run was counted and the number of
 // backslash bytes immediately before it.  With them a run of n backslashes
-// costs O(n) in all instead of O(n^2).
+// costs O(n) in all instead of O(n^2).  The special fields remember that
+// the first backslash, CR or byte >= 0x80 from byte special_from on is at
+// special_at, so that plain lines are told from the others without a
+// second look at their bytes.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -82,6 +96,9 @@ struct scan_context {
   int32_t backslash_cache_valid;
   size_t backslash_cache_index;
   size_t backslash_cache_count;
+  int32_t special_valid;
+  size_t special_from;
+  size_t special_at;
 };
 
 extern scan_context* ctxp;
@@ -91,11 +108,26 @@ extern scan_context* ctxp;
 scan_line* java_read_line();
 [[noreturn]] void java_unget_failed();
 
+// Character i of the line and its escape flag (0 <= i < length).
+inline uint16_t java_line_char(const scan_line* line, int32_t i) {
+  return line->bytes != nullptr ? line->bytes[i] : line->text[i];
+}
+inline uint8_t java_line_escaped(const scan_line* line, int32_t i) {
+  return line->bytes != nullptr ? 0 : line->from_escape[i];
+}
+
+// f(characters) for the line's characters in the form they have, bytes or
+// 16-bit: the run loops are written once and made for both forms.
+template <class F>
+inline auto java_with_line_text(const scan_line* line, F f) {
+  return line->bytes != nullptr ? f(line->bytes) : f(line->text);
+}
+
 inline uint16_t java_next_unicode() {
   scan_line* line = ctxp->active_line;
   if (__builtin_expect(line == nullptr || line->next_index == line->length, 0))
     line = java_read_line();
-  return line->text[line->next_index++];
+  return java_line_char(line, line->next_index++);
 }
 
 // The character handed out last from the active line is handed out again.
@@ -139,25 +171,27 @@ inline void java_append_utf8(uint16_t ch) {
 }
 
 // Appends text[0 .. n), characters of U+0001 to U+007F, one byte each: what
-// java_append_utf8 would append for each.  text is inside a finished line:
-// the blocks may read up to seven characters past n, which the line's
-// slack covers.
-inline void java_append_ascii(const uint16_t* text, int32_t n) {
+// java_append_utf8 would append for each.
+inline void java_append_ascii(const uint8_t* text, int32_t n) {
   size_t size = static_cast<size_t>(n);
 #if JDECLS_SSE2
-  // Every identifier is copied so: eight characters are narrowed at a
-  // time, and what the last block writes beyond n is room of the pool,
-  // not part of the object.
-  char* to = scratch_pool_reserve(size + 8);
-  for (size_t k = 0; k < size; k += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + k),
-                     _mm_packus_epi16(v, v));
-  }
+  // Every identifier is copied so: a plain line is readable sixteen bytes
+  // past any of its characters, so short texts take one block move, and
+  // what a block writes beyond n is room of the pool, not part of the
+  // object.
+  char* to = scratch_pool_reserve(size + 16);
+  for (size_t k = 0; k < size; k += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)));
 #else
+  memcpy(scratch_pool_reserve(size), text, size);
+#endif
+  scratch_pool_commit(size);
+}
+inline void java_append_ascii(const uint16_t* text, int32_t n) {
+  size_t size = static_cast<size_t>(n);
   char* to = scratch_pool_reserve(size);
   for (size_t k = 0; k < size; ++k) to[k] = static_cast<char>(text[k]);
-#endif
   scratch_pool_commit(size);
 }
 

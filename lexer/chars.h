@@ -1,18 +1,19 @@
 // The scanner's characters: the reserved values, the one class table of
 // the ASCII characters, and the block scanners that find the end of a run
-// in a decoded line.
+// in a line.
 //
-// The block scanners rely on one invariant of the line buffer:
+// The block scanners rely on one invariant of the lines:
 //
-//   A finished line ends with LF or EOF_CHAR, and its text has LINE_SLACK
-//   readable entries beyond its capacity.
+//   A finished line ends with LF or EOF_CHAR, and holds no other LF; a
+//   plain line (bytes straight from the input) ends with its LF at least
+//   PLAIN_LINE_SLACK bytes before the end of the input.
 //
 // Each scanner stops at a character that the line's last one (LF or
 // EOF_CHAR) always is, so it never runs past the line; and every block of
-// eight characters that starts inside the line is readable, so a block may
+// sixteen bytes that starts inside a plain line is readable, so a block may
 // pass the line's end without a bounds test.  Each block scanner has a
 // scalar twin with the same result, compiled where SSE2 is missing or when
-// JDECLS_PORTABLE asks for it.
+// JDECLS_PORTABLE asks for it (the build option of that name).
 #ifndef JDECLS_LEXER_CHARS_H
 #define JDECLS_LEXER_CHARS_H
 
@@ -28,7 +29,7 @@
 constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
 constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
 constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
-constexpr int32_t LINE_SLACK = 8;      // readable entries beyond capacity
+constexpr int32_t PLAIN_LINE_SLACK = 16;
 
 // ---- ASCII classes ---------------------------------------------------------
 // Named bits of char_classes.of[c]; every entry from 0x80 on is 0, so a
@@ -67,83 +68,128 @@ constexpr char_class_table make_char_classes() {
 
 inline constexpr char_class_table char_classes = make_char_classes();
 
-// Whether the 16-bit character c is an ASCII character of one of `kinds`.
+// Whether the character c is an ASCII character of one of `kinds`.
 inline bool in_char_class(uint16_t c, uint8_t kinds) {
   return c < 0x80 && (char_classes.of[c] & kinds) != 0;
 }
+inline bool in_char_class(uint8_t c, uint8_t kinds) {
+  return (char_classes.of[c] & kinds) != 0;
+}
 
 inline bool is_blank(uint16_t c) { return c == ' ' || c == '\t' || c == '\f'; }
+inline bool is_blank(uint8_t c) { return in_char_class(c, CHAR_BLANK); }
 
 // ---- Block scanners ----------------------------------------------------------
-// Each takes the text of a finished line and an index inside it, and
-// returns the index of the first character from there on that ends its run.
+// Each takes the characters of a finished line, as bytes (a plain line
+// read straight from the input) or as 16-bit characters (a decoded line),
+// and an index inside it, and returns the index of the first character
+// from there on that ends its run.  A plain line's bytes are crossed
+// sixteen at a time; a decoded line is rare enough for the plain loop.
 
 #if JDECLS_SSE2
-inline __m128i load_block(const uint16_t* text, int32_t i) {
+inline __m128i load_bytes(const uint8_t* text, int32_t i) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
 }
 
-// The index in the block at i of the first character whose two mask bits
-// are set in `stop` (not zero).
+// The index in the block at i of the first byte whose mask bit is set in
+// `stop` (not zero).
 inline int32_t block_stop(int32_t i, unsigned stop) {
-  return i + static_cast<int32_t>(__builtin_ctz(stop) / 2);
+  return i + static_cast<int32_t>(__builtin_ctz(stop));
+}
+
+inline unsigned byte_mask(__m128i v) {
+  return static_cast<unsigned>(_mm_movemask_epi8(v));
 }
 #endif
 
 // The first character that is no blank, tab or form feed.  Most runs
 // between tokens are empty or one blank, so those two are settled before
-// any block is loaded; indentation makes the longer runs, which blocks of
-// eight cross in a few steps.
-[[gnu::always_inline]] inline int32_t blank_run_end(const uint16_t* text,
-                                                    int32_t i) {
+// any block is loaded; indentation makes the longer runs.
+template <class C>
+[[gnu::always_inline]] inline int32_t blank_run_end(const C* text, int32_t i) {
   if (!is_blank(text[i])) return i;
   if (!is_blank(text[++i])) return i;
-#if JDECLS_SSE2
-  const __m128i blank = _mm_set1_epi16(' ');
-  const __m128i tab = _mm_set1_epi16('\t');
-  const __m128i form_feed = _mm_set1_epi16('\f');
-  for (++i;; i += 8) {
-    __m128i v = load_block(text, i);
-    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                         _mm_cmpeq_epi16(v, blank),
-                         _mm_or_si128(_mm_cmpeq_epi16(v, tab),
-                                      _mm_cmpeq_epi16(v, form_feed))))) &
-                     0xFFFFu;
-    if (other) return block_stop(i, other);
-  }
-#else
   while (is_blank(text[++i])) {
   }
   return i;
-#endif
 }
 
-// The first character that is no ASCII identifier character.  Identifiers
-// are short: a loop over blocks would not pay for its set-up.
-inline int32_t ascii_ident_end(const uint16_t* text, int32_t i) {
+#if JDECLS_SSE2
+template <>
+[[gnu::always_inline]] inline int32_t blank_run_end(const uint8_t* text,
+                                                    int32_t i) {
+  if (!is_blank(text[i])) return i;
+  if (!is_blank(text[++i])) return i;
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i form_feed = _mm_set1_epi8('\f');
+  for (++i;; i += 16) {
+    __m128i v = load_bytes(text, i);
+    unsigned other = ~byte_mask(_mm_or_si128(
+                         _mm_cmpeq_epi8(v, blank),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, tab),
+                                      _mm_cmpeq_epi8(v, form_feed)))) &
+                     0xFFFFu;
+    if (other) return block_stop(i, other);
+  }
+}
+#endif
+
+// The first character that is no ASCII identifier character.
+template <class C>
+inline int32_t ascii_ident_end(const C* text, int32_t i) {
   while (in_char_class(text[i], CHAR_IDENT)) ++i;
   return i;
 }
 
-// The first `*`, LF or EOF_CHAR: where a block comment's body may end.
-// Comment lines are long runs of text, crossed eight characters a step.
-inline int32_t comment_stop(const uint16_t* text, int32_t i) {
 #if JDECLS_SSE2
-  const __m128i star = _mm_set1_epi16('*');
-  const __m128i lf = _mm_set1_epi16(LF_CHAR);
-  const __m128i eof = _mm_set1_epi16(static_cast<int16_t>(EOF_CHAR));
-  for (;; i += 8) {
-    __m128i v = load_block(text, i);
-    unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi16(v, star),
-        _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, eof)))));
+// Most identifiers end inside their first block of sixteen.  Letters are
+// found by folding case; a plain line's bytes are below 0x80, so signed
+// comparisons order them.
+template <>
+inline int32_t ascii_ident_end(const uint8_t* text, int32_t i) {
+  auto in_range = [](__m128i x, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(low - 1)),
+                         _mm_cmplt_epi8(x, _mm_set1_epi8(high + 1)));
+  };
+  for (;; i += 16) {
+    __m128i v = load_bytes(text, i);
+    __m128i ident = _mm_or_si128(
+        _mm_or_si128(in_range(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z'),
+                     in_range(v, '0', '9')),
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('$'))));
+    unsigned other = ~byte_mask(ident) & 0xFFFFu;
+    if (other) return block_stop(i, other);
+  }
+}
+#endif
+
+inline bool is_comment_stop(uint16_t c) {
+  return c == '*' || c == LF_CHAR || c == EOF_CHAR;
+}
+
+// The first `*`, LF or EOF_CHAR: where a block comment's body may end.
+template <class C>
+inline int32_t comment_stop(const C* text, int32_t i) {
+  while (!is_comment_stop(text[i])) ++i;
+  return i;
+}
+
+#if JDECLS_SSE2
+// A plain line holds no EOF_CHAR: its LF ends it.
+template <>
+inline int32_t comment_stop(const uint8_t* text, int32_t i) {
+  const __m128i star = _mm_set1_epi8('*');
+  const __m128i lf = _mm_set1_epi8(LF_CHAR);
+  for (;; i += 16) {
+    __m128i v = load_bytes(text, i);
+    unsigned stop = byte_mask(
+        _mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, lf)));
     if (stop) return block_stop(i, stop);
   }
-#else
-  while (text[i] != '*' && text[i] != LF_CHAR && text[i] != EOF_CHAR) ++i;
-  return i;
-#endif
 }
+#endif
 
 // A character that a string literal stores as the one byte it is: U+0001 to
 // U+007F other than the double quote, the backslash and LF.
@@ -152,35 +198,29 @@ inline bool is_plain_string_char(uint16_t c) {
          c != LF_CHAR;
 }
 
-// The first character that is no plain string character; string bodies
-// are crossed eight characters a step.  In a block,
-// c - 1 below 0x7F is a signed range test, under which every character of
-// U+8001 and above is negative and U+0000 wraps to -1.
-inline int32_t plain_string_end(const uint16_t* text, int32_t i) {
-#if JDECLS_SSE2
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i below = _mm_set1_epi16(-1);
-  const __m128i above = _mm_set1_epi16(0x7F);
-  const __m128i quote = _mm_set1_epi16('"');
-  const __m128i backslash = _mm_set1_epi16('\\');
-  const __m128i lf = _mm_set1_epi16(LF_CHAR);
-  for (;; i += 8) {
-    __m128i v = load_block(text, i);
-    __m128i off = _mm_sub_epi16(v, one);
-    __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(off, below),
-                                  _mm_cmplt_epi16(off, above));
-    __m128i special = _mm_or_si128(
-        _mm_cmpeq_epi16(v, quote),
-        _mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, lf)));
-    unsigned other = ~static_cast<unsigned>(
-                         _mm_movemask_epi8(_mm_andnot_si128(special, plain))) &
-                     0xFFFFu;
-    if (other) return block_stop(i, other);
-  }
-#else
+// The first character that is no plain string character.
+template <class C>
+inline int32_t plain_string_end(const C* text, int32_t i) {
   while (is_plain_string_char(text[i])) ++i;
   return i;
-#endif
 }
+
+#if JDECLS_SSE2
+// A plain line holds only bytes below 0x80 and no backslash, so its string
+// run ends at a quote, its LF or a NUL.
+template <>
+inline int32_t plain_string_end(const uint8_t* text, int32_t i) {
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i lf = _mm_set1_epi8(LF_CHAR);
+  const __m128i zero = _mm_setzero_si128();
+  for (;; i += 16) {
+    __m128i v = load_bytes(text, i);
+    unsigned stop = byte_mask(_mm_or_si128(
+        _mm_cmpeq_epi8(v, quote),
+        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, zero))));
+    if (stop) return block_stop(i, stop);
+  }
+}
+#endif
 
 #endif

@@ -15,9 +15,11 @@ uint16_t skip_comment_run() {
   scan_line* line = ctxp->active_line;
   if (line == nullptr || line->next_index == line->length)
     return java_next_unicode();
-  int32_t i = comment_stop(line->text, line->next_index);
-  line->next_index = i + 1;
-  return line->text[i];
+  return java_with_line_text(line, [line](auto text) -> uint16_t {
+    int32_t i = comment_stop(text, line->next_index);
+    line->next_index = i + 1;
+    return text[i];
+  });
 }
 
 }  // namespace

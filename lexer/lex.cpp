@@ -29,9 +29,11 @@ uint16_t skip_white_space() {
       if (!in_char_class(c, CHAR_BLANK | CHAR_LF)) return c;
       continue;
     }
-    int32_t i = blank_run_end(line->text, line->next_index);
-    uint16_t c = line->text[i];
-    line->next_index = i + 1;
+    uint16_t c = java_with_line_text(line, [line](auto text) -> uint16_t {
+      int32_t i = blank_run_end(text, line->next_index);
+      line->next_index = i + 1;
+      return text[i];
+    });
     if (c != LF_CHAR) return c;
   }
 }
@@ -41,7 +43,7 @@ uint16_t skip_white_space() {
 void skip_line_comment() {
   scan_line* line = ctxp->active_line;
   line->next_index = line->length;
-  if (line->text[line->length - 1] == EOF_CHAR)
+  if (java_line_char(line, line->length - 1) == EOF_CHAR)
     java_lex_complain("Comment not terminated at end of input", 0);
 }
 
@@ -91,7 +93,7 @@ uint16_t token_start() {
 // spares every operator the line-end test of java_next_unicode and the
 // line-start test of java_unget_unicode, a few per cent of the scan.
 inline bool next_is(scan_line* line, uint16_t next) {
-  if (line->text[line->next_index] != next) return false;
+  if (java_line_char(line, line->next_index) != next) return false;
   ++line->next_index;
   return true;
 }
@@ -138,8 +140,9 @@ int keyword_token(const keyword_entry* entry, token_value* value) {
 // unread, so the following call meets it again.
 int invalid_character() {
   const scan_line* line = ctxp->active_line;
-  const char* shown = java_char_display(line->text[line->next_index],
-                                        line->from_escape[line->next_index]);
+  const char* shown =
+      java_char_display(java_line_char(line, line->next_index),
+                        java_line_escaped(line, line->next_index));
   char message[64];
   snprintf(message, sizeof message, "Invalid character '%s' in input", shown);
   java_lex_complain(message, 1);
@@ -159,11 +162,15 @@ int lex_identifier(uint16_t first, token_value* value) {
     if (in_char_class(c, CHAR_IDENT)) {
       scan_line* line = ctxp->active_line;
       int32_t start = line->next_index - 1;
-      int32_t end = ascii_ident_end(line->text, line->next_index);
-      java_append_ascii(line->text + start, end - start);
-      length += end - start;
-      line->next_index = end;
-      if (line->text[end] < 0x80) break;  // no identifier character
+      bool ends_here =
+          java_with_line_text(line, [line, start, &length](auto text) {
+            int32_t end = ascii_ident_end(text, line->next_index);
+            java_append_ascii(text + start, end - start);
+            length += end - start;
+            line->next_index = end;
+            return text[end] < 0x80;  // so no identifier character
+          });
+      if (ends_here) break;
       c = java_next_unicode();
     } else if (c >= 0x80 && java_ident_part_wide(c)) {
       java_append_utf8(c);
@@ -185,8 +192,7 @@ int lex_identifier(uint16_t first, token_value* value) {
   // starts well unless it starts with a digit of another block.
   if (length == 0 || (first >= 0x80 && java_digit_block_char(first)))
     return invalid_character();
-  size_t size = static_cast<size_t>(length) + 1;
-  value->id_text = static_cast<char*>(memcpy(alloc_kept(size), text, size));
+  value->id_text = text;  // pool objects are kept until the process ends
   return ID_TK;
 }
 

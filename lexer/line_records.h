@@ -24,9 +24,16 @@ void java_grow_line(scan_line* line);
 // it is full.
 void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped);
 
-// Empties the active line for the next line, holding the carried character
-// if there is one; keeps a blank line's record, else retires it to
-// prior_line.  Called only when the active line is used up or absent.
-scan_line* java_begin_line();
+// The character carried from the line before (0: none) and its flag.
+struct line_carry {
+  uint16_t ch;
+  uint8_t escaped;
+};
+
+// Empties the active line for the next line and gives back the character
+// carried into it, which the caller stores as its first; keeps a blank
+// line's record, else retires it to prior_line.  Called only when the
+// active line is used up or absent.
+scan_line* java_begin_line(line_carry* carry);
 
 #endif

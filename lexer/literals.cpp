@@ -30,7 +30,9 @@ void complain(const char* message) { java_lex_complain(message, 0); }
 // line ends with its terminator, so after a `.` there is always one.
 uint16_t peek_next() {
   const scan_line* line = ctxp->active_line;
-  return line->next_index < line->length ? line->text[line->next_index] : 0;
+  return line->next_index < line->length
+             ? java_line_char(line, line->next_index)
+             : 0;
 }
 
 // The run of plain string characters that begins with the one just handed
@@ -39,12 +41,13 @@ uint16_t peek_next() {
 // appends its own byte, and the line's final LF or EOF_CHAR ends the run.
 uint16_t take_plain_string_run() {
   scan_line* line = ctxp->active_line;
-  const uint16_t* text = line->text;
-  int32_t start = line->next_index - 1;
-  int32_t end = plain_string_end(text, line->next_index);
-  java_append_ascii(text + start, end - start);
-  line->next_index = end + 1;
-  return text[end];
+  return java_with_line_text(line, [line](auto text) -> uint16_t {
+    int32_t start = line->next_index - 1;
+    int32_t end = plain_string_end(text, line->next_index);
+    java_append_ascii(text + start, end - start);
+    line->next_index = end + 1;
+    return text[end];
+  });
 }
 
 enum fp_stage { FP_INTEGER, FP_FRACTION, FP_EXPONENT, FP_SIGN, FP_SUFFIX };

@@ -16,9 +16,8 @@ static scan_line* new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
   memset(line, 0, sizeof *line);
   line->capacity = LINE_CHUNK;
-  size_t text_size = (LINE_CHUNK + LINE_SLACK) * sizeof(uint16_t);
-  line->text = static_cast<uint16_t*>(alloc_checked(text_size));
-  memset(line->text, 0, text_size);
+  line->text =
+      static_cast<uint16_t*>(alloc_checked(LINE_CHUNK * sizeof(uint16_t)));
   line->from_escape = static_cast<uint8_t*>(alloc_checked(LINE_CHUNK));
   return line;
 }
@@ -44,6 +43,7 @@ void java_start_file() {
   ctxp->active_line = nullptr;
   ctxp->held_char = 0;
   ctxp->backslash_cache_valid = 0;
+  ctxp->special_valid = 0;
 }
 
 void java_grow_line(scan_line* line) {
@@ -53,10 +53,7 @@ void java_grow_line(scan_line* line) {
   if (capacity > INT32_MAX) capacity = INT32_MAX;
   if (capacity == line->capacity) report_fatal("virtual memory exhausted");
   line->text = static_cast<uint16_t*>(realloc_checked(
-      line->text,
-      static_cast<size_t>(capacity + LINE_SLACK) * sizeof(uint16_t)));
-  memset(line->text + line->capacity + LINE_SLACK, 0,
-         static_cast<size_t>(capacity - line->capacity) * sizeof(uint16_t));
+      line->text, static_cast<size_t>(capacity) * sizeof(uint16_t)));
   line->from_escape = static_cast<uint8_t*>(
       realloc_checked(line->from_escape, static_cast<size_t>(capacity)));
   line->capacity = static_cast<int32_t>(capacity);
@@ -90,17 +87,16 @@ static scan_line* swap_lines(scan_line* finished) {
   return line;
 }
 
-scan_line* java_begin_line() {
+scan_line* java_begin_line(line_carry* carry) {
   scan_line* line = ctxp->active_line;
-  uint16_t carry = 0;
-  uint8_t carry_escaped = 0;
+  *carry = line_carry{0, 0};
   if (line == nullptr) {
     line = ctxp->active_line = new_line();
   } else {
-    carry = line->carry_char;
-    carry_escaped = line->carry_from_escape;
+    *carry = line_carry{line->carry_char, line->carry_from_escape};
     if (!line->blank_so_far) line = swap_lines(line);
   }
+  line->bytes = nullptr;
   line->length = 0;
   line->text[0] = 0;
   line->next_index = 0;
@@ -108,7 +104,6 @@ scan_line* java_begin_line() {
   line->column_before = 0;
   line->narrow_from = 0;
   line->wide_extra = 0;
-  if (carry != 0) java_store_char(line, carry, carry_escaped);
   line->carry_char = 0;
   line->carry_from_escape = 0;
   line->blank_so_far = 1;

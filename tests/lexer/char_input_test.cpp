@@ -282,7 +282,7 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
     EXPECT_EQ(ctxp->active_line == line2, c.reused);
     EXPECT_EQ(ctxp->prior_line == prior2, c.reused);
     if (c.reused) {
-      EXPECT_EQ(ctxp->prior_line->text[0], 'a');
+      EXPECT_EQ(java_line_char(ctxp->prior_line, 0), 'a');
     }
   }
   // A line of blanks ending with EOF_CHAR holds more than white space.

@@ -96,7 +96,7 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
     else
       snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(ch));
     text += shown;
-    if (line->from_escape[index]) text += '*';
+    if (java_line_escaped(line, index)) text += '*';
     text += ':' + std::to_string(java_line_column(line));
     // U+FFFF inside the file reads as EOF_CHAR too; only the real end stops.
     if (ch == EOF_CHAR && input_tell() == input_stream.size &&
