@@ -1,7 +1,10 @@
 // The token scanner: one token per call.  One flat switch over the first
 // character of the token; each case is short and delegates to a helper.
-// Characters come from the inline reader of char_input.h, so the loops over
-// white space, comments and identifiers run without calls.
+// White space, identifiers and operators are read from the active line's
+// characters in the form the line has (bytes of a plain line, or decoded
+// 16-bit characters): the functions that do so are made for both forms,
+// and java_lex picks one per line.  Numbers, literals and comments read
+// through java_next_unicode.
 #include <cstdio>
 #include <cstring>
 
@@ -16,27 +19,6 @@ namespace {
 
 constexpr uint16_t CONTROL_Z = 0x1A;
 
-
-// Hands out white space and returns the first character that is not: the
-// same as reading them one by one, since the LF that ends a line is taken
-// after the run of blanks, tabs and form feeds before it, and the run goes
-// on in the next line.
-uint16_t skip_white_space() {
-  for (;;) {
-    scan_line* line = ctxp->active_line;
-    if (line == nullptr || line->next_index == line->length) {
-      uint16_t c = java_next_unicode();
-      if (!in_char_class(c, CHAR_BLANK | CHAR_LF)) return c;
-      continue;
-    }
-    uint16_t c = java_with_line_text(line, [line](auto text) -> uint16_t {
-      int32_t i = blank_run_end(text, line->next_index);
-      line->next_index = i + 1;
-      return text[i];
-    });
-    if (c != LF_CHAR) return c;
-  }
-}
 
 // The rest of a line comment is the rest of the active line, which ends
 // with its LF or with EOF_CHAR: consume it in one step.
@@ -72,55 +54,48 @@ int skip_comment() {
   return 1;
 }
 
-// The first character of the token, after white space and comments.
-uint16_t token_start() {
-  for (;;) {
-    uint16_t c = skip_white_space();
-    if (c == CONTROL_Z) {
-      // Only a control-Z that ends the input is taken as the end.
-      if (java_next_unicode() == EOF_CHAR) return EOF_CHAR;
-      java_unget_unicode();
-    }
-    if (c == '/' && skip_comment()) continue;
-    return c;
-  }
-}
-
 // Operator look-ahead: whether the character after the operator character
 // just handed out is `next`, taken when it is.  A finished line ends with
 // its only LF or EOF_CHAR, so an operator character is never the line's
 // last, and the character after it is in the line.  Looking at it in place
 // spares every operator the line-end test of java_next_unicode and the
 // line-start test of java_unget_unicode, a few per cent of the scan.
-inline bool next_is(scan_line* line, uint16_t next) {
-  if (java_line_char(line, line->next_index) != next) return false;
+template <class C>
+inline bool next_is(scan_line* line, const C* text, uint16_t next) {
+  if (text[line->next_index] != next) return false;
   ++line->next_index;
   return true;
 }
 
-inline int longer_if(scan_line* line, uint16_t next, int longer, int shorter) {
-  return next_is(line, next) ? longer : shorter;
+template <class C>
+inline int longer_if(scan_line* line, const C* text, uint16_t next,
+                     int longer, int shorter) {
+  return next_is(line, text, next) ? longer : shorter;
 }
 
 // Operators of the form c, cc and c= (`&`, `|`, `+`, `-`).
-inline int doubled_or_assign(scan_line* line, uint16_t first, int doubled,
-                             int alone) {
-  if (next_is(line, first)) return doubled;
-  if (next_is(line, '=')) return ASSIGN_ANY_TK;
+template <class C>
+inline int doubled_or_assign(scan_line* line, const C* text, uint16_t first,
+                             int doubled, int alone) {
+  if (next_is(line, text, first)) return doubled;
+  if (next_is(line, text, '=')) return ASSIGN_ANY_TK;
   return alone;
 }
 
-int lex_greater(scan_line* line) {
-  if (next_is(line, '=')) return GTE_TK;
-  if (!next_is(line, '>')) return GT_TK;
-  if (next_is(line, '=')) return ASSIGN_ANY_TK;
-  if (!next_is(line, '>')) return SRS_TK;
-  return longer_if(line, '=', ASSIGN_ANY_TK, ZRS_TK);
+template <class C>
+int lex_greater(scan_line* line, const C* text) {
+  if (next_is(line, text, '=')) return GTE_TK;
+  if (!next_is(line, text, '>')) return GT_TK;
+  if (next_is(line, text, '=')) return ASSIGN_ANY_TK;
+  if (!next_is(line, text, '>')) return SRS_TK;
+  return longer_if(line, text, '=', ASSIGN_ANY_TK, ZRS_TK);
 }
 
-int lex_less(scan_line* line) {
-  if (next_is(line, '=')) return LTE_TK;
-  if (next_is(line, '<')) return longer_if(line, '=', ASSIGN_ANY_TK, LS_TK);
+template <class C>
+int lex_less(scan_line* line, const C* text) {
+  if (next_is(line, text, '=')) return LTE_TK;
+  if (next_is(line, text, '<'))
+    return longer_if(line, text, '=', ASSIGN_ANY_TK, LS_TK);
   return LT_TK;
 }
 
@@ -149,57 +124,59 @@ int invalid_character() {
   return 0;
 }
 
-// An identifier or keyword; also where every character that starts no
-// other token ends up (the run of identifier characters is then empty or
-// begins with a digit-block character).  Runs of ASCII identifier
-// characters are taken from the line in one step, wider characters one at
-// a time; the character after the identifier is left unread.
-int lex_identifier(uint16_t first, token_value* value) {
-  uint16_t c = first;  // handed out already
+// An identifier or keyword, whose first character is text[start], handed
+// out already; also where every character that starts no other token ends
+// up (the run of identifier characters is then empty or begins with a
+// digit-block character).  The identifier ends inside the line, before its
+// LF or EOF_CHAR, so it is read from the line by index; the character
+// after it is left unread.  A word of ASCII characters is looked up where
+// it is, in the line: only an identifier's text is built in the pool.
+template <class C>
+int lex_identifier(scan_line* line, const C* text, int32_t start,
+                   token_value* value) {
+  int32_t i = start;
   bool all_ascii = true;
   int length = 0;  // in bytes
   for (;;) {
-    if (in_char_class(c, CHAR_IDENT)) {
-      scan_line* line = ctxp->active_line;
-      int32_t start = line->next_index - 1;
-      bool ends_here =
-          java_with_line_text(line, [line, start, &length](auto text) {
-            int32_t end = ascii_ident_end(text, line->next_index);
-            java_append_ascii(text + start, end - start);
-            length += end - start;
-            line->next_index = end;
-            return text[end] < 0x80;  // so no identifier character
-          });
-      if (ends_here) break;
-      c = java_next_unicode();
-    } else if (c >= 0x80 && java_ident_part_wide(c)) {
+    if (in_char_class(text[i], CHAR_IDENT)) {
+      int32_t end = ascii_ident_end(text, i + 1);
+      if (!all_ascii) java_append_ascii(text + i, end - i);
+      length += end - i;
+      i = end;
+    } else if (uint16_t c = text[i]; c >= 0x80 && java_ident_part_wide(c)) {
+      // The ASCII run before the first wide character is still in the line.
+      if (all_ascii) java_append_ascii(text + start, length);
+      all_ascii = false;
       java_append_utf8(c);
       length += c < 0x800 ? 2 : 3;  // the bytes appended for c >= U+0080
-      all_ascii = false;
-      c = java_next_unicode();
+      ++i;
     } else {
-      java_unget_unicode();
       break;
     }
   }
-  scratch_pool_add_byte(0);
-  char* text = scratch_pool_finish();
+  line->next_index = i;
   if (all_ascii) {
-    const keyword_entry* entry = java_find_keyword(text, length);
+    const keyword_entry* entry = java_find_keyword(text + start, length);
     if (entry != nullptr) return keyword_token(entry, value);
+    if (length == 0) return invalid_character();
+    java_append_ascii(text + start, length);
   }
+  scratch_pool_add_byte(0);
+  char* id_text = scratch_pool_finish();  // kept until the process ends
   // The digits 0-9 begin numbers, so an identifier that has a character
   // starts well unless it starts with a digit of another block.
-  if (length == 0 || (first >= 0x80 && java_digit_block_char(first)))
-    return invalid_character();
-  value->id_text = text;  // pool objects are kept until the process ends
+  uint16_t first = text[start];
+  if (first >= 0x80 && java_digit_block_char(first)) return invalid_character();
+  value->id_text = id_text;
   return ID_TK;
 }
 
 // The token that begins with c, the character handed out at text[at] of
 // the active line: its start column, then the branch for it.
+template <class C>
 [[gnu::always_inline]] inline int lex_token(uint16_t c, scan_line* line,
-                                            int32_t at, token_value* value) {
+                                            const C* text, int32_t at,
+                                            token_value* value) {
   ctxp->elc.col = java_column_at(line, at);
   if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
 
@@ -220,27 +197,53 @@ int lex_identifier(uint16_t first, token_value* value) {
     case '?': return REL_QM_TK;
     case ':': return REL_CL_TK;
     case '~': return NOT_TK;
-    case '=': return longer_if(line, '=', EQ_TK, ASSIGN_TK);
-    case '!': return longer_if(line, '=', NEQ_TK, NEG_TK);
-    case '>': return lex_greater(line);
-    case '<': return lex_less(line);
-    case '&': return doubled_or_assign(line, c, BOOL_AND_TK, AND_TK);
-    case '|': return doubled_or_assign(line, c, BOOL_OR_TK, OR_TK);
-    case '+': return doubled_or_assign(line, c, INCR_TK, PLUS_TK);
-    case '-': return doubled_or_assign(line, c, DECR_TK, MINUS_TK);
-    case '*': return longer_if(line, '=', ASSIGN_ANY_TK, MULT_TK);
-    case '/': return longer_if(line, '=', ASSIGN_ANY_TK, DIV_TK);
-    case '^': return longer_if(line, '=', ASSIGN_ANY_TK, XOR_TK);
-    case '%': return longer_if(line, '=', ASSIGN_ANY_TK, REM_TK);
-    default: return lex_identifier(c, value);
+    case '=': return longer_if(line, text, '=', EQ_TK, ASSIGN_TK);
+    case '!': return longer_if(line, text, '=', NEQ_TK, NEG_TK);
+    case '>': return lex_greater(line, text);
+    case '<': return lex_less(line, text);
+    case '&': return doubled_or_assign(line, text, c, BOOL_AND_TK, AND_TK);
+    case '|': return doubled_or_assign(line, text, c, BOOL_OR_TK, OR_TK);
+    case '+': return doubled_or_assign(line, text, c, INCR_TK, PLUS_TK);
+    case '-': return doubled_or_assign(line, text, c, DECR_TK, MINUS_TK);
+    case '*': return longer_if(line, text, '=', ASSIGN_ANY_TK, MULT_TK);
+    case '/': return longer_if(line, text, '=', ASSIGN_ANY_TK, DIV_TK);
+    case '^': return longer_if(line, text, '=', ASSIGN_ANY_TK, XOR_TK);
+    case '%': return longer_if(line, text, '=', ASSIGN_ANY_TK, REM_TK);
+    default: return lex_identifier(line, text, at, value);
   }
+}
+
+constexpr int LOOK_AGAIN = -1;
+
+// The token that starts in the active line after its white space, or
+// LOOK_AGAIN when the line ended first (its LF is white space too, and
+// the run goes on in the next line) or a comment was consumed.
+template <class C>
+[[gnu::always_inline]] inline int lex_in_line(scan_line* line, const C* text,
+                                              token_value* value) {
+  int32_t at = blank_run_end(text, line->next_index);
+  uint16_t c = text[at];
+  line->next_index = at + 1;
+  if (c == LF_CHAR) return LOOK_AGAIN;
+  if (c == CONTROL_Z) {
+    // Only a control-Z that ends the input is taken as the end.
+    if (java_next_unicode() == EOF_CHAR) return 0;
+    java_unget_unicode();
+  }
+  if (c == '/' && skip_comment()) return LOOK_AGAIN;
+  if (c == EOF_CHAR) return 0;
+  return lex_token(c, line, text, at, value);
 }
 
 }  // namespace
 
 int java_lex(token_value* value) {
-  uint16_t c = token_start();
-  if (c == EOF_CHAR) return 0;
-  scan_line* line = ctxp->active_line;
-  return lex_token(c, line, line->next_index - 1, value);
+  for (;;) {
+    scan_line* line = ctxp->active_line;
+    if (line == nullptr || line->next_index == line->length)
+      line = java_read_line();
+    int code = line->bytes != nullptr ? lex_in_line(line, line->bytes, value)
+                                      : lex_in_line(line, line->text, value);
+    if (code != LOOK_AGAIN) return code;
+  }
 }

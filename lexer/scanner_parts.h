@@ -36,29 +36,35 @@ struct keyword_slot_table {
 extern const keyword_weight_table keyword_weights;
 extern const keyword_slot_table keyword_slots;
 
+constexpr int keyword_weight(uint16_t c) {
+  return c < 0x100 ? keyword_weights.of[c] : KEYWORD_SLOT_COUNT;
+}
+
 // The length plus the weights of the first, the last and (from three
 // characters on) the third character.
-constexpr int keyword_hash(const char* text, int length) {
-  int hash = length + keyword_weights.of[static_cast<uint8_t>(text[0])] +
-             keyword_weights.of[static_cast<uint8_t>(text[length - 1])];
-  if (length >= 3) hash += keyword_weights.of[static_cast<uint8_t>(text[2])];
+template <class C>
+constexpr int keyword_hash(const C* text, int length) {
+  auto weight = [](C c) { return keyword_weight(static_cast<uint16_t>(c)); };
+  int hash = length + weight(text[0]) + weight(text[length - 1]);
+  if (length >= 3) hash += weight(text[2]);
   return hash;
 }
 
-// Perfect hash lookup of an all-ASCII identifier of `length` bytes; none
-// when it is no keyword.  Inline: every identifier is looked up.
-inline const keyword_entry* java_find_keyword(const char* text, int length) {
+// Perfect hash lookup of an all-ASCII word of `length` characters (the
+// bytes of a text, or the characters of a line); none when it is no
+// keyword.  Inline: every word is looked up.
+template <class C>
+inline const keyword_entry* java_find_keyword(const C* text, int length) {
   if (length < KEYWORD_MIN_LEN || length > KEYWORD_MAX_LEN) return nullptr;
   int hash = keyword_hash(text, length);
   if (hash >= KEYWORD_SLOT_COUNT) return nullptr;
   const keyword_entry* entry = &keyword_slots.of[hash];
-  if (text[0] != entry->word[0]) return nullptr;  // a free slot fails here
-  // The texts are equal when their lengths are and their bytes after the
-  // first are: an all-ASCII identifier holds no zero byte before its end,
-  // so this is the zero-terminated comparison of the rest.
+  // The words are equal when their lengths and their characters are; a
+  // free slot has length 0.
   if (entry->length != length) return nullptr;
-  for (int i = 1; i < length; ++i)
-    if (text[i] != entry->word[i]) return nullptr;
+  for (int i = 0; i < length; ++i)
+    if (static_cast<uint16_t>(text[i]) != static_cast<uint8_t>(entry->word[i]))
+      return nullptr;
   return entry;
 }
 

@@ -197,6 +197,67 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
   }
 }
 
+// A line is served straight from the input bytes when its bytes and the
+// byte read ahead after its LF need no decoding, and is decoded otherwise.
+// Each case line is read both ways: once far from the end of the input
+// (where a plain line is served from the bytes) and once close to it
+// (where every line is decoded).  The characters, escape flags, columns,
+// lines and tokens must agree, with the case at every offset of a block
+// (`a` repeated before it), first in the input or after a line whose
+// look-ahead carries its first character.
+TEST(CharInput, PlainAndDecodedLinesAgree) {
+  struct {
+    const char* name;
+    std::string line;  // one line or more; the first is the case line
+    bool plain;        // the case line is served from the bytes
+  } cases[] = {
+      {"plain", "int a = b; /* c */ s = \"d\" + 'e';", true},
+      {"tab at the start", "\tint a;", true},
+      {"tab in the middle", "a\tb", true},
+      {"tab at the end", "ab\t", true},
+      {"form feed and control-Z", "a\f\x1A" "b", true},
+      {"NUL", std::string("a\0b", 3), true},
+      {"NUL carried", std::string("ab\n\0c", 5), true},
+      {"LF LF", "ab\n", true},
+      {"LF CR", "ab\n\r", true},
+      {"backslash", "a\\b", false},
+      {"escape at the start", "\\u0041b", false},
+      {"escape in the middle", "a\\u0041b", false},
+      {"escape at the end", "ab\\u0041", false},
+      {"escaped LF", "a\\u000ab", false},
+      {"CR", "a\rb", false},
+      {"CR LF", "ab\r", false},
+      {"non-ASCII byte", "caf\xC3\xA9", false},
+      {"invalid byte", "a\xFF" "b", false},
+      {"LF, then a backslash", "ab\n\\u0063", false},
+      {"LF, then a non-ASCII byte", "ab\n\xC3\xA9", false},
+  };
+  const std::string far_tail = "x" + std::string(40, ' ') + "\n";
+  const std::string near_tail = "x\n";
+  auto up_to_x = [](const std::string& rendered) {
+    return rendered.substr(0, rendered.find(" ^x:"));
+  };
+  for (const auto& c : cases) {
+    for (const std::string before : {"", "p\n"}) {
+      for (int k = 0; k <= 33; ++k) {
+        SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k) +
+                     (before.empty() ? "" : ", carried"));
+        std::string part = before + std::string(k, 'a') + c.line + "\n";
+        std::string far = part + far_tail;
+        std::string near = part + near_tail;
+        load_input(far);
+        for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
+        EXPECT_EQ(ctxp->active_line->bytes != nullptr, c.plain);
+        std::string far_complaints, near_complaints;
+        EXPECT_EQ(up_to_x(render_chars(far, &far_complaints)),
+                  up_to_x(render_chars(near, &near_complaints)));
+        EXPECT_EQ(far_complaints, near_complaints);
+        EXPECT_EQ(dump_tokens(far), dump_tokens(near));
+      }
+    }
+  }
+}
+
 TEST(CharInputDeathTest, PushBackBeyondTheLineStartIsFatal) {
   EXPECT_EXIT(
       {
