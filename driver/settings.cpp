@@ -17,6 +17,7 @@ const char* program_name = "jdecls";
 int option_print_main;
 int option_list_class;
 int option_list_filename;
+int option_warn_stops;
 const char* input_path;
 input_file input_stream;
 int output_stream = 1;

@@ -9,6 +9,7 @@ extern const char* program_name;  // argv[0], exactly as received
 extern int option_print_main;
 extern int option_list_class;
 extern int option_list_filename;
+extern int option_warn_stops;
 extern const char* input_path;  // the argument naming the file being read
 
 // ---- Report output ------------------------------------------------------

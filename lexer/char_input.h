@@ -79,6 +79,11 @@ struct lex_column {
 // byte index of the last backslash whose run was counted and the number of
 // backslash bytes immediately before it.  With them a run of n backslashes
 // costs O(n) in all instead of O(n^2).
+//
+// line_number is the number of the active line in its file, from 1: every
+// finished line but the one that reads the end of input ends with one LF,
+// so it counts the lines begun after one ended with LF.  Nothing in the
+// scan depends on it; it places a token for a message.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -87,6 +92,7 @@ struct scan_context {
   int32_t backslash_cache_valid;
   size_t backslash_cache_index;
   size_t backslash_cache_count;
+  size_t line_number;
 };
 
 extern scan_context* ctxp;
@@ -145,6 +151,7 @@ inline scan_line* java_begin_line() {
   } else {
     carry = line->carry_char;
     carry_escaped = line->carry_from_escape;
+    ctxp->line_number += line->length > 0 && line->text[line->length - 1] == LF_CHAR;
     if (!line->blank_so_far) line = java_swap_lines(line);
   }
   line->length = 0;

@@ -81,6 +81,10 @@ void run_cli_case(const cli_case& c) {
   }
   std::string dir = make_temp_dir();
   for (const auto& file : c.files) write_file(dir + "/" + file.first, file.second);
+  for (const auto& link : c.symlinks)
+    ASSERT_EQ(symlink(link.second.c_str(), (dir + "/" + link.first).c_str()), 0);
+  for (const auto& link : c.hard_links)
+    ASSERT_EQ(::link((dir + "/" + link.second).c_str(), (dir + "/" + link.first).c_str()), 0);
 
   int out_pipe[2], err_pipe[2];
   ASSERT_EQ(pipe(out_pipe), 0);
@@ -97,6 +101,12 @@ void run_cli_case(const cli_case& c) {
       dup2(fd, 1);
     }
     dup2(err_pipe[1], 2);
+    if (!c.stdin_path.empty()) {
+      int fd = open(c.stdin_path.c_str(), O_RDONLY);
+      if (fd < 0) _exit(127);
+      dup2(fd, 0);
+      close(fd);
+    }
     if (c.address_space_limit != 0) {
       struct rlimit limit;
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(c.address_space_limit);
@@ -104,6 +114,7 @@ void run_cli_case(const cli_case& c) {
     }
     close(out_pipe[0]); close(out_pipe[1]);
     close(err_pipe[0]); close(err_pipe[1]);
+    for (int fd : c.closed_descriptors) close(fd);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>("jdecls"));
     for (const auto& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
