@@ -10,7 +10,7 @@
 #endif
 
 #include "driver/diagnostics.h"
-#include "driver/settings.h"
+#include "driver/input.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/memory.h"
-#include "driver/settings.h"
+#include "driver/input.h"
 #include "lex_harness.h"
 
 namespace {
