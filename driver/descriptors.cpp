@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "driver/diagnostics.h"
-#include "driver/settings.h"
+#include "driver/output.h"
 
 namespace {
 const char* output_name;  // the -o operand, or none

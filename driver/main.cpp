@@ -7,17 +7,15 @@
 // command-line order); stop at once when no report is asked for; refuse
 // both reports together; refuse an -o file that is also a source; settle
 // the output stream; set up the scratch pool and the one scan context; then
-// parse each file, ending its line if its report printed anything.
+// run each file (driver/run_file.h).
 #include <cstdlib>
 #include <cstring>
 
 #include "driver/descriptors.h"
 #include "driver/diagnostics.h"
-#include "driver/memory.h"
+#include "driver/output.h"
+#include "driver/run_file.h"
 #include "driver/settings.h"
-#include "lexer/scanner.h"
-#include "parser/parse.h"
-#include "parser/actions.h"
 
 // One line per option; kept in step with the manual page's OPTIONS.
 static const char usage_text[] =
@@ -99,41 +97,6 @@ static const char* scan_options(int argc, char** argv) {
   return output_path;
 }
 
-// --warn-stops: one warning for a file whose parse ended before the file
-// did, placed at the token where it stopped (line from 1, display column
-// from 1).  It stops at a syntax error the parser cannot recover from, at a
-// character that can start no token (which the scanner returns as the end
-// of input, so that the parse may even be accepted), or at the parser's
-// stack limit.  Errors the parser recovered from are not reported.
-static void warn_if_stopped(const char* path, int parse_result) {
-  java_token_place place = java_last_token_place();
-  if (parse_result == 0 && place.at_end) return;
-  if (parse_result == 2)
-    report_warning(
-        "%s:%zu:%ld: parse stopped at the parser's stack limit; later "
-        "declarations are not listed",
-        path, place.line, place.column + 1);
-  else
-    report_warning(
-        "%s:%zu:%ld: parse stopped at a syntax error; later declarations are "
-        "not listed",
-        path, place.line, place.column + 1);
-}
-
-// One file: parse it, and end its line if the report printed anything.
-static void read_source_file(const char* path, long* mark) {
-  input_path = path;
-  if (!input_open(path)) report_fatal("File not found `%s'", path);
-  java_start_file();
-  // 0 accepted, 1 abandoned, 2 stack limit: the same to the report.
-  int parse_result = parse_source();
-  if (option_warn_stops) warn_if_stopped(path, parse_result);
-  if (output_position() != *mark) output_put_char('\n');
-  *mark = output_position();
-  input_close();
-  clear_file_report();
-}
-
 int main(int argc, char** argv) {
   open_standard_descriptors();
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
@@ -152,12 +115,10 @@ int main(int argc, char** argv) {
   if (!output_open(output_path))
     report_fatal("Can't open output file `%s'", output_path);
   output_identity_from_descriptor(output_stream);
-  long mark = output_position();
-  scratch_pool_init();
-  java_new_scan_context();
+  begin_file_runs();
 
   for (int i = 1; i < argc; ++i)
-    if (argv[i] != nullptr) read_source_file(argv[i], &mark);
+    if (argv[i] != nullptr) run_file(argv[i]);
 
   // Closing the output, -o file included, is where a full disk shows up.
   output_finish();
