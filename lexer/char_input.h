@@ -75,10 +75,11 @@ struct lex_column {
 // backslash bytes immediately before it.  With them a run of n backslashes
 // costs O(n) in all instead of O(n^2).
 //
-// line_number is the number of the active line in its file, from 1: every
-// finished line but the one that reads the end of input ends with one LF,
-// so it counts the lines begun after one ended with LF.  Nothing in the
-// scan depends on it; it places a token for a message.
+// lines_ended counts the lines of the current file that the filling ended
+// with LF, the active line included: every finished line but one that
+// reads the end of input ends with exactly one LF, so the active line is
+// number lines_ended + 1, or lines_ended when it ends with LF.  Nothing in
+// the scan depends on it; it places a token for a message.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -87,7 +88,7 @@ struct scan_context {
   int32_t backslash_cache_valid;
   size_t backslash_cache_index;
   size_t backslash_cache_count;
-  size_t line_number;
+  size_t lines_ended;
 };
 
 extern scan_context* ctxp;
