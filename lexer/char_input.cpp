@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "driver/diagnostics.h"
-#include "driver/settings.h"
+#include "driver/input.h"
 #include "lexer/chars.h"
 #include "lexer/line_records.h"
 
@@ -263,6 +263,7 @@ int take_plain_line(scan_line* line, line_carry carry) {
     line->blank_so_far = 0;
   line->carry_char = next == '\r' ? 0 : next;  // LF CR is one terminator;
   input_stream.pos = lf + 2;                    // a NUL carried is lost
+  ++ctxp->lines_ended;
   return 1;
 }
 
@@ -346,7 +347,10 @@ scan_line* java_read_line() {
       take_plain_line(line, carry))
     return line;
   if (carry.ch != 0) java_store_char(line, carry.ch, carry.escaped);
-  if (carry.ch == LF_CHAR) return line;  // a carried LF is a line of its own
+  if (carry.ch == LF_CHAR) {  // a carried LF is a line of its own
+    ++ctxp->lines_ended;
+    return line;
+  }
   for (;;) {
     if (ctxp->held_char == 0) store_plain_run(line);
     int escaped;
@@ -354,7 +358,11 @@ scan_line* java_read_line() {
     java_store_char(line, ch, static_cast<uint8_t>(escaped));
     if (ch != ' ' && ch != '\t' && ch != '\f' && ch != LF_CHAR)
       line->blank_so_far = 0;
-    if (ch == LF_CHAR || ch == EOF_CHAR) return line;
+    if (ch == LF_CHAR) {
+      ++ctxp->lines_ended;
+      return line;
+    }
+    if (ch == EOF_CHAR) return line;
   }
 }
 

@@ -88,6 +88,12 @@ struct lex_column {
 // the first backslash, CR or byte >= 0x80 from byte special_from on is at
 // special_at, so that plain lines are told from the others without a
 // second look at their bytes.
+//
+// lines_ended counts the lines of the current file that the filling ended
+// with LF, the active line included: every finished line but one that
+// reads the end of input ends with exactly one LF, so the active line is
+// number lines_ended + 1, or lines_ended when it ends with LF.  Nothing in
+// the scan depends on it; it places a token for a message.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -99,6 +105,7 @@ struct scan_context {
   int32_t special_valid;
   size_t special_from;
   size_t special_at;
+  size_t lines_ended;
 };
 
 extern scan_context* ctxp;

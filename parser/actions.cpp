@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/memory.h"
+#include "driver/output.h"
 #include "driver/settings.h"
 
 // ---- Report state -------------------------------------------------------
@@ -96,17 +97,8 @@ static void count_modifier(int32_t code) {
 }
 
 // ---- The actions --------------------------------------------------------
-
-// The rules that have a case below.
-constexpr int action_rules[] = {10, 11, 12, 19, 20, 24, 38, 46, 47, 48,
-                                50, 71, 76, 77, 83, 84, 85, 86, 89, 90,
-                                91, 103, 105, 118, 119, 120, 121, 149};
-
-bool grammar_rule_has_action(int rule) {
-  for (int r : action_rules)
-    if (r == rule) return true;
-  return false;
-}
+// The rules with a case below are those marked "{action}" in
+// parser/java.grammar.
 
 // $k of a rule with n symbols is top[k - n].
 #define S(k, n) top[(k) - (n)]

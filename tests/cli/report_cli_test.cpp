@@ -148,6 +148,77 @@ TEST(Reports, SyntaxErrorsKeepWhatWasPrinted) {
   });
 }
 
+// --warn-stops over one file T.java: the exact report, and the place of the
+// warning ("LINE:COLUMN"), or none when the parse did not stop.
+struct stop_case {
+  const char* name;
+  std::string source;
+  std::string expected;
+  std::string stopped_at;
+};
+
+TEST(Reports, WarnStopsPlacesWhereTheParseStopped) {
+  const std::vector<stop_case> cases = {
+      {"generics: at the <", "class A {}\nclass B<T> {}\nclass C {}\n",
+       "A B \n", "2:8"},
+      {"an annotation in a class body: at the @",
+       "class A {\n    @Override public String toString() { return null; }\n}\n"
+       "class B {}\n",
+       "A \n", "2:5"},
+      {"an annotation before the first class: the input ends at the @, and "
+       "the empty file is accepted",
+       "@Deprecated\nclass A {}\n", "", "1:1"},
+      {"an enum: at the word enum", "package p;\nclass A {}\nenum E { X, Y }\n"
+       "class C {}\n", "p.A \n", "3:1"},
+      {";; in a class body: at the second ;", "class A { int x;; }\nclass B {}\n",
+       "A \n", "1:17"},
+      {";; after the package: at the import", "package p;;\nimport a.b;\nclass A {}\n",
+       "", "2:1"},
+      {"the end of input inside a class: after the last line end",
+       "class A {\n\tvoid f() {\n", "A \n", "3:1"},
+      {"the end of input on the last line", "class A {", "A \n", "1:10"},
+      {"CR LF, CR, LF and LF CR each end one line; a tab counts 8 columns",
+       "class A {}\r\n\rclass B {}\n\n\r\tclass C<T> {}", "A B C \n", "6:16"},
+      {"escaped line ends count; an escape counts 6 columns",
+       "class A {}\\u000a\\u000d\\u000aclass \\u0042<T> {}", "A B \n", "3:13"},
+      {"a recovered error is not reported (rule 259)",
+       "class A { void m() { f(a, ); } }\nclass B {}\n", "A B \n", ""},
+      {"a recovered error is not reported (rule 225)",
+       "class A { void m() { synchronized (this) } }\nclass B {}\n", "A B \n", ""},
+      {"a file that parses whole gets no warning", "class A {}\n", "A \n", ""},
+  };
+  for (const auto& sc : cases) {
+    std::string warning;
+    if (!sc.stopped_at.empty())
+      warning = "jdecls: warning: T.java:" + sc.stopped_at +
+                ": parse stopped at a syntax error; later declarations are not "
+                "listed\n";
+    run_cli_case({sc.name, {{"T.java", sc.source}},
+                  {"--list-class", "--warn-stops", "T.java"}, sc.expected, warning, 0});
+  }
+}
+
+TEST(Reports, WarnStopsAcrossFiles) {
+  std::string deep_too = "class A { int x = " + std::string(9988, '(') + "1" +
+                         std::string(9988, ')') + "; } class B {}";
+  run_cli_cases({
+      {"each stopped file gets its warning, the name as given, in --print-main too",
+       {{"%s%n.java", "class A<T> {}"}, {"b.java", "class B {}"},
+        {"c.java", "class C { public static void main(String[] a) {} ;; }"}},
+       {"--print-main", "--warn-stops", "%s%n.java", "b.java", "c.java"}, "C\n",
+       "jdecls: warning: %s%n.java:1:8: parse stopped at a syntax error; later "
+       "declarations are not listed\n"
+       "jdecls: warning: c.java:1:51: parse stopped at a syntax error; later "
+       "declarations are not listed\n",
+       0},
+      {"the parser's stack limit", {{"deep.java", deep_too}},
+       {"--list-class", "--warn-stops", "deep.java"}, "A \n",
+       "jdecls: warning: deep.java:1:10008: parse stopped at the parser's stack "
+       "limit; later declarations are not listed\n",
+       0},
+  });
+}
+
 TEST(Reports, FilesAndLines) {
   run_cli_cases({
       {"package prefixes do not carry to the next file",

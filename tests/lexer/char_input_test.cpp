@@ -1,6 +1,7 @@
 // The character layer: decoding, escapes, the backslash rule, line
 // terminators, columns, line buffers and push-back.
 #include "lexer/char_input.h"
+#include "lexer/scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <string>
 
 #include "driver/memory.h"
-#include "driver/settings.h"
+#include "driver/input.h"
 #include "lex_harness.h"
 
 namespace {
@@ -237,6 +238,19 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
   auto up_to_x = [](const std::string& rendered) {
     return rendered.substr(0, rendered.find(" ^x:"));
   };
+  // Each token's code, line and start column, as a message would place it.
+  auto places = [](const std::string& input) {
+    load_input(input);
+    std::string text;
+    token_value value{};
+    for (int code;;) {
+      code = java_lex(&value);
+      java_token_place place = java_last_token_place();
+      text += std::to_string(code) + "@" + std::to_string(place.line) + ":" +
+              std::to_string(place.column) + (place.at_end ? "$ " : " ");
+      if (code == 0) return text;
+    }
+  };
   for (const auto& c : cases) {
     for (const std::string before : {"", "p\n"}) {
       for (int k = 0; k <= 33; ++k) {
@@ -253,6 +267,7 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
                   up_to_x(render_chars(near, &near_complaints)));
         EXPECT_EQ(far_complaints, near_complaints);
         EXPECT_EQ(dump_tokens(far), dump_tokens(near));
+        EXPECT_EQ(places(far), places(near));
       }
     }
   }

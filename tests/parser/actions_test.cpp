@@ -1,5 +1,6 @@
 // The parser folds reductions by rules without an action into its tables,
-// so the list of rules with an action must agree with the action switch.
+// so the rules the grammar marks as having an action must be exactly those
+// of the action switch.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +10,7 @@
 
 namespace {
 
-TEST(GrammarActions, TheActionListAgreesWithTheSwitch) {
+TEST(GrammarActions, TheGrammarsActionMarksAgreeWithTheSwitch) {
   // Every value is a block that reads as the empty text, as an empty
   // signature, and as a modifier code that counts nothing.  No report is
   // requested, so no action prints.
@@ -20,7 +21,7 @@ TEST(GrammarActions, TheActionListAgreesWithTheSwitch) {
     SCOPED_TRACE(rule);
     token_value result = values[0];
     EXPECT_EQ(run_grammar_action(rule, &values[7], &result),
-              grammar_rule_has_action(rule));
+              rule_has_action[rule]);
     clear_file_report();
   }
 }

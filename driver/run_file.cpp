@@ -1,0 +1,54 @@
+#include "driver/run_file.h"
+
+#include "driver/diagnostics.h"
+#include "driver/input.h"
+#include "driver/memory.h"
+#include "driver/output.h"
+#include "driver/settings.h"
+#include "lexer/scanner.h"
+#include "parser/actions.h"
+
+void begin_file_runs() {
+  scratch_pool_init();
+  java_new_scan_context();
+}
+
+int run_file(const char* path, file_scan scan) {
+  input_path = path;
+  if (!input_open(path)) report_fatal("File not found `%s'", path);
+  return run_open_file(scan);
+}
+
+// --warn-stops: one warning for a file whose parse ended before the file
+// did, placed at the token where it stopped (line from 1, display column
+// from 1).  It stops at a syntax error the parser cannot recover from, at a
+// character that can start no token (which the scanner returns as the end
+// of input, so that the parse may even be accepted), or at the parser's
+// stack limit.  Errors the parser recovered from are not reported.
+static void warn_if_stopped(int parse_result) {
+  java_token_place place = java_last_token_place();
+  if (parse_result == 0 && place.at_end) return;
+  if (parse_result == 2)
+    report_warning(
+        "%s:%zu:%ld: parse stopped at the parser's stack limit; later "
+        "declarations are not listed",
+        input_path, place.line, place.column + 1);
+  else
+    report_warning(
+        "%s:%zu:%ld: parse stopped at a syntax error; later declarations are "
+        "not listed",
+        input_path, place.line, place.column + 1);
+}
+
+int run_open_file(file_scan scan) {
+  // Only the files' own lines move the position, so the mark of the newline
+  // rule is where this file's report begins.
+  long mark = output_position();
+  java_start_file();
+  int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
+  if (option_warn_stops) warn_if_stopped(status);
+  if (output_position() != mark) output_put_char('\n');
+  input_close();
+  clear_file_report();
+  return status;
+}
