@@ -57,97 +57,10 @@ size_t backslashes_before(size_t at) {
   return count;
 }
 
-// A run of plain bytes (ASCII other than the backslash, CR and LF: each
-// decodes to itself and can neither begin an escape nor end a line) and
-// what it holds: how many tabs, the index after the last one (0: none), and
-// whether all its bytes are blanks, tabs or form feeds.
-struct plain_run {
-  size_t end;  // the first byte that is not plain, or the end of the input
-  size_t tabs;
-  size_t after_last_tab;
-  bool blank;
-};
-
-void add_plain_byte(plain_run* run, size_t at, uint8_t kind) {
-  if (kind & CHAR_TAB) {
-    ++run->tabs;
-    run->after_last_tab = at + 1;
-  }
-  if (!(kind & CHAR_BLANK)) run->blank = false;
-}
-
-// The plain run from bytes[pos] on.  Nearly every byte is in such a run,
-// and runs are long, so they are crossed sixteen bytes at a time.
-plain_run scan_plain_run(const uint8_t* bytes, size_t pos, size_t size) {
-  plain_run run{pos, 0, 0, true};
-#if JDECLS_SSE2
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i tab = _mm_set1_epi8('\t');
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i form_feed = _mm_set1_epi8('\f');
-  for (; size - pos >= 16; pos += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    // The sign bit of v marks the bytes >= 0x80.
-    unsigned stop = byte_mask(_mm_or_si128(
-        v, _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
-                        _mm_or_si128(_mm_cmpeq_epi8(v, cr),
-                                     _mm_cmpeq_epi8(v, lf)))));
-    unsigned n = static_cast<unsigned>(__builtin_ctz(stop | 0x10000u));
-    unsigned in_run = (1u << n) - 1;
-    __m128i tabs_v = _mm_cmpeq_epi8(v, tab);
-    if (unsigned tabs = byte_mask(tabs_v) & in_run) {
-      run.tabs += static_cast<size_t>(__builtin_popcount(tabs));
-      run.after_last_tab = pos + 32 - static_cast<size_t>(__builtin_clz(tabs));
-    }
-    if (run.blank) {
-      unsigned blanks = byte_mask(_mm_or_si128(
-          tabs_v, _mm_or_si128(_mm_cmpeq_epi8(v, blank),
-                               _mm_cmpeq_epi8(v, form_feed))));
-      if (~blanks & in_run) run.blank = false;
-    }
-    if (stop) {
-      run.end = pos + n;
-      return run;
-    }
-  }
-#endif
-  for (; pos < size; ++pos) {
-    uint8_t kind = char_classes.of[bytes[pos]];
-    if (!(kind & CHAR_PLAIN)) break;
-    add_plain_byte(&run, pos, kind);
-  }
-  run.end = pos;
-  return run;
-}
-
-// Stores the plain run at the read position into the decoded line, as
-// storing its bytes one by one would, and moves the read position past it.
-void store_plain_run(scan_line* line) {
-  const uint8_t* bytes = input_stream.bytes;
-  size_t pos = input_stream.pos;
-  plain_run run = scan_plain_run(bytes, pos, input_stream.size);
-  size_t n = run.end - pos;
-  while (static_cast<size_t>(line->capacity - line->length) < n)
-    java_grow_line(line);
-  int32_t start = line->length;
-  for (size_t k = 0; k < n; ++k) {
-    line->text[start + k] = bytes[pos + k];
-    line->from_escape[start + k] = 0;
-  }
-  line->length = start + static_cast<int32_t>(n);
-  if (run.tabs != 0) {
-    line->narrow_from = start + static_cast<int32_t>(run.after_last_tab - pos);
-    line->wide_extra += 7 * static_cast<int64_t>(run.tabs);
-  }
-  if (!run.blank) line->blank_so_far = 0;
-  input_stream.pos = run.end;
-}
-
 // The first byte at or after `pos` to which the decoding gives a meaning
 // of its own, other than LF: a backslash, CR or a byte >= 0x80; size when
-// there is none.
+// there is none.  The bytes before it are plain: each decodes to itself
+// and can neither begin an escape nor end a line, unless it is LF.
 size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
 #if JDECLS_SSE2
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -179,41 +92,68 @@ size_t special_byte_from(size_t pos) {
   return c->special_at;
 }
 
-// The first LF at or after `pos` (size when there is none), and the tabs
-// before it: how many, and the index after the last one (0: none).
-struct line_scan {
-  size_t lf;
+// The plain bytes from `pos` up to the first LF before `limit`, or up to
+// `limit` (a special byte or the end of input): where they end, how many
+// tabs they hold, and the index after the last one (0: none).  Most lines
+// are plain, so they are crossed sixteen bytes at a time, and the scan is
+// inline in both callers: a line is often shorter than what a call costs.
+struct plain_run {
+  size_t end;
   size_t tabs;
   size_t after_last_tab;
 };
 
-line_scan scan_to_lf(const uint8_t* bytes, size_t pos, size_t size) {
-  line_scan scan{size, 0, 0};
+[[gnu::always_inline]] inline plain_run scan_plain_run(const uint8_t* bytes,
+                                                     size_t pos, size_t limit) {
+  plain_run run{limit, 0, 0};
 #if JDECLS_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i tab = _mm_set1_epi8('\t');
-  for (; size - pos >= 16; pos += 16) {
+  for (; limit - pos >= 16; pos += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
     unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf));
     unsigned before = ends ? (ends & -ends) - 1 : 0xFFFFu;
     if (unsigned tabs = byte_mask(_mm_cmpeq_epi8(v, tab)) & before) {
-      scan.tabs += static_cast<size_t>(__builtin_popcount(tabs));
-      scan.after_last_tab = pos + 32 - static_cast<size_t>(__builtin_clz(tabs));
+      run.after_last_tab = pos + 32 - static_cast<size_t>(__builtin_clz(tabs));
+      for (; tabs != 0; tabs &= tabs - 1) ++run.tabs;  // tabs are few
     }
     if (ends) {
-      scan.lf = pos + static_cast<size_t>(__builtin_ctz(ends));
-      return scan;
+      run.end = pos + static_cast<size_t>(__builtin_ctz(ends));
+      return run;
     }
   }
 #endif
-  for (; pos < size && bytes[pos] != '\n'; ++pos) {
+  for (; pos < limit && bytes[pos] != '\n'; ++pos) {
     if (bytes[pos] == '\t') {
-      ++scan.tabs;
-      scan.after_last_tab = pos + 1;
+      ++run.tabs;
+      run.after_last_tab = pos + 1;
     }
   }
-  scan.lf = pos;
-  return scan;
+  run.end = pos;
+  return run;
+}
+
+// Stores the plain run at the read position into the decoded line, as
+// storing its bytes one by one would, and moves the read position past it.
+void store_plain_run(scan_line* line) {
+  const uint8_t* bytes = input_stream.bytes;
+  size_t pos = input_stream.pos;
+  plain_run run = scan_plain_run(bytes, pos, special_byte_from(pos));
+  size_t n = run.end - pos;
+  while (static_cast<size_t>(line->capacity - line->length) < n)
+    java_grow_line(line);
+  int32_t start = line->length;
+  for (size_t k = 0; k < n; ++k) {
+    line->text[start + k] = bytes[pos + k];
+    line->from_escape[start + k] = 0;
+    if (!is_blank(bytes[pos + k])) line->blank_so_far = 0;
+  }
+  line->length = start + static_cast<int32_t>(n);
+  if (run.tabs != 0) {
+    line->narrow_from = start + static_cast<int32_t>(run.after_last_tab - pos);
+    line->wide_extra += 7 * static_cast<int64_t>(run.tabs);
+  }
+  input_stream.pos = run.end;
 }
 
 // Serves the line just begun straight from the input, when it is plain;
@@ -245,12 +185,13 @@ int take_plain_line(scan_line* line, line_carry carry) {
       return 0;
     start = pos - 1;
   }
-  line_scan scan = scan_to_lf(bytes, start, size);
-  size_t lf = scan.lf;
-  if (size - lf <= PLAIN_LINE_SLACK || lf - start >= INT32_MAX) return 0;
   size_t special = special_byte_from(pos);
+  plain_run scan = scan_plain_run(bytes, start, special);
+  size_t lf = scan.end;
+  if (lf == special || size - lf <= PLAIN_LINE_SLACK || lf - start >= INT32_MAX)
+    return 0;
   uint8_t next = bytes[lf + 1];
-  if (special < lf || (special == lf + 1 && next != '\r')) return 0;
+  if (special == lf + 1 && next != '\r') return 0;
   line->bytes = bytes + start;
   line->length = static_cast<int32_t>(lf - start + 1);
   if (scan.tabs != 0) {
