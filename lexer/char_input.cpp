@@ -198,9 +198,10 @@ int take_plain_line(scan_line* line, line_carry carry) {
     line->narrow_from = static_cast<int32_t>(scan.after_last_tab - start);
     line->wide_extra = 7 * static_cast<int64_t>(scan.tabs);
   }
-  // Blank while everything up to the LF is; the carried first is not
-  // examined.
-  if (pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf)
+  // Blank while everything up to the LF is (the carried first is not
+  // examined); most lines show otherwise at their first or last byte.
+  if (pos < lf && (!is_blank(bytes[pos]) || !is_blank(bytes[lf - 1]) ||
+                   pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf))
     line->blank_so_far = 0;
   line->carry_char = next == '\r' ? 0 : next;  // LF CR is one terminator;
   input_stream.pos = lf + 2;                    // a NUL carried is lost
