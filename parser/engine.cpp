@@ -1,4 +1,4 @@
-// The LALR(1) parse loop over the packed tables of parser/tables.h.
+// The LALR(1) parse loop over the tables of parser/tables.h.
 //
 // Stacks: states[0..top] and values[0..top] pair up, values[i] being the
 // value of the symbol whose shift or reduction entered states[i] (values[0]
@@ -7,10 +7,11 @@
 // PARSE_STACK_LIMIT; the storage never outlives the call.  The current state
 // is always states[top].
 //
-// The loop reads tables unfolded from the packed ones (see unfold_tables);
-// every shortcut they allow (landing past action-less unit reductions, the
-// cache of unit chains) leaves the stack depth, the values, the actions run
-// and the tokens read exactly as reducing one rule at a time would.
+// The loop reads only the unfolded form, which the build writes as constant
+// data; every shortcut it allows (landing past action-less unit
+// reductions, the cache of unit chains) leaves the stack depth, the values,
+// the actions run and the tokens read exactly as reducing one rule at a
+// time would.
 #include <cassert>
 #include <cstdint>
 #include <cstdlib>
@@ -28,109 +29,24 @@ constexpr int PARSE_STACK_INITIAL = 200;
 constexpr int PARSE_STACK_LIMIT = 10000;
 constexpr int NO_LOOKAHEAD = -2;
 
-// Internal symbol of a token code: 0 for end of input, SYMBOL_COUNT (which
-// matches no key) for codes beyond the table.
-inline int symbol_of(int code) {
-  if (code <= 0) return 0;
-  if (code > LARGEST_TOKEN_CODE) return SYMBOL_COUNT;
-  return symbol_of_code[code];
-}
-
-// The packed tables unfolded into one entry per (state, terminal) and per
-// (state, nonterminal), built from them by the lookups above the first time
-// a file is parsed: a step of the parse is then a single load.  Symbol
-// SYMBOL_COUNT, which no key matches, has a column of its own.
-// Action rows are padded to a power of two so that indexing is a shift.
-constexpr int ACTION_ROW = 128;
-static_assert(FIRST_NONTERMINAL + 1 <= ACTION_ROW,
-              "an unfolded row holds every terminal and the extra column");
-int16_t dense_actions[STATE_COUNT][ACTION_ROW];
-int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT];
-// For a state whose row is NO_ROW, minus its default rule (the action taken
-// without a token); ROW_ACTIONS for a state that reads one.
-constexpr int16_t ROW_ACTIONS = 1;
-int16_t state_fixed_action[STATE_COUNT];
-// The dense_actions column of each token code from 1 to 364.
-uint8_t code_column[LARGEST_TOKEN_CODE + 1];
-bool dense_ready;
-
-// Terminal symbols index dense_actions directly; SYMBOL_COUNT folds onto
-// the extra column.
-inline int action_column(int symbol) {
-  return symbol < FIRST_NONTERMINAL ? symbol : FIRST_NONTERMINAL;
-}
-
-// What a reduction by each rule involves.  A plain unit (no action, one
-// symbol) only replaces the top state: its value is its symbol's value.
-enum : uint8_t { RULE_PLAIN, RULE_PLAIN_UNIT, RULE_WITH_ACTION };
-// Everything a reduction reads about its rule, in one place.
-struct rule_info {
-  uint8_t length;
-  uint8_t kind;
-  uint8_t goto_column;  // left side minus FIRST_NONTERMINAL
-};
-rule_info rules[RULE_COUNT + 1];
-
-inline bool is_plain_unit(int rule) { return rules[rule].kind == RULE_PLAIN_UNIT; }
-
-// The state a push of some symbol onto `below` really lands in: when the
-// pushed state's only action is a plain unit reduction, reducing it
-// replaces it by a goto from `below` again, with no token read and nothing
-// else changed, so the tables can point past such states directly.
-int landing_state(int below, int state) {
-  for (;;) {
-    int fixed = state_fixed_action[state];
-    if (fixed == ROW_ACTIONS || fixed == 0 || !is_plain_unit(-fixed)) return state;
-    state = packed_goto(below, rules[-fixed].goto_column);
-  }
-}
-
-void unfold_tables() {
-  for (int rule = 1; rule <= RULE_COUNT; ++rule) {
-    rules[rule].kind = rule_has_action[rule] ? RULE_WITH_ACTION
-                       : rule_length[rule] == 1     ? RULE_PLAIN_UNIT
-                                                    : RULE_PLAIN;
-    rules[rule].length = static_cast<uint8_t>(rule_length[rule]);
-    rules[rule].goto_column =
-        static_cast<uint8_t>(rule_left_side[rule] - FIRST_NONTERMINAL);
-  }
-  for (int code = 1; code <= LARGEST_TOKEN_CODE; ++code)
-    code_column[code] = static_cast<uint8_t>(action_column(symbol_of(code)));
-  for (int state = 0; state < STATE_COUNT; ++state) {
-    state_fixed_action[state] =
-        state_row_base[state] == NO_ROW
-            ? static_cast<int16_t>(-state_default_rule[state])
-            : ROW_ACTIONS;
-  }
-  // The rows and columns, with every push pointed at its landing state.
-  for (int state = 0; state < STATE_COUNT; ++state) {
-    for (int column = 0; column <= FIRST_NONTERMINAL; ++column) {
-      int action = packed_action(state, column < FIRST_NONTERMINAL ? column
-                                                                     : SYMBOL_COUNT);
-      if (action > 0 && action != FINAL_STATE)
-        action = landing_state(state, action);
-      dense_actions[state][column] = static_cast<int16_t>(action);
-    }
-    for (int n = 0; n < NONTERMINAL_COUNT; ++n)
-      dense_gotos[state][n] =
-          static_cast<int16_t>(landing_state(state, packed_goto(state, n)));
-  }
-  dense_ready = true;
+inline bool is_plain_unit(int rule) {
+  return rule_records[rule].kind == RULE_PLAIN_UNIT;
 }
 
 inline int state_action(int state, int column) {
   return dense_actions[state][column];
 }
 
-// The dense_actions column of a code java_lex returned.
+// The dense_actions column of a code java_lex returned: a terminal's
+// symbol, 0 for end of input, UNDEFINED_COLUMN beyond the table.
 inline int lookahead_column(int code) {
   if (code <= 0) return 0;
-  if (code > LARGEST_TOKEN_CODE) return FIRST_NONTERMINAL;
-  return code_column[code];
+  if (code > LARGEST_TOKEN_CODE) return UNDEFINED_COLUMN;
+  return symbol_of_code[code];
 }
 
 inline int goto_state(int from_state, int rule) {
-  return dense_gotos[from_state][rules[rule].goto_column];
+  return dense_gotos[from_state][rule_records[rule].goto_column];
 }
 
 // Chains of unit reductions.  Reducing a plain rule of length 1 replaces
@@ -219,7 +135,6 @@ error_state find_error_state(const int16_t* states, int top) {
 }  // namespace
 
 int parse_source() {
-  if (!dense_ready) unfold_tables();
   int16_t initial_states[PARSE_STACK_INITIAL];
   token_value initial_values[PARSE_STACK_INITIAL];
   parse_stacks s = {initial_states, initial_values, PARSE_STACK_INITIAL};
@@ -293,7 +208,7 @@ int parse_source() {
     if (action < 0) {
       int rule = -action;
       assert(rule >= 1 && rule <= RULE_COUNT);
-      const rule_info info = rules[rule];
+      const rule_record info = rule_records[rule];
       int length = info.length;
       // Without an action the rule's value is its $1, which already sits
       // where the left side's value goes (an empty rule's value has no

@@ -1,7 +1,8 @@
 // The LALR(1) tables that drive the parser, built from parser/java.grammar
 // by jdecls-tables at build time (the definitions are generated; only this
-// declaration is written by hand), and the lookups that read them.
-// parser/table_format.h says how they are laid out.
+// declaration is written by hand), and the lookups that read the packed
+// form.  parser/table_format.h says how both forms are laid out; the engine
+// reads the unfolded one, the tests check it against the packed one.
 #ifndef JDECLS_PARSER_TABLES_H
 #define JDECLS_PARSER_TABLES_H
 
@@ -29,6 +30,16 @@ extern const uint16_t nonterminal_default_state[NONTERMINAL_COUNT];
 extern const int16_t nonterminal_column_base[NONTERMINAL_COUNT];
 extern const int16_t packed_entries[PACKED_LAST + 1];
 extern const int16_t packed_keys[PACKED_LAST + 1];
+
+// The unfolded form.  UNDEFINED_COLUMN is the dense_actions column of the
+// codes above LARGEST_TOKEN_CODE.
+constexpr int UNDEFINED_COLUMN = FIRST_NONTERMINAL;
+static_assert(UNDEFINED_COLUMN < ACTION_ROW,
+              "an unfolded row holds every terminal and the extra column");
+extern const rule_record rule_records[RULE_COUNT + 1];
+extern const int16_t state_fixed_action[STATE_COUNT];
+extern const int16_t dense_actions[STATE_COUNT][ACTION_ROW];
+extern const int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT];
 
 // Finds the entry of key `key` in the packed row or column starting at
 // `base`; false when the slot is out of range or belongs to another row or

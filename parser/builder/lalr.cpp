@@ -1,6 +1,6 @@
 // Grammar reader and LALR(1) table construction.
 //
-// The construction runs in seven steps, each a function below, and its
+// The construction runs in eight steps, each a function below, and its
 // output must come out the same on every run and every machine: the engine,
 // the grammar actions and the compiled-in constants all depend on the exact
 // state numbers and slot positions.  So every choice is made by an explicit
@@ -642,6 +642,51 @@ void pack(builder& b, std::vector<vector_to_pack> vectors) {
   t.packed_keys = keys;
 }
 
+// Step 8: the unfolded form, with every push pointed at its landing state.
+// Each entry is what the packed lookups give (a missing action is the
+// default reduction, a missing goto the nonterminal's default state), so
+// the engine may read either form.
+void unfold(builder& b) {
+  parser_tables& t = b.t;
+  const grammar& g = b.g;
+  t.rule_kind.assign(g.rules.size(), RULE_PLAIN);
+  for (size_t r = 1; r < g.rules.size(); ++r)
+    t.rule_kind[r] = g.rules[r].has_action      ? RULE_WITH_ACTION
+                     : g.rules[r].right.size() == 1 ? RULE_PLAIN_UNIT
+                                                    : RULE_PLAIN;
+  t.state_fixed_action.assign(t.state_count, ROW_ACTIONS);
+  for (int s = 0; s < t.state_count; ++s)
+    if (t.state_row_base[s] == NO_ROW)
+      t.state_fixed_action[s] = -t.state_default_rule[s];
+
+  auto goto_of = [&](int from, int nonterminal) {
+    int target = transition_target(t, from, nonterminal);
+    return target >= 0 ? target
+                       : t.nonterminal_default_state[nonterminal - b.terminals];
+  };
+  auto landing = [&](int below, int state) {
+    for (;;) {
+      int fixed = t.state_fixed_action[state];
+      if (fixed == ROW_ACTIONS || fixed == 0 || t.rule_kind[-fixed] != RULE_PLAIN_UNIT)
+        return state;
+      state = goto_of(below, g.rules[-fixed].left);
+    }
+  };
+  t.dense_actions.assign(t.state_count, std::vector<int>(b.terminals + 1));
+  t.dense_gotos.assign(t.state_count,
+                       std::vector<int>(b.symbol_count - b.terminals));
+  for (int s = 0; s < t.state_count; ++s) {
+    for (int column = 0; column <= b.terminals; ++column) {
+      int action = column < b.terminals ? t.actions[s][column] : 0;
+      if (action == 0) action = -t.state_default_rule[s];
+      if (action > 0 && action != t.final_state) action = landing(s, action);
+      t.dense_actions[s][column] = action;
+    }
+    for (int n = b.terminals; n < b.symbol_count; ++n)
+      t.dense_gotos[s][n - b.terminals] = landing(s, goto_of(s, n));
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -722,6 +767,7 @@ void build_parser_tables(const grammar& g, parser_tables& tables) {
   fill_actions(b);
   choose_default_reductions(b);
   pack(b, make_rows_and_columns(b));
+  unfold(b);
 }
 
 std::vector<std::pair<std::string, long>> table_statistics(

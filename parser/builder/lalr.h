@@ -73,6 +73,12 @@ struct parser_tables {
   std::vector<int> nonterminal_column_base;    // NO_ROW: no entries
   std::vector<int> packed_entries;             // 0 in a free slot
   std::vector<int> packed_keys;                // -1 in a free slot
+
+  // Unfolded form, as parser/table_format.h describes it.
+  std::vector<int> rule_kind;                      // by rule; 0 unused
+  std::vector<int> state_fixed_action;
+  std::vector<std::vector<int>> dense_actions;  // first_nonterminal + 1 a row
+  std::vector<std::vector<int>> dense_gotos;    // by nonterminal - first
 };
 
 // Builds the tables of a grammar that read_grammar accepted.  Never fails;
