@@ -31,15 +31,14 @@ extern const int16_t nonterminal_column_base[NONTERMINAL_COUNT];
 extern const int16_t packed_entries[PACKED_LAST + 1];
 extern const int16_t packed_keys[PACKED_LAST + 1];
 
-// The unfolded form.  UNDEFINED_COLUMN is the dense_actions column of the
-// codes above LARGEST_TOKEN_CODE.
+// The unfolded form.
 constexpr int UNDEFINED_COLUMN = FIRST_NONTERMINAL;
-static_assert(UNDEFINED_COLUMN < ACTION_ROW,
-              "an unfolded row holds every terminal and the extra column");
+constexpr int NO_TOKEN_COLUMN = FIRST_NONTERMINAL + 1;
+constexpr int ACTION_COLUMNS = FIRST_NONTERMINAL + 2;
+static_assert(READ_TOKEN > STATE_COUNT, "READ_TOKEN is no state");
 extern const rule_record rule_records[RULE_COUNT + 1];
-extern const int16_t state_fixed_action[STATE_COUNT];
-extern const int16_t dense_actions[STATE_COUNT][ACTION_ROW];
-extern const int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT];
+extern const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT];
+extern const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT];
 
 // Finds the entry of key `key` in the packed row or column starting at
 // `base`; false when the slot is out of range or belongs to another row or

@@ -61,14 +61,15 @@ void write_array(std::ostream& out, const char* declaration,
   out << "\n};\n\n";
 }
 
-// One row a state, led by the state's number.
-void write_state_rows(std::ostream& out, const char* declaration,
-                      const std::vector<std::vector<int>>& rows) {
+// One column after another, each led by the name of its symbol.
+void write_columns(std::ostream& out, const char* declaration,
+                   const std::vector<std::vector<int>>& columns,
+                   const std::vector<std::string>& names) {
   out << declaration << " = {\n";
-  for (size_t s = 0; s < rows.size(); ++s) {
-    out << "  { // state " << s;
-    write_values(out, rows[s], "    ");
-    out << "\n  },\n";
+  for (size_t c = 0; c < columns.size(); ++c) {
+    out << "  // " << c << ": " << comment_safe(names[c]);
+    write_values(out, columns[c], "  ");
+    out << "\n";
   }
   out << "};\n\n";
 }
@@ -114,14 +115,15 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
     symbol_of_code[code] = terminal_symbol_of_code(code);
   std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0),
       has_action(g.rules.size(), 0);
-  std::vector<std::string> records(g.rules.size(), "{ 0, 0,   0}");
+  std::vector<std::string> records(g.rules.size(), "{     0,  0, 0}");
   for (size_t r = 1; r < g.rules.size(); ++r) {
     left[r] = g.rules[r].left;
     length[r] = static_cast<int>(g.rules[r].right.size());
     has_action[r] = g.rules[r].has_action;
     char record[48];
-    std::snprintf(record, sizeof record, "{%2d, %d, %3d}", length[r],
-                  t.rule_kind[r], left[r] - terminals);
+    std::snprintf(record, sizeof record, "{%6d, %2d, %d}",
+                  (left[r] - terminals) * t.state_count, length[r],
+                  t.rule_kind[r]);
     records[r] = record;
   }
 
@@ -141,6 +143,7 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
               static_cast<long>(g.symbol_names.size()) - terminals);
   write_check(out, "RULE_COUNT", static_cast<long>(g.rules.size()) - 1);
   write_check(out, "LARGEST_TOKEN_CODE", largest_code);
+  write_check(out, "ACTION_COLUMNS", static_cast<long>(t.dense_actions.size()));
   out << "\n";
 
   write_array(out, "const uint8_t symbol_of_code[LARGEST_TOKEN_CODE + 1]",
@@ -165,17 +168,20 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
   write_array(out, "const int16_t packed_keys[PACKED_LAST + 1]",
               t.packed_keys);
 
-  out << "// The unfolded form: {length, kind, goto column} of each rule, the\n"
-         "// fixed action of each state, then one row a state.\n\n";
+  out << "// The unfolded form: {goto base, length, kind} of each rule, then\n"
+         "// the actions and the gotos, one column a symbol.\n\n";
   write_rule_array(out, "const rule_record rule_records[RULE_COUNT + 1]",
                    records, g);
-  write_array(out, "const int16_t state_fixed_action[STATE_COUNT]",
-              t.state_fixed_action);
-  write_state_rows(out, "const int16_t dense_actions[STATE_COUNT][ACTION_ROW]",
-                   t.dense_actions);
-  write_state_rows(
-      out, "const int16_t dense_gotos[STATE_COUNT][NONTERMINAL_COUNT]",
-      t.dense_gotos);
+  std::vector<std::string> action_columns(g.symbol_names.begin(),
+                                          g.symbol_names.begin() + terminals);
+  action_columns.push_back("codes above the largest token code");
+  action_columns.push_back("no token held");
+  write_columns(out, "const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT]",
+                t.dense_actions, action_columns);
+  write_columns(out, "const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT]",
+                t.dense_gotos,
+                std::vector<std::string>(g.symbol_names.begin() + terminals,
+                                         g.symbol_names.end()));
   return out.str();
 }
 
@@ -258,12 +264,12 @@ bool fits_element_types(const grammar& g, const parser_tables& t) {
   };
   for (const std::vector<int>* values :
        {&t.state_row_base, &t.nonterminal_column_base, &t.packed_entries,
-        &t.packed_keys, &t.state_fixed_action})
+        &t.packed_keys})
     if (!fit(*values)) return false;
   for (const grammar_rule& rule : g.rules)
-    if (rule.right.size() > 255 || rule.left - g.first_nonterminal > 255)
+    if (rule.right.size() > 255)
       return false;
-  return t.state_count <= 32767 && g.rules.size() <= 32768;
+  return t.state_count < READ_TOKEN && g.rules.size() <= 32768;
 }
 
 }  // namespace

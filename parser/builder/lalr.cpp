@@ -651,13 +651,9 @@ void unfold(builder& b) {
   const grammar& g = b.g;
   t.rule_kind.assign(g.rules.size(), RULE_PLAIN);
   for (size_t r = 1; r < g.rules.size(); ++r)
-    t.rule_kind[r] = g.rules[r].has_action      ? RULE_WITH_ACTION
+    t.rule_kind[r] = g.rules[r].has_action          ? RULE_WITH_ACTION
                      : g.rules[r].right.size() == 1 ? RULE_PLAIN_UNIT
                                                     : RULE_PLAIN;
-  t.state_fixed_action.assign(t.state_count, ROW_ACTIONS);
-  for (int s = 0; s < t.state_count; ++s)
-    if (t.state_row_base[s] == NO_ROW)
-      t.state_fixed_action[s] = -t.state_default_rule[s];
 
   auto goto_of = [&](int from, int nonterminal) {
     int target = transition_target(t, from, nonterminal);
@@ -666,24 +662,29 @@ void unfold(builder& b) {
   };
   auto landing = [&](int below, int state) {
     for (;;) {
-      int fixed = t.state_fixed_action[state];
-      if (fixed == ROW_ACTIONS || fixed == 0 || t.rule_kind[-fixed] != RULE_PLAIN_UNIT)
+      int rule = t.state_default_rule[state];
+      if (t.state_row_base[state] != NO_ROW || rule == 0 ||
+          t.rule_kind[rule] != RULE_PLAIN_UNIT)
         return state;
-      state = goto_of(below, g.rules[-fixed].left);
+      state = goto_of(below, g.rules[rule].left);
     }
   };
-  t.dense_actions.assign(t.state_count, std::vector<int>(b.terminals + 1));
-  t.dense_gotos.assign(t.state_count,
-                       std::vector<int>(b.symbol_count - b.terminals));
+  int undefined_column = b.terminals, no_token_column = b.terminals + 1;
+  t.dense_actions.assign(no_token_column + 1, std::vector<int>(t.state_count));
+  t.dense_gotos.assign(b.symbol_count - b.terminals,
+                       std::vector<int>(t.state_count));
   for (int s = 0; s < t.state_count; ++s) {
-    for (int column = 0; column <= b.terminals; ++column) {
+    for (int column = 0; column <= undefined_column; ++column) {
       int action = column < b.terminals ? t.actions[s][column] : 0;
       if (action == 0) action = -t.state_default_rule[s];
       if (action > 0 && action != t.final_state) action = landing(s, action);
-      t.dense_actions[s][column] = action;
+      t.dense_actions[column][s] = action;
     }
+    t.dense_actions[no_token_column][s] = t.state_row_base[s] == NO_ROW
+                                              ? -t.state_default_rule[s]
+                                              : READ_TOKEN;
     for (int n = b.terminals; n < b.symbol_count; ++n)
-      t.dense_gotos[s][n - b.terminals] = landing(s, goto_of(s, n));
+      t.dense_gotos[n - b.terminals][s] = landing(s, goto_of(s, n));
   }
 }
 

@@ -76,9 +76,10 @@ struct parser_tables {
 
   // Unfolded form, as parser/table_format.h describes it.
   std::vector<int> rule_kind;                      // by rule; 0 unused
-  std::vector<int> state_fixed_action;
-  std::vector<std::vector<int>> dense_actions;  // first_nonterminal + 1 a row
-  std::vector<std::vector<int>> dense_gotos;    // by nonterminal - first
+  // [column][state]; the terminals' columns, then the undefined codes'
+  // and the one read without a token.
+  std::vector<std::vector<int>> dense_actions;
+  std::vector<std::vector<int>> dense_gotos;    // [nonterminal - first][state]
 };
 
 // Builds the tables of a grammar that read_grammar accepted.  Never fails;

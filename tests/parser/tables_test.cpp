@@ -243,20 +243,24 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
         landed += landing != expected;
         expected = landing;
       }
-      ASSERT_EQ(dense_actions[s][column], expected)
+      ASSERT_EQ(dense_actions[column * STATE_COUNT + s], expected)
           << "state " << s << " column " << column;
     }
     for (int n = 0; n < NONTERMINAL_COUNT; ++n)
-      ASSERT_EQ(dense_gotos[s][n], packed_landing(s, packed_goto(s, n)))
+      ASSERT_EQ(dense_gotos[n * STATE_COUNT + s],
+                packed_landing(s, packed_goto(s, n)))
           << "state " << s << " nonterminal " << n;
-    int fixed = state_row_base[s] == NO_ROW ? -state_default_rule[s] : ROW_ACTIONS;
-    ASSERT_EQ(state_fixed_action[s], fixed) << "state " << s;
+    int without_token =
+        state_row_base[s] == NO_ROW ? -state_default_rule[s] : READ_TOKEN;
+    ASSERT_EQ(dense_actions[NO_TOKEN_COLUMN * STATE_COUNT + s], without_token)
+        << "state " << s;
   }
   EXPECT_GT(landed, 0);
   for (int r = 1; r <= RULE_COUNT; ++r) {
     const rule_record& record = rule_records[r];
     EXPECT_EQ(record.length, rule_length[r]) << "rule " << r;
-    EXPECT_EQ(record.goto_column, rule_left_side[r] - FIRST_NONTERMINAL) << r;
+    EXPECT_EQ(record.goto_base,
+              (rule_left_side[r] - FIRST_NONTERMINAL) * STATE_COUNT) << r;
     int kind = rule_has_action[r]      ? RULE_WITH_ACTION
                : rule_length[r] == 1 ? RULE_PLAIN_UNIT
                                      : RULE_PLAIN;
