@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Throughput and peak memory of jdecls over a tree of Java files, side by side
 # with Universal Ctags listing the same classes and interfaces and with cat
-# (the I/O floor).
+# (the I/O floor).  ctags gets --quiet before --options=NONE, or it gives
+# a notice on standard error for every run.
 #
 #   bench/compare.sh CORPUS_DIR [RUNS]
 #
@@ -23,6 +24,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 jdecls=${JDECLS:-$here/build/jdecls}
 ctags=${CTAGS:-ctags}
 die() { echo "compare.sh: $*" >&2; exit 1; }
+. "$here/bench/timing.sh"
 
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "RUNS must be a positive number: $runs"
 [ -d "$corpus" ] || die "not a directory: $corpus"
@@ -73,7 +75,7 @@ q() { printf "'%s'" "${1//\'/\'\\\'\'}"; }  # one word for hyperfine -N
 # with -x makes xargs fail rather than split the list over two processes.
 # cat may be split into batches: the I/O floor does not depend on it.
 cmd_jdecls="xargs -0 -a $(q "$work/files0") -s $exec_size -n $count -x $(q "$jdecls") --list-class"
-cmd_ctags="$(q "$ctags") --options=NONE --languages=Java --kinds-Java=ci --sort=no -x -L $(q "$work/files")"
+cmd_ctags="$(q "$ctags") --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x -L $(q "$work/files")"
 cmd_cat="xargs -0 -a $(q "$work/files0") -s $exec_size cat"
 cmd_launch="xargs -0 -a $(q "$work/files0") -s $exec_size -n $count -x true"
 
@@ -81,32 +83,9 @@ cmd_launch="xargs -0 -a $(q "$work/files0") -s $exec_size -n $count -x true"
 check_runs() {
   "$jdecls" --list-class "${files[@]}" > "$work/out.jdecls" ||
     die "jdecls failed on $corpus (status $?)"
-  "$ctags" --options=NONE --languages=Java --kinds-Java=ci --sort=no -x \
+  "$ctags" --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x \
     -L "$work/files" > "$work/out.ctags" 2> "$work/err.ctags" ||
     die "ctags failed on $corpus: $(head -n 3 "$work/err.ctags")"
-}
-
-# Prints the median seconds of "$@" (a hyperfine command string) to stdout.
-median_hyperfine() {
-  hyperfine -N --style none --warmup 1 --runs "$runs" \
-    --export-csv "$work/hf.csv" "$1" > "$work/hf.log" 2>&1 ||
-    die "hyperfine failed on: $1
-$(tail -n 5 "$work/hf.log")"
-  # Columns: command,mean,stddev,median,user,system,min,max
-  awk -F, 'NR == 2 { print $(NF - 4) }' "$work/hf.csv"
-}
-
-# The fallback when hyperfine is missing: the commands are run by bash, whose
-# exec has the whole ARG_MAX, so no launcher is needed.
-median_date() {
-  local i start end
-  "$@" > /dev/null || die "failed: $1"
-  for ((i = 0; i < runs; i++)); do
-    start=$(date +%s.%N)
-    "$@" > /dev/null || die "failed: $1"
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-  done | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
 }
 
 # Peak RSS in KiB: the largest of three runs.
@@ -127,21 +106,21 @@ ctags_classes=$(wc -l < "$work/out.ctags")
 
 if command -v hyperfine > /dev/null; then
   timer="hyperfine -N, median of $runs after 1 warm-up"
-  t_jdecls=$(median_hyperfine "$cmd_jdecls")
-  t_ctags=$(median_hyperfine "$cmd_ctags")
-  t_cat=$(median_hyperfine "$cmd_cat")
-  t_launch=$(median_hyperfine "$cmd_launch")
+  t_jdecls=$(median_hyperfine "$runs" "$work" "$cmd_jdecls")
+  t_ctags=$(median_hyperfine "$runs" "$work" "$cmd_ctags")
+  t_cat=$(median_hyperfine "$runs" "$work" "$cmd_cat")
+  t_launch=$(median_hyperfine "$runs" "$work" "$cmd_launch")
 else
   timer="date, median of $runs after 1 warm-up"
-  t_jdecls=$(median_date "$jdecls" --list-class "${files[@]}")
-  t_ctags=$(median_date "$ctags" --options=NONE --languages=Java \
+  t_jdecls=$(median_date "$runs" "$jdecls" --list-class "${files[@]}")
+  t_ctags=$(median_date "$runs" "$ctags" --quiet --options=NONE --languages=Java \
     --kinds-Java=ci --sort=no -x -L "$work/files")
-  t_cat=$(median_date cat "${files[@]}")
+  t_cat=$(median_date "$runs" cat "${files[@]}")
   t_launch=0
 fi
 
 m_jdecls=$(peak_rss "$jdecls" --list-class "${files[@]}")
-m_ctags=$(peak_rss "$ctags" --options=NONE --languages=Java --kinds-Java=ci \
+m_ctags=$(peak_rss "$ctags" --quiet --options=NONE --languages=Java --kinds-Java=ci \
   --sort=no -x -L "$work/files")
 m_cat=$(peak_rss xargs -0 -a "$work/files0" -s "$exec_size" cat)
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Hostile inputs through the whole tool: for each shape, files of 1, 2, 4, 8
 # and 16 MB are generated and build/jdecls --list-class is timed on each with
-# hyperfine.  The ns/byte column must stay flat as the size doubles; a column
-# that grows with the size is a cost that is not linear, which is a bug.
+# hyperfine (when it is missing, with date around each run).  The ns/byte
+# column must stay flat as the size doubles; a column that grows with the
+# size is a cost that is not linear, which is a bug.
 # (The deep-parentheses shape is in build/bench/jdecls_bench: its files are
 # too small for process timing.)
 #
@@ -13,8 +14,13 @@ runs=${1:-5}
 here=$(cd "$(dirname "$0")/.." && pwd)
 jdecls=${JDECLS:-$here/build/jdecls}
 die() { echo "hostile.sh: $*" >&2; exit 1; }
+. "$here/bench/timing.sh"
 [ -x "$jdecls" ] || die "build jdecls first: $jdecls"
-command -v hyperfine > /dev/null || die "needs hyperfine"
+if command -v hyperfine > /dev/null; then
+  timer="hyperfine -N"
+else
+  timer="date"
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,7 +53,7 @@ generate() {
 
 sizes=(1 2 4 8 16)
 echo "commit:  $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$here" diff --quiet HEAD 2>/dev/null || echo ' (with local changes)')"
-echo "machine: $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'); hyperfine -N, median of $runs"
+echo "machine: $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'); $timer, median of $runs"
 printf '%-15s %6s %12s %10s %9s\n' shape MB bytes median ns/byte
 for shape in long_line backslashes block_comment string_literal; do
   for mb in "${sizes[@]}"; do
@@ -55,10 +61,11 @@ for shape in long_line backslashes block_comment string_literal; do
     generate "$shape" $((mb << 20)) > "$file"
     size=$(wc -c < "$file")
     "$jdecls" --list-class "$file" > /dev/null || die "jdecls failed on $shape $mb MB"
-    hyperfine -N --style none --warmup 1 --runs "$runs" \
-      --export-csv "$work/hf.csv" "$jdecls --list-class $file" > /dev/null 2>&1 ||
-      die "hyperfine failed on $shape $mb MB"
-    median=$(awk -F, 'NR == 2 { print $(NF - 4) }' "$work/hf.csv")
+    if [ "$timer" = date ]; then
+      median=$(median_date "$runs" "$jdecls" --list-class "$file")
+    else
+      median=$(median_hyperfine "$runs" "$work" "$jdecls --list-class $file")
+    fi
     printf '%-15s %6s %12s %8.1f ms %9.2f\n' "$shape" "$mb" "$size" \
       "$(echo "$median * 1000" | bc -l)" "$(echo "$median * 1000000000 / $size" | bc -l)"
     rm -f "$file"

@@ -5,14 +5,15 @@
 # the corpus (708 files, 5,272,825 bytes).  Instruction counts hardly move
 # from run to run, unlike times, so this is the figure to compare commits by.
 #
-#   bench/instructions.sh [CORPUS_DIR]     (default /work/shared/corpus)
+#   bench/instructions.sh [CORPUS_DIR]   (default ../shared/corpus beside
+#                                         the repository)
 #
 # Environment: JDECLS (default build/jdecls), CTAGS (default ctags),
 # SKIP_CTAGS=1 to measure jdecls only.
 set -euo pipefail
 
-corpus=${1:-/work/shared/corpus}
 here=$(cd "$(dirname "$0")/.." && pwd)
+corpus=${1:-$here/../shared/corpus}
 jdecls=${JDECLS:-$here/build/jdecls}
 ctags=${CTAGS:-ctags}
 die() { echo "instructions.sh: $*" >&2; exit 1; }
@@ -25,6 +26,7 @@ command -v valgrind > /dev/null || die "needs valgrind"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+[ -d "$corpus" ] || die "no corpus at $corpus (give its directory as the argument)"
 subset=()
 for d in rhino-1.5R5 jython-2.1 junit-3.8.2 javacc-3.2; do
   [ -d "$corpus/$d" ] || die "missing $corpus/$d"

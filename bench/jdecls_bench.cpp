@@ -1,16 +1,20 @@
 // jdecls_bench: the hot loops without the process around them.
 //
-//   build/bench/jdecls_bench [--benchmark_filter=REGEX] ...
+//   build/bench/jdecls_bench [--corpus=DIR | --no-corpus]
+//                            [--benchmark_filter=REGEX] ...
 //
 // Three layers, each over the same inputs: characters through
 // java_next_unicode, tokens through java_lex, whole files through
 // parse_source (with the grammar actions and the class list written to
 // /dev/null).  The inputs are a synthetic Java text (always there) and real
 // files: every .java file under the directories named in JDECLS_BENCH_CORPUS
-// (separated by colons), by default the 5 MB subset of /work/shared/corpus
-// when it exists.  The files are read into memory before timing starts and
-// handed to the scanner through input_stream directly, so no file I/O is
-// timed.
+// (separated by colons), by default the 5 MB subset (rhino-1.5R5, jython-2.1,
+// junit-3.8.2, javacc-3.2) of the corpus root given with --corpus=DIR,
+// itself by default ../shared/corpus beside the source tree.  A corpus
+// directory that is missing ends the run with status 1 unless --no-corpus
+// says to do without.  The files are read into memory before timing starts
+// and handed to the scanner through input_stream directly, so no file I/O
+// is timed.
 //
 // The Hostile/ benchmarks run the whole parse over inputs of growing size;
 // their ns/byte counter must stay flat as the size doubles, and the reported
@@ -38,12 +42,13 @@
 #include <vector>
 
 #include "bench/hostile_inputs.h"
+#include "driver/input.h"
 #include "driver/memory.h"
+#include "driver/output.h"
+#include "driver/run_file.h"
 #include "driver/settings.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
-#include "parser/actions.h"
-#include "parser/parse.h"
 
 namespace {
 
@@ -75,24 +80,34 @@ void release_run_memory() {
   release_kept_blocks();
 }
 
-void start_file(const std::string& text) {
+void open_text(const std::string& text) {
   // The scanner only reads input_stream; the text is never written.
   input_stream.bytes =
       reinterpret_cast<unsigned char*>(const_cast<char*>(text.data()));
   input_stream.size = text.size();
   input_stream.pos = 0;
+}
+
+void start_file(const std::string& text) {
+  open_text(text);
   java_start_file();
 }
 
-// The driver's per-file steps after the file is open.
+size_t bytes_parsed;  // bytes the parses read, counted before each close
+
+int parse_counting_bytes() {
+  int status = parse_source();
+  bytes_parsed += input_stream.pos;
+  return status;
+}
+
+// The tool's per-file steps, from the file's text in memory.
 int parse_one(const source_file& file, size_t* read) {
   input_path = file.path.c_str();
-  long mark = output_position();
-  start_file(file.text);
-  int status = parse_source();
-  *read += input_stream.pos;
-  if (output_position() != mark) output_put_char('\n');
-  clear_file_report();
+  open_text(file.text);
+  bytes_parsed = 0;
+  int status = run_open_file(parse_counting_bytes);
+  *read += bytes_parsed;
   return status;
 }
 
@@ -238,25 +253,37 @@ void bm_deep_parentheses(benchmark::State& state) {
 
 // ---- Inputs and registration --------------------------------------------
 
-void load_corpus() {
-  const char* dirs = getenv("JDECLS_BENCH_CORPUS");
-  std::string list;
-  if (dirs != nullptr) {
-    list = dirs;
-  } else {
-    const char* base = "/work/shared/corpus/";
+// The directories to read: JDECLS_BENCH_CORPUS (separated by colons) when
+// set, else the four subset directories of the corpus root.
+std::vector<std::string> corpus_dirs(const std::string& root) {
+  std::vector<std::string> dirs;
+  const char* listed = getenv("JDECLS_BENCH_CORPUS");
+  if (listed == nullptr) {
     for (const char* d : {"rhino-1.5R5", "jython-2.1", "junit-3.8.2", "javacc-3.2"})
-      list += std::string(base) + d + ":";
+      dirs.push_back(root + "/" + d);
+    return dirs;
   }
-  std::vector<std::string> paths;
+  std::string list = listed;
   size_t start = 0;
   while (start <= list.size()) {
     size_t end = list.find(':', start);
     if (end == std::string::npos) end = list.size();
-    std::string dir = list.substr(start, end - start);
+    if (end > start) dirs.push_back(list.substr(start, end - start));
     start = end + 1;
+  }
+  return dirs;
+}
+
+// Reads every .java file under dirs; false, naming the first directory
+// that is not there, when one is missing.
+bool load_corpus(const std::vector<std::string>& dirs) {
+  std::vector<std::string> paths;
+  for (const std::string& dir : dirs) {
     std::error_code error;
-    if (dir.empty() || !std::filesystem::is_directory(dir, error)) continue;
+    if (!std::filesystem::is_directory(dir, error)) {
+      fprintf(stderr, "jdecls_bench: no corpus directory %s\n", dir.c_str());
+      return false;
+    }
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(dir, error))
       if (entry.is_regular_file() && entry.path().extension() == ".java")
@@ -272,6 +299,25 @@ void load_corpus() {
     corpus_set.bytes += text.size();
     corpus_set.files.push_back({path, std::move(text)});
   }
+  return true;
+}
+
+// Takes this program's own options out of argv: --corpus=DIR (the corpus
+// root) and --no-corpus (run only the synthetic and hostile inputs).
+void take_own_options(int* argc, char** argv, std::string* root,
+                      bool* no_corpus) {
+  int kept = 1;
+  for (int i = 1; i < *argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--corpus=", 0) == 0)
+      *root = arg.substr(9);
+    else if (arg == "--no-corpus")
+      *no_corpus = true;
+    else
+      argv[kept++] = argv[i];
+  }
+  *argc = kept;
+  argv[kept] = nullptr;
 }
 
 void register_layers(const input_set* set) {
@@ -318,18 +364,26 @@ int main(int argc, char** argv) {
     fprintf(stderr, "jdecls_bench: cannot open /dev/null\n");
     return 1;
   }
-  scratch_pool_init();
-  java_new_scan_context();
+  begin_file_runs();
   pool_base = new_pool_base();
   option_list_class = 1;
 
   synthetic_set.name = "synthetic";
   synthetic_set.files.push_back({"synthetic.java", synthetic_java(1 << 20)});
   synthetic_set.bytes = synthetic_set.files[0].text.size();
-  load_corpus();
+  std::string root = JDECLS_SOURCE_DIR "/../shared/corpus";
+  bool no_corpus = false;
+  take_own_options(&argc, argv, &root, &no_corpus);
+  if (!no_corpus && !load_corpus(corpus_dirs(root))) {
+    fprintf(stderr,
+            "jdecls_bench: give the corpus root with --corpus=DIR or the "
+            "directories with JDECLS_BENCH_CORPUS=DIR:DIR..., or run "
+            "without it with --no-corpus\n");
+    return 1;
+  }
 
   register_layers(&synthetic_set);
-  if (!corpus_set.files.empty()) {
+  if (!no_corpus) {
     register_layers(&corpus_set);
     benchmark::AddCustomContext(
         "corpus", std::to_string(corpus_set.files.size()) + " files, " +

@@ -5,16 +5,14 @@
 // them out, so that what is left are the files in command-line order); stop
 // at once when no report is asked for; refuse both reports together; settle
 // the output stream; set up the scratch pool and the one scan context; then
-// parse each file, ending its line if its report printed anything.
+// run each file (driver/run_file.h).
 #include <cstdlib>
 #include <cstring>
 
 #include "driver/diagnostics.h"
-#include "driver/memory.h"
+#include "driver/output.h"
+#include "driver/run_file.h"
 #include "driver/settings.h"
-#include "lexer/scanner.h"
-#include "parser/parse.h"
-#include "parser/actions.h"
 
 // Takes the options out of argv, leaving null entries in their place.
 // Returns the operand of the last "-o" that had one, or none.
@@ -40,18 +38,6 @@ static const char* scan_options(int argc, char** argv) {
   return output_path;
 }
 
-// One file: parse it, and end its line if the report printed anything.
-static void read_source_file(const char* path, long* mark) {
-  input_path = path;
-  if (!input_open(path)) report_fatal("File not found `%s'", path);
-  java_start_file();
-  parse_source();  // 0 accepted, 1 abandoned, 2 stack limit: all the same here
-  if (output_position() != *mark) output_put_char('\n');
-  *mark = output_position();
-  input_close();
-  clear_file_report();
-}
-
 int main(int argc, char** argv) {
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
 
@@ -64,12 +50,10 @@ int main(int argc, char** argv) {
 
   if (!output_open(output_path))
     report_fatal("Can't open output file `%s'", output_path);
-  long mark = output_position();
-  scratch_pool_init();
-  java_new_scan_context();
+  begin_file_runs();
 
   for (int i = 1; i < argc; ++i)
-    if (argv[i] != nullptr) read_source_file(argv[i], &mark);
+    if (argv[i] != nullptr) run_file(argv[i]);
 
   // Closing the output, -o file included, is where a full disk shows up.
   output_finish();

@@ -52,6 +52,16 @@ inline void scratch_pool_add_byte(int byte) {
   obstack_1grow(&scratch_pool, byte);
 }
 
+// Room for n more bytes at the end of the object under construction,
+// returned as where they go; they are not part of it until
+// scratch_pool_commit(k), k <= n, makes the first k of them so.  Growing
+// the room is what may exhaust memory, as scratch_pool_add_byte may.
+inline char* scratch_pool_reserve(size_t n) {
+  obstack_make_room(&scratch_pool, n);
+  return static_cast<char*>(obstack_next_free(&scratch_pool));
+}
+inline void scratch_pool_commit(size_t n) { obstack_blank_fast(&scratch_pool, n); }
+
 // obstack_finish aligns the object's end by adding to a null pointer, an
 // idiom of the facility's own that the pointer-overflow check would flag.
 __attribute__((no_sanitize("pointer-overflow"))) inline char*

@@ -6,11 +6,13 @@
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
 #include "lexer/char_input.h"
+#include "lexer/line_records.h"
 #include "lexer/scanner.h"
 
 scan_context* ctxp;
 
-scan_line* java_new_line() {
+// A new line record of LINE_CHUNK characters.
+static scan_line* new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
   memset(line, 0, sizeof *line);
   line->capacity = LINE_CHUNK;
@@ -60,8 +62,55 @@ void java_grow_line(scan_line* line) {
   line->capacity = static_cast<int32_t>(capacity);
 }
 
-// The prior line's record, released unless it can be used again.
-scan_line* java_replace_retired(scan_line* retired) {
-  free_line(retired);
-  return java_new_line();
+void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
+  if (line->length == line->capacity) java_grow_line(line);
+  if (escaped || ch == '\t') {
+    line->narrow_from = line->length + 1;
+    line->wide_extra += java_char_width(ch, escaped) - 1;
+  }
+  line->text[line->length] = ch;
+  line->from_escape[line->length] = escaped;
+  ++line->length;
+}
+
+// Makes `finished`, a line that held more than white space, the prior line
+// and returns the new active line's record, not yet emptied.  The record
+// retired from prior_line is used again when it never grew: a fresh record
+// would be the same in every field that the new line sets, and reuse
+// spares most source lines their six heap calls.
+static scan_line* swap_lines(scan_line* finished) {
+  scan_line* retired = ctxp->prior_line;
+  ctxp->prior_line = finished;
+  scan_line* line = retired;
+  if (retired == nullptr || retired->capacity != LINE_CHUNK) {
+    free_line(retired);
+    line = new_line();
+  }
+  ctxp->active_line = line;
+  return line;
+}
+
+scan_line* java_begin_line() {
+  scan_line* line = ctxp->active_line;
+  uint16_t carry = 0;
+  uint8_t carry_escaped = 0;
+  if (line == nullptr) {
+    line = ctxp->active_line = new_line();
+  } else {
+    carry = line->carry_char;
+    carry_escaped = line->carry_from_escape;
+    if (!line->blank_so_far) line = swap_lines(line);
+  }
+  line->length = 0;
+  line->text[0] = 0;
+  line->next_index = 0;
+  line->column_index = 0;
+  line->column_before = 0;
+  line->narrow_from = 0;
+  line->wide_extra = 0;
+  if (carry != 0) java_store_char(line, carry, carry_escaped);
+  line->carry_char = 0;
+  line->carry_from_escape = 0;
+  line->blank_so_far = 1;
+  return line;
 }

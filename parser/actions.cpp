@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "driver/memory.h"
+#include "driver/output.h"
 #include "driver/settings.h"
 
 // ---- Report state -------------------------------------------------------

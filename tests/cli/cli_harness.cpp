@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -15,18 +16,21 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// A fresh directory of its own under the system's temporary directory.
 std::string make_temp_dir() {
-  char pattern[] = "/tmp/jdecls-cli-XXXXXX";
-  char* dir = mkdtemp(pattern);
-  if (dir == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  return dir ? dir : "/tmp";
+  std::string pattern =
+      (fs::temp_directory_path() / "jdecls-cli-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot make a directory like " << pattern;
+    return {};
+  }
+  return pattern;
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-  // Parent directories are created as needed, one level at a time.
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1))
-    mkdir(path.substr(0, slash).c_str(), 0755);
+  fs::create_directories(fs::path(path).parent_path());
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
@@ -56,8 +60,9 @@ std::thread drain(int fd, std::string* into) {
 }
 
 void remove_tree(const std::string& dir) {
-  std::string command = "rm -rf '" + dir + "'";
-  if (system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << dir;
+  std::error_code error;
+  fs::remove_all(dir, error);
+  if (error) ADD_FAILURE() << "cannot remove " << dir << ": " << error.message();
 }
 
 }  // namespace
@@ -80,6 +85,7 @@ void run_cli_case(const cli_case& c) {
     GTEST_SKIP() << "address space limits do not work under the sanitizers";
   }
   std::string dir = make_temp_dir();
+  ASSERT_FALSE(dir.empty());
   for (const auto& file : c.files) write_file(dir + "/" + file.first, file.second);
 
   int out_pipe[2], err_pipe[2];
@@ -104,11 +110,13 @@ void run_cli_case(const cli_case& c) {
     }
     close(out_pipe[0]); close(out_pipe[1]);
     close(err_pipe[0]); close(err_pipe[1]);
+    std::string binary = c.binary.empty() ? JDECLS_BINARY : c.binary;
+    std::string name = fs::path(binary).filename().string();
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>("jdecls"));
+    argv.push_back(name.data());
     for (const auto& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
-    execv(JDECLS_BINARY, argv.data());
+    execv(binary.c_str(), argv.data());
     _exit(127);
   }
   close(out_pipe[1]);

@@ -1,4 +1,4 @@
-// Runs build/jdecls on a table of cases.  Each case keeps its input files and
+// Runs build/jdecls (or another program of the build) on a table of cases.  Each case keeps its input files and
 // the exact expected bytes of standard output and standard error together.
 #ifndef JDECLS_TESTS_CLI_HARNESS_H
 #define JDECLS_TESTS_CLI_HARNESS_H
@@ -11,7 +11,7 @@ struct cli_case {
   const char* name;
   // Files created in a fresh working directory before the run: path, bytes.
   std::vector<std::pair<std::string, std::string>> files;
-  // Arguments after argv[0], which is always "jdecls".
+  // Arguments after argv[0], which is the program's file name ("jdecls").
   std::vector<std::string> args;
   std::string expected_stdout;
   std::string expected_stderr;
@@ -27,6 +27,8 @@ struct cli_case {
   // bytes (cases that set it are skipped in sanitizer builds, whose runtime
   // reserves far more address space than any limit worth testing).
   long address_space_limit = 0;
+  // The program to run, when not build/jdecls.
+  std::string binary = {};
 };
 
 // Runs one case and records every mismatch as a test failure.

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/input.h"
 #include "driver/memory.h"
+#include "driver/output.h"
+#include "driver/run_file.h"
 #include "driver/settings.h"
-#include "lexer/scanner.h"
-#include "parser/actions.h"
-#include "parser/parse.h"
 
 namespace {
 
@@ -25,8 +25,7 @@ void* new_pool_base() {
 
 bool set_up() {
   output_open("/dev/null");
-  scratch_pool_init();
-  java_new_scan_context();
+  begin_file_runs();
   pool_base = new_pool_base();
   return true;
 }
@@ -37,11 +36,7 @@ void run_one_file(const uint8_t* data, size_t size) {
   input_stream.size = size;
   input_stream.pos = 0;
   input_path = "fuzz.java";
-  long mark = output_position();
-  java_start_file();
-  parse_source();
-  if (output_position() != mark) output_put_char('\n');
-  clear_file_report();
+  run_open_file();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz target with AddressSanitizer and UndefinedBehaviorSanitizer
 # and runs it on a seed corpus made from examples/ and a few files of the
-# Java corpus beside the checkout, or in $JAVA_CORPUS (if it is there).
+# Java corpus in $JAVA_CORPUS, by default ../shared/corpus beside the
+# repository; without it the seeds are examples/ alone, and the script says
+# so.
 #
 #   tests/fuzz/run.sh SECONDS [JOBS] [WORK_DIR]
 #
@@ -26,6 +28,8 @@ corpus=${JAVA_CORPUS:-$root/../shared/corpus}
 if [ -d "$corpus" ]; then
   find "$corpus" -name '*.java' -size -20k | sort | awk 'NR % 250 == 1' |
     while read -r f; do cp "$f" "$work/seeds/$(echo "$f" | tr / _)"; done
+else
+  echo "run.sh: no Java corpus at $corpus (set JAVA_CORPUS); seeding from examples/ only" >&2
 fi
 
 cd "$work/findings"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "driver/memory.h"
-#include "driver/settings.h"
+#include "driver/input.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 #include "lexer/token_dump.h"

@@ -1,0 +1,30 @@
+// What running one source file means.  The tool's run loop, the fuzz
+// target, the benchmark and jdecls-tokens all go through these steps, so
+// that they test and measure the tool's own sequence.
+//
+// Like main.cpp this is the top floor: it calls into the scanner and the
+// parser, and nothing below includes it.
+#ifndef JDECLS_DRIVER_RUN_FILE_H
+#define JDECLS_DRIVER_RUN_FILE_H
+
+#include "parser/parse.h"
+
+// The step that reads the open file from the scan context: parse_source for
+// the tool, the token dump for jdecls-tokens.  Its result is passed on.
+using file_scan = int (*)();
+
+// Once, before the first file: the scratch pool, then the scan context
+// that all files share.
+void begin_file_runs();
+
+// Sets input_path to path and reads the file into input_stream, then runs
+// it as run_open_file does.  A file that cannot be opened or read ends the
+// run with "File not found `PATH'".
+int run_file(const char* path, file_scan scan = parse_source);
+
+// The steps of the file now in input_stream: start the scan context, scan,
+// the newline rule (one newline when the scan printed anything), close the
+// input, clear_file_report.  Returns what scan returned.
+int run_open_file(file_scan scan = parse_source);
+
+#endif
