@@ -267,8 +267,7 @@ bool fits_element_types(const grammar& g, const parser_tables& t) {
         &t.packed_keys})
     if (!fit(*values)) return false;
   for (const grammar_rule& rule : g.rules)
-    if (rule.right.size() > 255)
-      return false;
+    if (rule.right.size() > 255) return false;
   return t.state_count < READ_TOKEN && g.rules.size() <= 32768;
 }
 

@@ -75,7 +75,7 @@ struct parser_tables {
   std::vector<int> packed_keys;                // -1 in a free slot
 
   // Unfolded form, as parser/table_format.h describes it.
-  std::vector<int> rule_kind;                      // by rule; 0 unused
+  std::vector<int> rule_kind;                  // a rule_kind by rule
   // [column][state]; the terminals' columns, then the undefined codes'
   // and the one read without a token.
   std::vector<std::vector<int>> dense_actions;
