@@ -15,8 +15,8 @@
 static const char* package_prefix;
 static const char* enclosing_class;
 static int output_begun;
-// Counts `public` and `static` in modifier lists since the last reset; only
-// the grammar resets it, never the end of a file.
+// Counts `public` and `static` in modifier lists since the last reset by
+// the grammar or the start of the file.
 static int modifier_count;
 // Bracket pairs after the name in the variable_declarator_id reduced last.
 static int declarator_dims;
@@ -25,6 +25,8 @@ void clear_file_report() {
   output_begun = 0;
   package_prefix = nullptr;
   enclosing_class = nullptr;
+  modifier_count = 0;
+  declarator_dims = 0;
 }
 
 void note_class_declaration(const char* name) {

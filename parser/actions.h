@@ -32,10 +32,10 @@ bool grammar_rule_has_action(int rule);
 void note_class_declaration(const char* name);
 // Prints the most recently reported type for the first main method of a file.
 void note_method_declaration(const method_signature* signature);
-// Empties the per-file report state (the package, the most recently
-// reported type, whether anything was printed) after each file.  The
-// modifier count and the declarator dimensions carry over, as they always
-// have: only the grammar's own resets clear them.
+// Empties the per-file report state after each file: the package, the
+// most recently reported type, whether anything was printed, the modifier
+// count and the declarator dimensions, so that a file's report depends on
+// that file alone.
 void clear_file_report();
 
 #endif

@@ -4,7 +4,7 @@
 //
 // Between inputs everything a run keeps is given back (the pool's texts and
 // the kept blocks), so the leak checker sees only blocks that are really
-// lost; the modifier count carries over as it does from file to file.
+// lost.
 #include <cstddef>
 #include <cstdint>
 
