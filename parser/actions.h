@@ -35,7 +35,7 @@ void note_method_declaration(const method_signature* signature);
 // Empties the per-file report state after each file: the package, the
 // most recently reported type, whether anything was printed, the modifier
 // count and the declarator dimensions, so that a file's report depends on
-// that file alone.
+// that file alone.  It also forgets the texts the actions were growing.
 void clear_file_report();
 
 #endif

@@ -148,6 +148,47 @@ TEST(Reports, SyntaxErrorsKeepWhatWasPrinted) {
   });
 }
 
+// `count` copies of `piece`, each after the first preceded by `separator`.
+std::string joined(const std::string& piece, const char* separator, int count) {
+  std::string text = piece;
+  for (int i = 1; i < count; ++i) text += separator + piece;
+  return text;
+}
+
+TEST(Reports, LongNamesListsAndArraysNeedMemoryLinearInTheirLength) {
+  // Each source is some 60 to 90 KB.  Texts copied whole at every part
+  // would need about a gigabyte; grown in place they fit the limit many
+  // times over.
+  std::string name = joined("a", ".", 30000);
+  std::string params;
+  for (int i = 0; i < 10000; ++i)
+    params += (i > 0 ? ", int a" : "int a") + std::to_string(i);
+  struct shape {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+    std::string expected;
+  };
+  const shape shapes[] = {
+      {"a long package name", "package " + name + "; class Z {}", list,
+       name + ".Z \n"},
+      {"a long import", "import " + name + "; class Z {}", list, "Z \n"},
+      {"a long field type", "class Z { " + name + " x; }", list, "Z \n"},
+      {"many array brackets", "class Z { int" + joined("[]", "", 30000) + " x; }",
+       list, "Z \n"},
+      {"many parameters", "class Z { void f(" + params + ") {} }", list, "Z \n"},
+      {"many parameters of a main method",
+       "class Z { public static void main(String[] a, " + params + ") {} }",
+       main_class, ""},
+  };
+  for (const shape& s : shapes) {
+    cli_case c{s.name, {{"T.java", s.source}}, s.options, s.expected, "", 0};
+    c.args.push_back("T.java");
+    c.address_space_limit = 32L << 20;
+    run_cli_case(c);
+  }
+}
+
 TEST(Reports, FilesAndLines) {
   run_cli_cases({
       {"package prefixes do not carry to the next file",
