@@ -50,6 +50,7 @@ static void read_source_file(const char* path, long* mark) {
   *mark = output_position();
   input_close();
   clear_file_report();
+  release_file_memory();
 }
 
 int main(int argc, char** argv) {

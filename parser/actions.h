@@ -35,7 +35,8 @@ void note_method_declaration(const method_signature* signature);
 // Empties the per-file report state after each file: the package, the
 // most recently reported type, whether anything was printed, the modifier
 // count and the declarator dimensions, so that a file's report depends on
-// that file alone.  It also forgets the texts the actions were growing.
+// that file alone.  It also drops every text the actions made, which is
+// what lets release_file_memory reuse their blocks.
 void clear_file_report();
 
 #endif

@@ -2,9 +2,8 @@
 // reports, once with the class list and once with the main class, as the
 // driver runs a file.
 //
-// Between inputs everything a run keeps is given back (the pool's texts and
-// the kept blocks), so the leak checker sees only blocks that are really
-// lost.
+// After each run, as after each file of the tool, the pool and the kept
+// blocks are taken back for the next one.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,18 +15,10 @@
 
 namespace {
 
-void* pool_base;  // the pool's first object: freeing it empties the pool
-
-void* new_pool_base() {
-  scratch_pool_add_byte(0);
-  return scratch_pool_finish();
-}
-
 bool set_up() {
   output_open("/dev/null");
   scratch_pool_init();
   java_new_scan_context();
-  pool_base = new_pool_base();
   return true;
 }
 
@@ -42,6 +33,7 @@ void run_one_file(const uint8_t* data, size_t size) {
   parse_source();
   if (output_position() != mark) output_put_char('\n');
   clear_file_report();
+  release_file_memory();
 }
 
 }  // namespace
@@ -63,8 +55,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   input_stream.bytes = saved_bytes;
   input_stream.capacity = saved_capacity;
   input_stream.size = input_stream.pos = 0;
-  obstack_free(&scratch_pool, pool_base);
-  pool_base = new_pool_base();
-  release_kept_blocks();
   return 0;
 }
