@@ -274,18 +274,28 @@ int java_is_line_end(uint16_t ch) {
 
 scan_line* java_read_line() {
   scan_line* line = java_begin_line();
-  if (line->length == 1 && line->text[0] == LF_CHAR) return line;
+  if (line->length == 1 && line->text[0] == LF_CHAR) {
+    ++ctxp->lines_ended;
+    return line;
+  }
   for (;;) {
     if (ctxp->held_char == 0) {
       fill_plain_run(line);
-      if (fast_line_end(line)) return line;
+      if (fast_line_end(line)) {
+        ++ctxp->lines_ended;
+        return line;
+      }
     }
     int escaped;
     uint16_t ch = java_fetch_unicode(0, &escaped);
     java_store_char(line, ch, static_cast<uint8_t>(escaped));
     if (ch != ' ' && ch != '\t' && ch != '\f' && ch != LF_CHAR)
       line->blank_so_far = 0;
-    if (ch == LF_CHAR || ch == EOF_CHAR) return line;
+    if (ch == LF_CHAR) {
+      ++ctxp->lines_ended;
+      return line;
+    }
+    if (ch == EOF_CHAR) return line;
   }
 }
 

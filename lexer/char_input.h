@@ -74,6 +74,12 @@ struct lex_column {
 // byte index of the last backslash whose run was counted and the number of
 // backslash bytes immediately before it.  With them a run of n backslashes
 // costs O(n) in all instead of O(n^2).
+//
+// lines_ended counts the lines of the current file that the filling ended
+// with LF, the active line included: every finished line but one that
+// reads the end of input ends with exactly one LF, so the active line is
+// number lines_ended + 1, or lines_ended when it ends with LF.  Nothing in
+// the scan depends on it; it places a token for a message.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -82,6 +88,7 @@ struct scan_context {
   int32_t backslash_cache_valid;
   size_t backslash_cache_index;
   size_t backslash_cache_count;
+  size_t lines_ended;
 };
 
 extern scan_context* ctxp;

@@ -44,6 +44,27 @@ void java_start_file() {
   ctxp->active_line = nullptr;
   ctxp->held_char = 0;
   ctxp->backslash_cache_valid = 0;
+  ctxp->lines_ended = 0;
+}
+
+java_token_place java_last_token_place() {
+  java_token_place place = {ctxp->lines_ended + 1,
+                            static_cast<long>(ctxp->elc.col), 0};
+  scan_line* line = ctxp->active_line;
+  if (line == nullptr) return place;
+  // The active line holds the token; if it ended with LF, that LF is
+  // already counted.
+  if (line->length > 0 && line->text[line->length - 1] == LF_CHAR) --place.line;
+  // The end of input is the one token whose start java_lex does not set:
+  // its place is that of the EOF_CHAR it read, the last one handed out.
+  // Any other token's last character, or the character that starts no
+  // token (pushed back, so possibly at index 0), is not EOF_CHAR.
+  int32_t last = line->next_index - 1;
+  if (last >= 0 && line->text[last] == EOF_CHAR) {
+    place.at_end = 1;
+    place.column = static_cast<long>(java_column_at(line, last));
+  }
+  return place;
 }
 
 void java_grow_line(scan_line* line) {
