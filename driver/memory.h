@@ -3,7 +3,8 @@
 // Exhaustion ends the run with "virtual memory exhausted" (status 1).  The
 // scratch pool is one obstack: the scanner appends identifier and string
 // text a byte at a time and finishes each text as one object.  Finished
-// objects never move and are never freed; the pool only grows over a run.
+// objects never move; within a file the pool only grows, and at the file's
+// end release_file_memory takes it back to its first object.
 #ifndef JDECLS_DRIVER_MEMORY_H
 #define JDECLS_DRIVER_MEMORY_H
 
@@ -14,7 +15,7 @@
 void* alloc_checked(size_t size);
 void* realloc_checked(void* block, size_t size);
 
-// A block that is kept until the process ends and never freed: identifier
+// A block that is kept until the end of the file being read: identifier
 // copies, and the texts and records of the grammar actions.  Carved from
 // large chunks, so that the hundreds of thousands of them a run makes cost
 // no heap call each.  Aligned for any pointer or integer.
@@ -39,8 +40,13 @@ inline void* alloc_kept(size_t size) {
 
 // A kept copy of a zero-terminated text.
 char* strdup_checked(const char* text);
-// Gives back every kept block at once.  Only for a process that runs many
-// inputs and drops all their values in between (the fuzz target).
+// The end of a file: every kept block and every pool object made since the
+// previous call is dead from here on (their chunks are reused by the next
+// file, or given back when they held one large block).  Nothing made while
+// reading a file may be read after its line is written; the report state
+// drops its texts first (clear_file_report).
+void release_file_memory();
+// Gives every kept chunk back to the heap, the spare ones too.
 void release_kept_blocks();
 
 extern struct obstack scratch_pool;

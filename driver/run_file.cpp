@@ -50,5 +50,6 @@ int run_open_file(file_scan scan) {
   if (output_position() != mark) output_put_char('\n');
   input_close();
   clear_file_report();
+  release_file_memory();
   return status;
 }

@@ -30,10 +30,11 @@ bool run_grammar_action(int rule, token_value* top, token_value* result);
 void note_class_declaration(const char* name);
 // Prints the most recently reported type for the first main method of a file.
 void note_method_declaration(const method_signature* signature);
-// Empties the per-file report state (the package, the most recently
-// reported type, whether anything was printed) after each file.  The
-// modifier count and the declarator dimensions carry over, as they always
-// have: only the grammar's own resets clear them.
+// Empties the per-file report state after each file: the package, the
+// most recently reported type, whether anything was printed, the modifier
+// count and the declarator dimensions, so that a file's report depends on
+// that file alone.  It also drops every text the actions made, which is
+// what lets release_file_memory reuse their blocks.
 void clear_file_report();
 
 #endif

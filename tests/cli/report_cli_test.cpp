@@ -219,6 +219,47 @@ TEST(Reports, WarnStopsAcrossFiles) {
   });
 }
 
+// `count` copies of `piece`, each after the first preceded by `separator`.
+std::string joined(const std::string& piece, const char* separator, int count) {
+  std::string text = piece;
+  for (int i = 1; i < count; ++i) text += separator + piece;
+  return text;
+}
+
+TEST(Reports, LongNamesListsAndArraysNeedMemoryLinearInTheirLength) {
+  // Each source is some 60 to 90 KB.  Texts copied whole at every part
+  // would need about a gigabyte; grown in place they fit the limit many
+  // times over.
+  std::string name = joined("a", ".", 30000);
+  std::string params;
+  for (int i = 0; i < 10000; ++i)
+    params += (i > 0 ? ", int a" : "int a") + std::to_string(i);
+  struct shape {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+    std::string expected;
+  };
+  const shape shapes[] = {
+      {"a long package name", "package " + name + "; class Z {}", list,
+       name + ".Z \n"},
+      {"a long import", "import " + name + "; class Z {}", list, "Z \n"},
+      {"a long field type", "class Z { " + name + " x; }", list, "Z \n"},
+      {"many array brackets", "class Z { int" + joined("[]", "", 30000) + " x; }",
+       list, "Z \n"},
+      {"many parameters", "class Z { void f(" + params + ") {} }", list, "Z \n"},
+      {"many parameters of a main method",
+       "class Z { public static void main(String[] a, " + params + ") {} }",
+       main_class, ""},
+  };
+  for (const shape& s : shapes) {
+    cli_case c{s.name, {{"T.java", s.source}}, s.options, s.expected, "", 0};
+    c.args.push_back("T.java");
+    c.address_space_limit = 32L << 20;
+    run_cli_case(c);
+  }
+}
+
 TEST(Reports, FilesAndLines) {
   run_cli_cases({
       {"package prefixes do not carry to the next file",
@@ -236,12 +277,21 @@ TEST(Reports, FilesAndLines) {
        {{"a.java", "class A {}"}, {"b.java", "class B {}"}},
        {"--list-class", "a.java", "missing.java", "b.java"}, "A \n",
        "jdecls: error: File not found `missing.java'\n", 1},
-      {"the modifier count carries over from a file that stopped in a list",
+      // A file's report depends on that file alone: the modifiers counted
+      // by a file whose parse stopped inside a modifier list count nothing
+      // in the next file, in either order.
+      {"a count left by a file that stopped in a list does not carry over",
        {{"a.java", "public static"}, {"b.java", "class M { final void main(String[] a) {} }"}},
-       {"--print-main", "a.java", "b.java"}, "M\n", "", 0},
-      {"without the carry-over the same method does not qualify",
+       {"--print-main", "a.java", "b.java"}, "", "", 0},
+      {"the same method alone does not qualify either",
        {{"b.java", "class M { final void main(String[] a) {} }"}},
        {"--print-main", "b.java"}, "", "", 0},
+      {"a main method after a file that stopped in a list",
+       {{"A.java", "public"}, {"B.java", "class B { public static void main(String[] a) {} }"}},
+       {"--print-main", "A.java", "B.java"}, "B\n", "", 0},
+      {"the same two files the other way round",
+       {{"A.java", "public"}, {"B.java", "class B { public static void main(String[] a) {} }"}},
+       {"--print-main", "B.java", "A.java"}, "B\n", "", 0},
       {"the report goes to the -o file",
        {{"a.java", "class A {}"}}, {"--list-class", "-o", "out.txt", "a.java"},
        "", "", 0, {}, {}, {{"out.txt", "A \n"}}},
