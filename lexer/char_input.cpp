@@ -280,14 +280,8 @@ int java_is_line_end(uint16_t ch) {
   return 1;
 }
 
-}  // namespace
-
-scan_line* java_read_line() {
-  line_carry carry;
-  scan_line* line = java_begin_line(&carry);
-  if (carry.ch != LF_CHAR && ctxp->held_char == 0 &&
-      take_plain_line(line, carry))
-    return line;
+// Fills the line just begun by decoding, its carried character first.
+scan_line* decode_line(scan_line* line, line_carry carry) {
   if (carry.ch != 0) java_store_char(line, carry.ch, carry.escaped);
   if (carry.ch == LF_CHAR) {  // a carried LF is a line of its own
     ++ctxp->lines_ended;
@@ -306,6 +300,21 @@ scan_line* java_read_line() {
     }
     if (ch == EOF_CHAR) return line;
   }
+}
+
+}  // namespace
+
+// Where the two paths meet: a line is served straight from the input when
+// take_plain_line finds it plain (the border is drawn there), and decoded
+// otherwise.  A carried LF is a line of its own, and a held character
+// comes from the decoding, so both go the decoding's way.
+scan_line* java_read_line() {
+  line_carry carry;
+  scan_line* line = java_begin_line(&carry);
+  if (carry.ch != LF_CHAR && ctxp->held_char == 0 &&
+      take_plain_line(line, carry))
+    return line;
+  return decode_line(line, carry);
 }
 
 int64_t java_wide_column_at(scan_line* line, int32_t index) {
