@@ -5,7 +5,7 @@
 // The block scanners rely on one invariant of the lines:
 //
 //   A finished line ends with LF or EOF_CHAR, and holds no other LF; a
-//   plain line (bytes straight from the input) ends with its LF at least
+//   plain line (bytes straight from the input) ends with its LF more than
 //   PLAIN_LINE_SLACK bytes before the end of the input.
 //
 // Each scanner stops at a character that the line's last one (LF or
@@ -29,7 +29,7 @@
 constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
 constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
 constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
-constexpr int32_t PLAIN_LINE_SLACK = 16;
+constexpr int32_t PLAIN_LINE_SLACK = 16;  // bytes after a plain line's LF
 
 // ---- ASCII classes ---------------------------------------------------------
 // Named bits of char_classes.of[c]; every entry from 0x80 on is 0, so a
@@ -115,6 +115,7 @@ template <class C>
 }
 
 #if JDECLS_SSE2
+// Indentation is crossed sixteen bytes a step.
 template <>
 [[gnu::always_inline]] inline int32_t blank_run_end(const uint8_t* text,
                                                     int32_t i) {
@@ -177,7 +178,8 @@ inline int32_t comment_stop(const C* text, int32_t i) {
 }
 
 #if JDECLS_SSE2
-// A plain line holds no EOF_CHAR: its LF ends it.
+// Comment lines are long runs, crossed sixteen bytes a step.  A plain line
+// holds no EOF_CHAR: its LF ends it.
 template <>
 inline int32_t comment_stop(const uint8_t* text, int32_t i) {
   const __m128i star = _mm_set1_epi8('*');
@@ -206,8 +208,9 @@ inline int32_t plain_string_end(const C* text, int32_t i) {
 }
 
 #if JDECLS_SSE2
-// A plain line holds only bytes below 0x80 and no backslash, so its string
-// run ends at a quote, its LF or a NUL.
+// String bodies are crossed sixteen bytes a step.  A plain line holds only
+// bytes below 0x80 and no backslash, so its run ends at a quote, its LF or
+// a NUL.
 template <>
 inline int32_t plain_string_end(const uint8_t* text, int32_t i) {
   const __m128i quote = _mm_set1_epi8('"');
