@@ -10,6 +10,12 @@
 
 extern const char* program_name;  // argv[0], exactly as received
 
+// When set, on a worker thread, report_fatal gives its message (the text
+// inside the frame, zero-terminated) to this handler instead of writing it
+// and ending the process, so that the run can end in input order.  The
+// handler never returns.
+extern thread_local void (*fatal_message_handler)(const char* message);
+
 [[noreturn]] void report_fatal(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void report_warning(const char* format, ...)

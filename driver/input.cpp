@@ -8,7 +8,7 @@
 
 #include "driver/memory.h"
 
-input_file input_stream;
+thread_local input_file input_stream;
 
 // Grows the buffer so that at least `needed` bytes fit.
 static void input_reserve(size_t needed) {

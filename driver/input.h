@@ -18,7 +18,7 @@ struct input_file {
   size_t pos;
   size_t capacity;
 };
-extern input_file input_stream;
+extern thread_local input_file input_stream;
 
 constexpr int INPUT_END = -1;
 

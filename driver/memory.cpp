@@ -9,7 +9,7 @@
 #define obstack_chunk_alloc alloc_checked
 #define obstack_chunk_free free
 
-struct obstack scratch_pool;
+thread_local struct obstack scratch_pool;
 
 [[noreturn]] static void memory_exhausted() {
   report_fatal("virtual memory exhausted");
@@ -35,11 +35,11 @@ constexpr size_t KEPT_CHUNK = 64 * 1024;
 struct kept_chunk {
   kept_chunk* previous;
 };
-kept_chunk* kept_chunks;
+thread_local kept_chunk* kept_chunks;
 }  // namespace
 
-char* kept_free;
-char* kept_free_end;
+thread_local char* kept_free;
+thread_local char* kept_free_end;
 
 // `size` is already rounded to KEPT_ALIGN and does not fit the free part.
 void* alloc_kept_slow(size_t size) {
@@ -75,6 +75,9 @@ void release_kept_blocks() {
 void scratch_pool_init() {
   // alloc_checked never returns null, but the facility also checks sizes
   // that overflow; that path must end the run the same way.
-  obstack_alloc_failed_handler = memory_exhausted;
+  // The handler is the facility's one process-wide setting: the first pool
+  // of the run sets it, before any worker thread begins its own.
+  if (obstack_alloc_failed_handler != memory_exhausted)
+    obstack_alloc_failed_handler = memory_exhausted;
   obstack_init(&scratch_pool);
 }

@@ -3,4 +3,4 @@
 int option_print_main;
 int option_list_class;
 int option_list_filename;
-const char* input_path;
+thread_local const char* input_path;

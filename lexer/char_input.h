@@ -89,7 +89,7 @@ struct scan_context {
   size_t backslash_cache_count;
 };
 
-extern scan_context* ctxp;
+extern thread_local scan_context* ctxp;
 
 // A new line record of LINE_CHUNK characters.
 scan_line* java_new_line();

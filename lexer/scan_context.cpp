@@ -8,7 +8,7 @@
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 
-scan_context* ctxp;
+thread_local scan_context* ctxp;
 
 scan_line* java_new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));

@@ -13,14 +13,14 @@
 // package_prefix and enclosing_class borrow texts made by the actions,
 // which are never freed.  enclosing_class is not restored when a nested
 // type's body ends: it names the type reported most recently.
-static const char* package_prefix;
-static const char* enclosing_class;
-static int output_begun;
+static thread_local const char* package_prefix;
+static thread_local const char* enclosing_class;
+static thread_local int output_begun;
 // Counts `public` and `static` in modifier lists since the last reset; only
 // the grammar resets it, never the end of a file.
-static int modifier_count;
+static thread_local int modifier_count;
 // Bracket pairs after the name in the variable_declarator_id reduced last.
-static int declarator_dims;
+static thread_local int declarator_dims;
 
 void clear_file_report() {
   output_begun = 0;

@@ -143,6 +143,9 @@ void unfold_tables() {
   }
   dense_ready = true;
 }
+// Worker threads parse side by side, so the tables are unfolded before any
+// thread can start: when the process starts.
+const bool unfolded_at_start = (unfold_tables(), true);
 
 inline int state_action(int state, int column) {
   return dense_actions[state][column];
@@ -171,7 +174,7 @@ struct chain_entry {
   int16_t end_state;
 };
 constexpr int CHAIN_CACHE_SIZE = 4096;
-chain_entry chain_cache[CHAIN_CACHE_SIZE];
+thread_local chain_entry chain_cache[CHAIN_CACHE_SIZE];
 
 // The state in which the chain of plain unit reductions starting with
 // `rule` in `state` (with `below` under it) ends, on lookahead `symbol`.

@@ -29,6 +29,8 @@ struct cli_case {
   long address_space_limit = 0;
   // The program to run, when not build/jdecls.
   std::string binary = {};
+  // The bytes the program reads on standard input.
+  std::string stdin_bytes = {};
 };
 
 // Runs one case and records every mismatch as a test failure.

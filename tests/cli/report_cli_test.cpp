@@ -165,9 +165,10 @@ TEST(Reports, FilesAndLines) {
        {{"a.java", "class A {}"}, {"b.java", "class B {}"}},
        {"--list-class", "a.java", "missing.java", "b.java"}, "A \n",
        "jdecls: error: File not found `missing.java'\n", 1},
-      {"the modifier count carries over from a file that stopped in a list",
+      {"the modifier count carries over from a file that stopped in a list "
+       "(on one thread: each worker keeps its own)",
        {{"a.java", "public static"}, {"b.java", "class M { final void main(String[] a) {} }"}},
-       {"--print-main", "a.java", "b.java"}, "M\n", "", 0},
+       {"--print-main", "-j", "1", "a.java", "b.java"}, "M\n", "", 0},
       {"without the carry-over the same method does not qualify",
        {{"b.java", "class M { final void main(String[] a) {} }"}},
        {"--print-main", "b.java"}, "", "", 0},
