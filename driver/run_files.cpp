@@ -27,13 +27,18 @@ int available_cpus() {
 // report) is thread_local, so a worker runs a file exactly as the main
 // thread would; only its report is held back (output_hold) until the main
 // thread writes it.  At most WINDOW_PER_JOB slots per thread are in flight,
-// which bounds both the names and the reports that wait.
+// which bounds both the names and the reports that wait, and leaves the
+// workers enough files to go on with while an early large file holds up
+// the writing.
 //
-// Slot i of the ring holds file number n = i mod window, for
-// written <= n < dispatched; workers have taken those below taken.
+// File n lives in slot n mod window.  Files from written to dispatched are
+// in flight (workers have taken those below taken); the main thread fills
+// the slots from dispatched on without the lock and then publishes them.
+// The main thread also batches its own work: it writes every finished file
+// at the head of the window at once, and reads names between waits.
 namespace {
 
-constexpr int WINDOW_PER_JOB = 4;
+constexpr int WINDOW_PER_JOB = 8;
 
 enum slot_state { QUEUED, RUNNING, DONE, WAITING_TURN, TURN };
 
@@ -136,10 +141,13 @@ void* worker_main(void*) {
   return nullptr;
 }
 
-// Queues the next file.  A new worker starts only when none is idle, so a
-// short run starts no more threads than it has files.  Lock held.
-void dispatch(const char* name) {
-  file_slot* slot = slot_of(pool.dispatched);
+// Fills slot n with the next name; false after the last.  Slots from
+// dispatched on belong to the main thread until it publishes them, so no
+// lock is needed.
+bool fill_slot(long n) {
+  const char* name = file_names_next();
+  if (name == nullptr) return false;
+  file_slot* slot = slot_of(n);
   size_t size = strlen(name) + 1;
   if (size > slot->name_capacity) {
     slot->name = static_cast<char*>(realloc_checked(slot->name, size));
@@ -151,24 +159,40 @@ void dispatch(const char* name) {
   slot->report = nullptr;
   slot->report_size = 0;
   slot->fatal_message = nullptr;
-  ++pool.dispatched;
-  if (pool.idle == 0 && pool.started < pool.limit) {
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, worker_main, nullptr) == 0) {
-      pthread_detach(thread);
-      ++pool.started;
-      return;
-    }
-    if (pool.started == 0) report_fatal("Can't start a worker thread");
-  }
-  pthread_cond_signal(&pool.work_ready);
+  return true;
 }
 
-// Waits for the oldest file and writes its report; a file that ended the
-// run ends it here, after every earlier file's report.
-void write_oldest() {
+// Makes the filled slots up to `filled` available.  New workers start only
+// while the waiting files outnumber the idle ones, so a short run starts no
+// more threads than it has files.  Lock held.
+void publish(long filled) {
+  pool.dispatched = filled;
+  long waiting = pool.dispatched - pool.taken - pool.idle;
+  for (; waiting > 0 && pool.started < pool.limit; --waiting) {
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, worker_main, nullptr) != 0) {
+      if (pool.started == 0) report_fatal("Can't start a worker thread");
+      break;
+    }
+    pthread_detach(thread);
+    ++pool.started;
+  }
+  if (pool.idle > 0) pthread_cond_broadcast(&pool.work_ready);
+}
+
+// Writes the report of a finished file; a file that ended the run ends it
+// here, after every earlier file's report.
+void write_slot(const file_slot* slot) {
+  output_put_held(slot->report, slot->report_size);
+  free(slot->report);
+  if (slot->fatal_message != nullptr) report_fatal("%s", slot->fatal_message);
+  if (slot->not_found) report_file_not_found(slot->name);
+}
+
+// Waits until the oldest file is done, giving it its turn if it asks for
+// one; returns how many files from the oldest on are done.  Lock held.
+long wait_for_oldest() {
   file_slot* slot = slot_of(pool.written);
-  pthread_mutex_lock(&pool.lock);
   while (slot->state != DONE && slot->state != WAITING_TURN)
     pthread_cond_wait(&pool.head_ready, &pool.lock);
   if (slot->state == WAITING_TURN) {
@@ -179,14 +203,11 @@ void write_oldest() {
     pthread_cond_broadcast(&pool.turn_given);
     while (slot->state != DONE) pthread_cond_wait(&pool.head_ready, &pool.lock);
   }
-  pthread_mutex_unlock(&pool.lock);
-  output_put_held(slot->report, slot->report_size);
-  free(slot->report);
-  if (slot->fatal_message != nullptr) report_fatal("%s", slot->fatal_message);
-  if (slot->not_found) report_file_not_found(slot->name);
-  pthread_mutex_lock(&pool.lock);
-  ++pool.written;
-  pthread_mutex_unlock(&pool.lock);
+  long done = 1;
+  while (pool.written + done < pool.dispatched &&
+         slot_of(pool.written + done)->state == DONE)
+    ++done;
+  return done;
 }
 
 void run_on_workers(int jobs) {
@@ -195,25 +216,25 @@ void run_on_workers(int jobs) {
   size_t slots_size = sizeof(file_slot) * static_cast<size_t>(pool.window);
   pool.slots = static_cast<file_slot*>(alloc_checked(slots_size));
   memset(pool.slots, 0, slots_size);
+  long filled = 0, written = 0;
   bool names_left = true;
   for (;;) {
-    while (names_left && pool.dispatched - pool.written < pool.window) {
-      const char* name = file_names_next();
-      if (name == nullptr) {
-        names_left = false;
-        break;
-      }
-      pthread_mutex_lock(&pool.lock);
-      dispatch(name);
+    while (names_left && filled - written < pool.window)
+      names_left = fill_slot(filled) ? (++filled, true) : false;
+    pthread_mutex_lock(&pool.lock);
+    pool.written = written;
+    if (filled > pool.dispatched) publish(filled);
+    if (written == filled) {
+      pool.over = true;
+      pthread_cond_broadcast(&pool.work_ready);
       pthread_mutex_unlock(&pool.lock);
+      return;
     }
-    if (pool.written == pool.dispatched) break;
-    write_oldest();
+    long done = wait_for_oldest();
+    pthread_mutex_unlock(&pool.lock);
+    for (long n = written; n < written + done; ++n) write_slot(slot_of(n));
+    written += done;
   }
-  pthread_mutex_lock(&pool.lock);
-  pool.over = true;
-  pthread_cond_broadcast(&pool.work_ready);
-  pthread_mutex_unlock(&pool.lock);
 }
 
 }  // namespace
