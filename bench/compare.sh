@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Throughput and peak memory of jdecls over a tree of Java files, side by side
 # with Universal Ctags listing the same classes and interfaces and with cat
-# (the I/O floor).
+# (the I/O floor).  ctags gets --quiet before --options=NONE, or it gives
+# a notice on standard error for every run.
 #
 #   bench/compare.sh [CORPUS_DIR] [RUNS]
 #
@@ -24,6 +25,7 @@ runs=${2:-7}
 jdecls=${JDECLS:-$here/build/jdecls}
 ctags=${CTAGS:-ctags}
 die() { echo "compare.sh: $*" >&2; exit 1; }
+. "$here/bench/timing.sh"
 
 [[ $runs =~ ^[1-9][0-9]*$ ]] || die "RUNS must be a positive number: $runs"
 [ -d "$corpus" ] || die "no corpus at $corpus (give its directory as the first argument)"
@@ -55,7 +57,7 @@ q() { printf "'%s'" "${1//\'/\'\\\'\'}"; }  # one word for hyperfine -N
 # on the number of processes.
 list0=$(q "$work/files0")
 cmd_jdecls() { echo "$(q "$jdecls") --list-class --files0-from $list0 $*"; }
-cmd_ctags="$(q "$ctags") --options=NONE --languages=Java --kinds-Java=ci --sort=no -x -L $(q "$work/files")"
+cmd_ctags="$(q "$ctags") --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x -L $(q "$work/files")"
 cmd_cat="xargs -0 -a $list0 cat"
 
 # Fails loudly when a tool fails; the output goes to /dev/null.
@@ -64,31 +66,9 @@ check_runs() {
     die "jdecls failed on $corpus (status $?)"
   "$jdecls" --list-class -j 1 --files0-from "$work/files0" |
     cmp -s - "$work/out.jdecls" || die "jdecls -j 1 and the default differ"
-  "$ctags" --options=NONE --languages=Java --kinds-Java=ci --sort=no -x \
+  "$ctags" --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x \
     -L "$work/files" > "$work/out.ctags" 2> "$work/err.ctags" ||
     die "ctags failed on $corpus: $(head -n 3 "$work/err.ctags")"
-}
-
-# Prints the median seconds of "$@" (a hyperfine command string) to stdout.
-median_hyperfine() {
-  hyperfine -N --style none --warmup 1 --runs "$runs" \
-    --export-csv "$work/hf.csv" "$1" > "$work/hf.log" 2>&1 ||
-    die "hyperfine failed on: $1
-$(tail -n 5 "$work/hf.log")"
-  # Columns: command,mean,stddev,median,user,system,min,max
-  awk -F, 'NR == 2 { print $(NF - 4) }' "$work/hf.csv"
-}
-
-# The fallback when hyperfine is missing.
-median_date() {
-  local i start end
-  sh -c "$1" > /dev/null || die "failed: $1"
-  for ((i = 0; i < runs; i++)); do
-    start=$(date +%s.%N)
-    sh -c "$1" > /dev/null || die "failed: $1"
-    end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
-  done | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
 }
 
 # Peak RSS in KiB: the largest of three runs.
@@ -107,17 +87,18 @@ check_runs
 classes=$(wc -w < "$work/out.jdecls")
 ctags_classes=$(wc -l < "$work/out.ctags")
 
+# The median seconds of one command string.
 if command -v hyperfine > /dev/null; then
   timer="hyperfine -N, median of $runs after 1 warm-up"
-  median=median_hyperfine
+  median() { median_hyperfine "$runs" "$work" "$1"; }
 else
   timer="date, median of $runs after 1 warm-up"
-  median=median_date
+  median() { median_date "$runs" sh -c "$1"; }
 fi
-t_jdecls=$($median "$(cmd_jdecls)")
-t_one=$($median "$(cmd_jdecls -j 1)")
-t_ctags=$($median "$cmd_ctags")
-t_cat=$($median "$cmd_cat")
+t_jdecls=$(median "$(cmd_jdecls)")
+t_one=$(median "$(cmd_jdecls -j 1)")
+t_ctags=$(median "$cmd_ctags")
+t_cat=$(median "$cmd_cat")
 m_jdecls=$(peak_rss "$(cmd_jdecls)")
 m_one=$(peak_rss "$(cmd_jdecls -j 1)")
 m_ctags=$(peak_rss "$cmd_ctags")
@@ -138,7 +119,7 @@ printf '%-12s %10s %14s %13s\n' tool time throughput "peak RSS"
 row "jdecls" "$t_jdecls" "$m_jdecls"
 row "jdecls -j 1" "$t_one" "$m_one"
 for j in ${JOBS:-}; do
-  row "jdecls -j $j" "$($median "$(cmd_jdecls -j "$j")")" \
+  row "jdecls -j $j" "$(median "$(cmd_jdecls -j "$j")")" \
     "$(peak_rss "$(cmd_jdecls -j "$j")")"
 done
 row ctags "$t_ctags" "$m_ctags"

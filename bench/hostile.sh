@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Hostile inputs through the whole tool: for each shape, files of 1, 2, 4, 8
 # and 16 MB are generated and build/jdecls --list-class is timed on each with
-# hyperfine.  The ns/byte column must stay flat as the size doubles; a column
-# that grows with the size is a cost that is not linear, which is a bug.
+# hyperfine (when it is missing, with date around each run), and its peak
+# resident memory taken with /usr/bin/time.  The ns/byte and RSS/byte
+# columns must stay flat as the size doubles; a column that grows with the
+# size is a cost that is not linear, which is a bug.
 # (The deep-parentheses shape is in build/bench/jdecls_bench: its files are
 # too small for process timing.)
 #
@@ -13,8 +15,14 @@ runs=${1:-5}
 here=$(cd "$(dirname "$0")/.." && pwd)
 jdecls=${JDECLS:-$here/build/jdecls}
 die() { echo "hostile.sh: $*" >&2; exit 1; }
+. "$here/bench/timing.sh"
 [ -x "$jdecls" ] || die "build jdecls first: $jdecls"
-command -v hyperfine > /dev/null || die "needs hyperfine"
+if command -v hyperfine > /dev/null; then
+  timer="hyperfine -N"
+else
+  timer="date"
+fi
+[ -x /usr/bin/time ] || die "needs /usr/bin/time (GNU time)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -42,25 +50,39 @@ generate() {
     string_literal)
       printf 'class A { String s = "'; repeat 'plain text, \" and \\ ' "$2"
       printf '"; }\n' ;;
+    long_import)
+      printf 'import a'; repeat '.a' "$2"; printf '; class Z {}\n' ;;
+    long_field_type)
+      printf 'class Z { a'; repeat '.a' "$2"; printf ' x; }\n' ;;
+    many_brackets)
+      printf 'class Z { int'; repeat '[]' "$2"; printf ' x; }\n' ;;
+    many_parameters)
+      printf 'class Z { void f(int a0'
+      seq 1 $(($2 / 12)) | sed 's/^/, int a/' | tr -d '\n'
+      printf ') {} }\n' ;;
   esac
 }
 
 sizes=(1 2 4 8 16)
 echo "commit:  $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$here" diff --quiet HEAD 2>/dev/null || echo ' (with local changes)')"
-echo "machine: $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'); hyperfine -N, median of $runs"
-printf '%-15s %6s %12s %10s %9s\n' shape MB bytes median ns/byte
-for shape in long_line backslashes block_comment string_literal; do
+echo "machine: $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'); $timer, median of $runs"
+printf '%-15s %6s %12s %10s %9s %10s %9s\n' shape MB bytes median ns/byte 'peak RSS' RSS/byte
+for shape in long_line backslashes block_comment string_literal \
+             long_import long_field_type many_brackets many_parameters; do
   for mb in "${sizes[@]}"; do
     file=$work/$shape.$mb.java
     generate "$shape" $((mb << 20)) > "$file"
     size=$(wc -c < "$file")
     "$jdecls" --list-class "$file" > /dev/null || die "jdecls failed on $shape $mb MB"
-    hyperfine -N --style none --warmup 1 --runs "$runs" \
-      --export-csv "$work/hf.csv" "$jdecls --list-class $file" > /dev/null 2>&1 ||
-      die "hyperfine failed on $shape $mb MB"
-    median=$(awk -F, 'NR == 2 { print $(NF - 4) }' "$work/hf.csv")
-    printf '%-15s %6s %12s %8.1f ms %9.2f\n' "$shape" "$mb" "$size" \
-      "$(echo "$median * 1000" | bc -l)" "$(echo "$median * 1000000000 / $size" | bc -l)"
+    if [ "$timer" = date ]; then
+      median=$(median_date "$runs" "$jdecls" --list-class "$file")
+    else
+      median=$(median_hyperfine "$runs" "$work" "$jdecls --list-class $file")
+    fi
+    rss_kb=$(/usr/bin/time -f %M "$jdecls" --list-class "$file" 2>&1 > /dev/null)
+    printf '%-15s %6s %12s %8.1f ms %9.2f %7s MB %9.2f\n' "$shape" "$mb" "$size" \
+      "$(echo "$median * 1000" | bc -l)" "$(echo "$median * 1000000000 / $size" | bc -l)" \
+      "$((rss_kb / 1024))" "$(echo "$rss_kb * 1024 / $size" | bc -l)"
     rm -f "$file"
   done
 done

@@ -74,3 +74,37 @@ std::string deep_parentheses(size_t depth) {
   return "class A { int x = " + std::string(depth, '(') + "1" +
          std::string(depth, ')') + "; }\n";
 }
+
+// `before`, then `piece` repeated (the first time without its first
+// `skip` bytes) until the text is about `size` bytes long, then `after`.
+static std::string repeated(const char* before, const std::string& piece,
+                            size_t skip, const char* after, size_t size) {
+  std::string text = before;
+  text.append(piece, skip, std::string::npos);
+  while (text.size() + piece.size() + 16 < size) text += piece;
+  text += after;
+  return text;
+}
+
+std::string long_import(size_t size) {
+  return repeated("import ", ".a", 1, "; class Z {}\n", size);
+}
+
+std::string long_field_type(size_t size) {
+  return repeated("class Z { ", ".a", 1, " x; }\n", size);
+}
+
+std::string many_brackets(size_t size) {
+  return repeated("class Z { int", "[]", 0, " x; }\n", size);
+}
+
+std::string many_parameters(size_t size) {
+  std::string text = "class Z { void f(int a0";
+  char parameter[32];
+  for (unsigned n = 1; text.size() + 24 < size; ++n) {
+    int length = snprintf(parameter, sizeof parameter, ", int a%u", n);
+    text.append(parameter, static_cast<size_t>(length));
+  }
+  text += ") {} }\n";
+  return text;
+}

@@ -18,6 +18,10 @@ std::string backslashes(size_t size);        // nothing but backslashes
 std::string one_block_comment(size_t size);  // /* many lines of text */ class A {}
 std::string one_doc_comment(size_t size);    // /** the same, as a doc comment */
 std::string one_string_literal(size_t size); // class A { String s = "..."; }
+std::string long_import(size_t size);        // import a.a.a...a; class Z {}
+std::string long_field_type(size_t size);    // class Z { a.a.a...a x; }
+std::string many_brackets(size_t size);      // class Z { int[][]...[] x; }
+std::string many_parameters(size_t size);    // class Z { void f(int a0, int a1, ...) {} }
 
 // class A { int x = ((( ... 1 ... ))); } with `depth` parentheses.
 std::string deep_parentheses(size_t depth);

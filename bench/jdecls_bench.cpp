@@ -20,12 +20,11 @@
 // their ns/byte counter must stay flat as the size doubles, and the reported
 // complexity must come out as O(N).
 //
-// A run keeps every identifier text and copy until the process ends.  Here
-// that would grow without bound over millions of iterations, so after each
-// iteration (with the timer stopped) the pool is emptied and the kept blocks
-// are released, as the fuzz target does.  That is safe because nothing made
-// by one parse is read by the next: clear_file_report has dropped the
-// report's texts, and the scan context holds only its own line buffers.
+// Every parse ends as a file of the tool does: clear_file_report, then
+// release_file_memory, which takes the pool and the kept blocks back for
+// the next file.  The token layer, which makes pool texts and identifier
+// copies without parsing, does the same after each pass with the timer
+// stopped.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -65,20 +64,6 @@ struct input_set {
 
 input_set synthetic_set;
 input_set corpus_set;
-
-void* pool_base;  // the pool's first object: freeing it empties the pool
-
-void* new_pool_base() {
-  scratch_pool_add_byte(0);
-  return scratch_pool_finish();
-}
-
-// Gives back all a run keeps; only between whole parses (see the top).
-void release_run_memory() {
-  obstack_free(&scratch_pool, pool_base);
-  pool_base = new_pool_base();
-  release_kept_blocks();
-}
 
 void open_text(const std::string& text) {
   // The scanner only reads input_stream; the text is never written.
@@ -167,7 +152,7 @@ void bm_tokens(benchmark::State& state, const input_set* set) {
     }
     ns += now_ns() - start;
     state.PauseTiming();
-    release_run_memory();
+    release_file_memory();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(read));
@@ -182,7 +167,8 @@ void bm_tokens(benchmark::State& state, const input_set* set) {
 }
 
 void bm_parse(benchmark::State& state, const input_set* set) {
-  size_t read = 0, accepted = 0, kept = 0;
+  size_t read = 0, accepted = 0;
+  double kept = 0;
   int64_t ns = 0;
   for (auto _ : state) {
     size_t before = heap_in_use();
@@ -190,18 +176,15 @@ void bm_parse(benchmark::State& state, const input_set* set) {
     for (const source_file& file : set->files)
       accepted += parse_one(file, &read) == 0;
     ns += now_ns() - start;
-    state.PauseTiming();
-    kept = heap_in_use() - before;
-    release_run_memory();
-    state.ResumeTiming();
+    kept = static_cast<double>(heap_in_use()) - static_cast<double>(before);
   }
   state.SetBytesProcessed(static_cast<int64_t>(read));
   state.SetItemsProcessed(
       static_cast<int64_t>(state.iterations() * set->files.size()));
   state.counters["ns/byte"] = per_byte(ns, read);
-  // What one pass keeps on the heap (pool texts, identifier copies, the
-  // actions' records), per input byte: the tool's memory grows by this.
-  state.counters["kept_B/B"] = static_cast<double>(kept) / set->bytes;
+  // What one pass leaves on the heap, per input byte: the tool's memory
+  // grows by this from file to file (spare chunks aside, nothing).
+  state.counters["kept_B/B"] = kept / static_cast<double>(set->bytes);
   state.counters["accepted"] = static_cast<double>(accepted) /
                                static_cast<double>(state.iterations()) /
                                static_cast<double>(set->files.size());
@@ -221,9 +204,6 @@ void run_hostile(benchmark::State& state, const std::string& text,
     int64_t start = now_ns();
     int status = parse_one(file, &read);
     ns += now_ns() - start;
-    state.PauseTiming();
-    release_run_memory();
-    state.ResumeTiming();
     if (read != text.size() ||
         (expected_status >= 0 && status != expected_status)) {
       char message[128];
@@ -341,6 +321,10 @@ void register_hostile() {
       {"Hostile/block_comment", bm_hostile<one_block_comment, 0>},
       {"Hostile/doc_comment", bm_hostile<one_doc_comment, 0>},
       {"Hostile/string_literal", bm_hostile<one_string_literal, 0>},
+      {"Hostile/long_import", bm_hostile<long_import, 0>},
+      {"Hostile/long_field_type", bm_hostile<long_field_type, 0>},
+      {"Hostile/many_brackets", bm_hostile<many_brackets, 0>},
+      {"Hostile/many_parameters", bm_hostile<many_parameters, 0>},
   };
   for (const shape& s : shapes)
     benchmark::RegisterBenchmark(s.name, s.run)
@@ -365,7 +349,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   begin_file_runs();
-  pool_base = new_pool_base();
   option_list_class = 1;
 
   synthetic_set.name = "synthetic";

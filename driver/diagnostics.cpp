@@ -9,6 +9,7 @@
 
 const char* program_name = "jdecls";
 thread_local void (*fatal_message_handler)(const char* message);
+thread_local void (*warning_line_handler)(const char* line, size_t size);
 
 namespace {
 
@@ -47,16 +48,25 @@ diagnostic_line format_line(char* small, size_t small_size, const char* kind,
   return line;
 }
 
-// One write, so that lines of runs sharing standard error never mix.
-void write_line(const diagnostic_line& line, const char* small) {
+// Ends the line with its newline and writes it, or hands it to handler.
+void write_line(const diagnostic_line& line, const char* small,
+                void (*handler)(const char*, size_t)) {
   if (line.text == nullptr) return;
   line.text[line.size - 1] = '\n';
-  while (write(2, line.text, line.size) < 0 && errno == EINTR) {
-  }
+  if (handler != nullptr)
+    handler(line.text, line.size);
+  else
+    write_diagnostic_lines(line.text, line.size);
   if (line.text != small) free(line.text);
 }
 
 }  // namespace
+
+// One write, so that lines of runs sharing standard error never mix.
+void write_diagnostic_lines(const char* lines, size_t size) {
+  while (write(2, lines, size) < 0 && errno == EINTR) {
+  }
+}
 
 void report_fatal(const char* format, ...) {
   char small[1024];
@@ -66,7 +76,7 @@ void report_fatal(const char* format, ...) {
   va_end(args);
   if (fatal_message_handler != nullptr && line.text != nullptr)
     fatal_message_handler(line.text + line.prefix);
-  write_line(line, small);
+  write_line(line, small, nullptr);
   // exit() writes out the report, so report lines of earlier files survive.
   exit(1);
 }
@@ -78,5 +88,5 @@ void report_warning(const char* format, ...) {
   diagnostic_line line =
       format_line(small, sizeof small, "warning", format, args);
   va_end(args);
-  write_line(line, small);
+  write_line(line, small, warning_line_handler);
 }

@@ -14,6 +14,7 @@ namespace {
 int argument_count;
 char** arguments;
 int next_argument = 1;
+bool last_from_list;
 
 // One list: its descriptor and a window of its bytes.
 //
@@ -128,6 +129,7 @@ const char* file_names_next() {
     const char* name = arguments[next_argument++];
     if (name != nullptr) return name;
   }
+  last_from_list = true;
   while (failure == NO_FAILURE && current_list < list_count) {
     const char* name = next_in_list(&lists[current_list]);
     if (name != nullptr) return name;
@@ -135,6 +137,8 @@ const char* file_names_next() {
   }
   return nullptr;
 }
+
+bool file_names_last_from_list() { return last_from_list; }
 
 bool file_names_failed() { return failure != NO_FAILURE; }
 

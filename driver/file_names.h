@@ -20,6 +20,9 @@ int file_names_argument_count();
 // next call.  After none, file_names_failed tells whether a list was bad;
 // file_names_report_failure then ends the run with its message.
 const char* file_names_next();
+// Whether the name file_names_next gave last came from a list: such a name
+// is checked against the -o file when it is opened, not at the start.
+bool file_names_last_from_list();
 bool file_names_failed();
 [[noreturn]] void file_names_report_failure();
 

@@ -1,21 +1,88 @@
 // jdecls: lists the classes and interfaces that Java source files declare,
 // or the class that declares the main method.
 //
-// The run, in order: scan the whole argument vector for options (blanking
-// them out, so that what is left are the files in command-line order); stop
-// at once when no report is asked for; refuse both reports together, and a
-// number of jobs that is no number; open the file lists and settle the
-// output stream; then run each file (driver/run_files.h): the file name
-// arguments first, then the names of each list.
+// The run, in order: make sure the standard descriptors are open; answer
+// --help or --version if one is asked; scan the whole argument vector for
+// options (blanking them out, so that what is left are the files in
+// command-line order); stop at once when no report is asked for; refuse
+// both reports together, and a number of jobs that is no number; refuse an
+// -o file that is also a source; open the file lists and settle the output
+// stream; then run each file (driver/run_files.h): the file name arguments
+// first, then the names of each list.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "driver/descriptors.h"
 #include "driver/diagnostics.h"
 #include "driver/file_names.h"
 #include "driver/memory.h"
 #include "driver/output.h"
 #include "driver/run_files.h"
 #include "driver/settings.h"
+
+// One line per option; kept in step with the manual page's OPTIONS.
+static const char usage_text[] =
+    "Usage: jdecls --list-class [--list-filename] [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --print-main [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --help | --version\n"
+    "List the classes and interfaces that Java source files (Java 1.1) declare,\n"
+    "or the class that declares the main method; one line per file.\n"
+    "\n"
+    "  --list-class     list the classes and interfaces each file declares\n"
+    "  --list-filename  with --list-class, begin each line with the file's name\n"
+    "  --print-main     print the class that declares the main method\n"
+    "  -o FILE          write the report to FILE instead of standard output\n"
+    "  --files-from FILE\n"
+    "                   read more file names from FILE (- for standard input),\n"
+    "                   one per line, after those on the command line\n"
+    "  --files0-from FILE\n"
+    "                   the same, with each name ended by NUL (find -print0)\n"
+    "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
+    "                   output is that of one thread, in input order\n"
+    "  --warn-stops     warn for each file whose parse stopped at a syntax error\n"
+    "  --               end of options: every later argument is a file name\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "An unknown or misspelt option is only a warning: the run goes on and the\n"
+    "exit status stays 0.  Scripts should treat any output on standard error\n"
+    "as a failure, for example:\n"
+    "  errors=$(jdecls --list-class -o out.txt \"$@\" 2>&1) && [ -z \"$errors\" ]\n"
+    "Write ./* or -- before a glob, so that no file name is taken for an option.\n"
+    "\n"
+    "Full documentation: man jdecls\n";
+
+[[noreturn]] static void print_and_exit(const char* text) {
+  output_open(nullptr);
+  output_printf("%s", text);
+  output_finish();
+  exit(0);
+}
+
+// The options whose operand is the next argument.
+static bool takes_operand(const char* arg) {
+  for (const char* option : {"-o", "-j", "--jobs", "--files-from", "--files0-from"})
+    if (strcmp(arg, option) == 0) return true;
+  return false;
+}
+
+// --help and --version win over everything else on the line: the first of
+// them that stands as an option (not as an operand, not after --) is
+// answered, before any other argument is looked at or anything opened.
+static void answer_help_or_version(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    if (strcmp(arg, "--") == 0) return;
+    if (takes_operand(arg)) {
+      ++i;  // its operand, whatever it looks like
+    } else if (strcmp(arg, "--help") == 0) {
+      print_and_exit(usage_text);
+    } else if (strcmp(arg, "--version") == 0) {
+      print_and_exit("jdecls " JDECLS_VERSION "\n");
+    }
+  }
+}
 
 namespace {
 
@@ -46,7 +113,8 @@ const char* operand_of(const char* option, int argc, char** argv, int* i) {
   return argv[++*i];  // whatever it looks like
 }
 
-// Takes the options out of argv, leaving null entries in their place.
+// Takes the options out of argv, leaving null entries in their place; after
+// "--" every argument is left as a file.
 run_options scan_options(int argc, char** argv) {
   run_options options = {nullptr, nullptr,
                          static_cast<list_option*>(alloc_checked(
@@ -55,6 +123,10 @@ run_options scan_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;  // a source file, the empty name included
+    if (strcmp(arg, "--") == 0) {
+      argv[i] = nullptr;
+      break;
+    }
     const char* operand;
     if ((operand = operand_of("-o", argc, argv, &i)) != nullptr) {
       options.output_path = operand;
@@ -73,6 +145,8 @@ run_options scan_options(int argc, char** argv) {
       option_list_filename = 1;
     } else if (strcmp(arg, "--list-class") == 0) {
       option_list_class = 1;
+    } else if (strcmp(arg, "--warn-stops") == 0) {
+      option_warn_stops = 1;
     } else {
       report_warning("Unrecognized argument `%s'", arg);
     }
@@ -101,8 +175,10 @@ int jobs_wanted(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_standard_descriptors();
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
 
+  answer_help_or_version(argc, argv);
   run_options options = scan_options(argc, argv);
   if (!option_print_main && !option_list_class) exit(0);
   if (option_print_main && option_list_class)
@@ -111,12 +187,16 @@ int main(int argc, char** argv) {
         "same time");
   int jobs = jobs_wanted(options.jobs);
 
+  output_identity_from_path(options.output_path);
+  for (int i = 1; i < argc; ++i)
+    if (argv[i] != nullptr) refuse_output_as_input(argv[i]);
   file_names_from_arguments(argc, argv);
   for (int i = 0; i < options.list_count; ++i)
     if (!file_names_add_list(options.lists[i].path, options.lists[i].separator))
       report_fatal("Can't open file list `%s'", options.lists[i].path);
   if (!output_open(options.output_path))
     report_fatal("Can't open output file `%s'", options.output_path);
+  output_identity_from_descriptor(output_stream);
 
   run_files(jobs);
 

@@ -29,13 +29,19 @@ void* realloc_checked(void* block, size_t size) {
 
 // Kept blocks come from chunks linked through their first word, so every
 // block stays reachable (no leak checker mistakes them for lost) and all of
-// them can be released together.
+// them can be released together.  A chunk of the standard size outlives the
+// file that took it: the next file carves it again from the start.
 namespace {
 constexpr size_t KEPT_CHUNK = 64 * 1024;
 struct kept_chunk {
   kept_chunk* previous;
+  size_t size;
 };
-thread_local kept_chunk* kept_chunks;
+constexpr size_t KEPT_HEADER =
+    (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
+thread_local kept_chunk* kept_chunks;   // in use by the current file, newest first
+thread_local kept_chunk* spare_chunks;  // standard chunks the files before left
+thread_local void* pool_first_object;   // freeing it empties the scratch pool
 }  // namespace
 
 thread_local char* kept_free;
@@ -44,15 +50,23 @@ thread_local char* kept_free_end;
 // `size` is already rounded to KEPT_ALIGN and does not fit the free part.
 void* alloc_kept_slow(size_t size) {
   // A large block gets a chunk of its own; the current chunk stays in use.
-  size_t header = (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-  size_t chunk_size = size > KEPT_CHUNK / 4 ? header + size : KEPT_CHUNK;
-  auto* chunk = static_cast<kept_chunk*>(alloc_checked(chunk_size));
+  kept_chunk* chunk;
+  if (size > KEPT_CHUNK / 4) {
+    chunk = static_cast<kept_chunk*>(alloc_checked(KEPT_HEADER + size));
+    chunk->size = KEPT_HEADER + size;
+  } else if (spare_chunks != nullptr) {
+    chunk = spare_chunks;
+    spare_chunks = chunk->previous;
+  } else {
+    chunk = static_cast<kept_chunk*>(alloc_checked(KEPT_CHUNK));
+    chunk->size = KEPT_CHUNK;
+  }
   chunk->previous = kept_chunks;
   kept_chunks = chunk;
-  char* start = reinterpret_cast<char*>(chunk) + header;
-  if (chunk_size != KEPT_CHUNK) return start;
+  char* start = reinterpret_cast<char*>(chunk) + KEPT_HEADER;
+  if (chunk->size != KEPT_CHUNK) return start;
   kept_free = start + size;
-  kept_free_end = reinterpret_cast<char*>(chunk) + chunk_size;
+  kept_free_end = reinterpret_cast<char*>(chunk) + KEPT_CHUNK;
   return start;
 }
 
@@ -63,12 +77,41 @@ char* strdup_checked(const char* text) {
   return copy;
 }
 
-void release_kept_blocks() {
-  while (kept_chunks != nullptr) {
-    kept_chunk* previous = kept_chunks->previous;
-    free(kept_chunks);
-    kept_chunks = previous;
+static void free_chunks(kept_chunk* chunk) {
+  while (chunk != nullptr) {
+    kept_chunk* previous = chunk->previous;
+    free(chunk);
+    chunk = previous;
   }
+}
+
+// An empty text at the bottom of the pool: freeing it empties the pool,
+// and a new one takes its place.
+static void begin_pool() {
+  scratch_pool_add_byte(0);
+  pool_first_object = scratch_pool_finish();
+}
+
+void release_file_memory() {
+  while (kept_chunks != nullptr) {
+    kept_chunk* chunk = kept_chunks;
+    kept_chunks = chunk->previous;
+    if (chunk->size == KEPT_CHUNK) {
+      chunk->previous = spare_chunks;
+      spare_chunks = chunk;
+    } else {
+      free(chunk);
+    }
+  }
+  kept_free = kept_free_end = nullptr;
+  obstack_free(&scratch_pool, pool_first_object);
+  begin_pool();
+}
+
+void release_kept_blocks() {
+  free_chunks(kept_chunks);
+  free_chunks(spare_chunks);
+  kept_chunks = spare_chunks = nullptr;
   kept_free = kept_free_end = nullptr;
 }
 
@@ -79,5 +122,9 @@ void scratch_pool_init() {
   // of the run sets it, before any worker thread begins its own.
   if (obstack_alloc_failed_handler != memory_exhausted)
     obstack_alloc_failed_handler = memory_exhausted;
-  obstack_init(&scratch_pool);
+  // Chunks of 64 KB: the texts of an ordinary file fit in the first, so
+  // emptying the pool after each file gives no chunk back to the heap only
+  // to take it again for the next file.
+  obstack_begin(&scratch_pool, 64 * 1024 - 64);
+  begin_pool();
 }

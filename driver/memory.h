@@ -3,7 +3,8 @@
 // Exhaustion ends the run with "virtual memory exhausted" (status 1).  The
 // scratch pool is one obstack: the scanner appends identifier and string
 // text a byte at a time and finishes each text as one object.  Finished
-// objects never move and are never freed; the pool only grows over a run.
+// objects never move; within a file the pool only grows, and at the file's
+// end release_file_memory takes it back to its first object.
 #ifndef JDECLS_DRIVER_MEMORY_H
 #define JDECLS_DRIVER_MEMORY_H
 
@@ -14,7 +15,7 @@
 void* alloc_checked(size_t size);
 void* realloc_checked(void* block, size_t size);
 
-// A block that is kept until the process ends and never freed: identifier
+// A block that is kept until the end of the file being read: identifier
 // copies, and the texts and records of the grammar actions.  Carved from
 // large chunks, so that the hundreds of thousands of them a run makes cost
 // no heap call each.  Aligned for any pointer or integer.
@@ -39,8 +40,13 @@ inline void* alloc_kept(size_t size) {
 
 // A kept copy of a zero-terminated text.
 char* strdup_checked(const char* text);
-// Gives back every kept block at once.  Only for a process that runs many
-// inputs and drops all their values in between (the fuzz target).
+// The end of a file: every kept block and every pool object made since the
+// previous call is dead from here on (their chunks are reused by the next
+// file, or given back when they held one large block).  Nothing made while
+// reading a file may be read after its line is written; the report state
+// drops its texts first (clear_file_report).
+void release_file_memory();
+// Gives every kept chunk back to the heap, the spare ones too.
 void release_kept_blocks();
 
 extern thread_local struct obstack scratch_pool;
@@ -51,6 +57,16 @@ void scratch_pool_init();
 inline void scratch_pool_add_byte(int byte) {
   obstack_1grow(&scratch_pool, byte);
 }
+
+// Room for n more bytes at the end of the object under construction,
+// returned as where they go; they are not part of it until
+// scratch_pool_commit(k), k <= n, makes the first k of them so.  Growing
+// the room is what may exhaust memory, as scratch_pool_add_byte may.
+inline char* scratch_pool_reserve(size_t n) {
+  obstack_make_room(&scratch_pool, n);
+  return static_cast<char*>(obstack_next_free(&scratch_pool));
+}
+inline void scratch_pool_commit(size_t n) { obstack_blank_fast(&scratch_pool, n); }
 
 // obstack_finish aligns the object's end by adding to a null pointer, an
 // idiom of the facility's own that the pointer-overflow check would flag.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "driver/descriptors.h"
 #include "driver/diagnostics.h"
 #include "driver/file_names.h"
 #include "driver/memory.h"
@@ -46,7 +47,11 @@ struct file_slot {
   char* name;  // a copy, in a block the slot keeps from file to file
   size_t name_capacity;
   slot_state state;
+  bool from_list;  // checked against the -o file when it is opened
+  bool is_output;
   bool not_found;
+  char* warnings;  // the file's warning lines, in a block the slot keeps
+  size_t warnings_size, warnings_capacity;
   char* report;  // the held report, for free(); none when nothing printed
   size_t report_size;
   char* fatal_message;  // the message of a fatal error that ended the file
@@ -90,6 +95,19 @@ void wait_for_turn() {
   pthread_mutex_unlock(&pool.lock);
 }
 
+// A warning on a worker: kept with its file, written in input order.
+void keep_warning(const char* line, size_t size) {
+  file_slot* slot = slot_of(current_file);
+  if (slot->warnings_size + size > slot->warnings_capacity) {
+    size_t capacity = 2 * (slot->warnings_size + size);
+    slot->warnings =
+        static_cast<char*>(realloc_checked(slot->warnings, capacity));
+    slot->warnings_capacity = capacity;
+  }
+  memcpy(slot->warnings + slot->warnings_size, line, size);
+  slot->warnings_size += size;
+}
+
 // A fatal error on a worker: the file ends with it, its report so far is
 // kept, and the main thread ends the run when it reaches the file.  The
 // worker then waits for the process to end.
@@ -110,12 +128,15 @@ void wait_for_turn() {
 
 void run_slot(file_slot* slot) {
   fatal_message_handler = worker_fatal;
+  warning_line_handler = keep_warning;
   if (!worker_ready) {
     begin_file_runs();
     output_hold(wait_for_turn);
     worker_ready = true;
   }
-  if (open_source_file(slot->name))
+  if (slot->from_list && is_output_file(slot->name))
+    slot->is_output = true;
+  else if (open_source_file(slot->name))
     run_open_file();
   else
     slot->not_found = true;
@@ -155,7 +176,10 @@ bool fill_slot(long n) {
   }
   memcpy(slot->name, name, size);
   slot->state = QUEUED;
+  slot->from_list = file_names_last_from_list();
+  slot->is_output = false;
   slot->not_found = false;
+  slot->warnings_size = 0;
   slot->report = nullptr;
   slot->report_size = 0;
   slot->fatal_message = nullptr;
@@ -183,6 +207,9 @@ void publish(long filled) {
 // Writes the report of a finished file; a file that ended the run ends it
 // here, after every earlier file's report.
 void write_slot(const file_slot* slot) {
+  if (slot->is_output) report_output_as_input();
+  if (slot->warnings_size > 0)
+    write_diagnostic_lines(slot->warnings, slot->warnings_size);
   output_put_held(slot->report, slot->report_size);
   free(slot->report);
   if (slot->fatal_message != nullptr) report_fatal("%s", slot->fatal_message);
@@ -244,7 +271,10 @@ void run_files(int jobs) {
   begin_file_runs();
   if (jobs == 1 ||
       (!file_names_have_lists() && file_names_argument_count() <= 1)) {
-    while (const char* name = file_names_next()) run_file(name);
+    while (const char* name = file_names_next()) {
+      if (file_names_last_from_list()) refuse_output_as_input(name);
+      run_file(name);
+    }
   } else {
     run_on_workers(jobs);
   }

@@ -5,43 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "driver/diagnostics.h"
 #include "driver/input.h"
+#include "lexer/chars.h"
+#include "lexer/line_records.h"
 
 namespace {
 
 constexpr uint16_t CR_CHAR = 0x0D;
-
-// Byte classes for the line-filling fast path.  PLAIN: an ASCII byte that
-// decodes to itself and can neither begin an escape nor end a line (so not
-// a backslash, CR or LF).  BLANK: a byte that keeps blank_so_far.  NARROW:
-// a PLAIN byte of width 1, that is other than the tab.
-constexpr uint8_t BLANK = 1;
-constexpr uint8_t PLAIN = 2;
-constexpr uint8_t NARROW = 4;
-
-struct byte_class_table {
-  uint8_t of[256];
-};
-
-constexpr byte_class_table make_byte_classes() {
-  byte_class_table t{};
-  for (int b = 0; b < 0x80; ++b) t.of[b] = PLAIN | NARROW;
-  // Subscripts as unsigned char: a plain char subscript draws warnings.
-  auto of = [&t](char c) -> uint8_t& { return t.of[static_cast<uint8_t>(c)]; };
-  of('\\') = of('\r') = of('\n') = 0;
-  of('\t') = PLAIN;
-  of(' ') |= BLANK;
-  of('\t') |= BLANK;
-  of('\f') |= BLANK;
-  return t;
-}
-
-constexpr byte_class_table byte_classes = make_byte_classes();
 
 bool is_continuation(int byte) { return byte >= 0x80 && byte <= 0xBF; }
 
@@ -86,12 +57,13 @@ size_t backslashes_before(size_t at) {
   return count;
 }
 
-#if defined(__SSE2__)
-// Stores the PLAIN bytes at the read position into the line sixteen at a
+#if JDECLS_SSE2
+// Most bytes are in plain runs, which the filling crosses in blocks.
+// Stores the plain bytes at the read position into the line sixteen at a
 // time, while sixteen are readable and sixteen characters fit, up to the
-// first byte that is not PLAIN (a backslash, CR, LF or a byte >= 0x80): the
+// first byte that is not plain (a backslash, CR, LF or a byte >= 0x80): the
 // same as storing them one by one.  All sixteen of a block are written,
-// widened, and the length then covers only the PLAIN ones; what lies beyond
+// widened, and the length then covers only the plain ones; what lies beyond
 // the length is overwritten before the line is handed out, since the
 // filling stores at least one more character.  Returns 1 when such a byte
 // was reached, 0 when the input or the room ran short of a block.  Whether
@@ -149,7 +121,7 @@ int store_plain_blocks(scan_line* line, size_t* read_pos, int32_t* blank) {
 }
 #endif
 
-// Stores the run of PLAIN bytes at the read position straight into the
+// Stores the run of plain bytes at the read position straight into the
 // line, exactly as the character-by-character path would, growing the line
 // only when it is full and another character is to be stored (the caller
 // always stores one more: the line end, or what the slow path decodes).
@@ -159,7 +131,7 @@ void fill_plain_run(scan_line* line) {
   size_t size = input_stream.size;
   int32_t blank = line->blank_so_far;
   for (;;) {
-#if defined(__SSE2__)
+#if JDECLS_SSE2
     if (store_plain_blocks(line, &pos, &blank)) goto done;
 #endif
     {
@@ -169,12 +141,12 @@ void fill_plain_run(scan_line* line) {
       uint8_t* from_escape = line->from_escape;
       int32_t length = line->length;
       for (; pos < end; ++pos, ++length) {
-        uint8_t kind = byte_classes.of[bytes[pos]];
-        if (!(kind & PLAIN)) break;
+        uint8_t kind = char_classes.of[bytes[pos]];
+        if (!(kind & CHAR_PLAIN)) break;
         text[length] = bytes[pos];
         from_escape[length] = 0;
-        blank &= kind;
-        if (!(kind & NARROW)) {
+        blank &= kind & CHAR_BLANK;
+        if (kind & CHAR_TAB) {
           line->narrow_from = length + 1;
           line->wide_extra += 7;
         }
@@ -191,7 +163,9 @@ done:
 
 // A raw LF or CR at the read position whose partner or carried character
 // is a plain byte (or the end of input) ends the line here, as
-// java_is_line_end would: stores the LF and returns 1.  Anything needing
+// java_is_line_end would: stores the LF and returns 1.  Nearly every line
+// ends so, without the escape rule's pass over the terminator and the
+// character after it.  Anything needing
 // the escape or UTF-8 rules is left to the character-by-character path.
 int fast_line_end(scan_line* line) {
   const unsigned char* bytes = input_stream.bytes;
@@ -211,7 +185,7 @@ int fast_line_end(scan_line* line) {
       carry = 0;
     } else if (next == '\r') {
       carry = LF_CHAR;  // a carried CR is stored as LF
-    } else if (next == '\n' || (byte_classes.of[next] & PLAIN)) {
+    } else if (next == '\n' || (char_classes.of[next] & CHAR_PLAIN)) {
       carry = static_cast<uint16_t>(next);  // a NUL carried is lost
     } else {
       return 0;
@@ -225,8 +199,8 @@ int fast_line_end(scan_line* line) {
   return 1;
 }
 
-}  // namespace
-
+// One character decoded from UTF-8 (one- to three-byte forms), or the held
+// character.
 uint16_t java_fetch_char() {
   if (ctxp->held_char != 0) {
     uint16_t held = ctxp->held_char;
@@ -252,6 +226,9 @@ uint16_t java_fetch_char() {
   return BAD_CHAR;  // a stray continuation byte or a four-byte form's byte
 }
 
+int java_is_line_end(uint16_t ch);
+
+// One character after \u processing; line terminators become LF unless raw.
 uint16_t java_fetch_unicode(int raw, int* escaped) {
   *escaped = 0;
   uint16_t ch = java_fetch_char();
@@ -278,6 +255,8 @@ uint16_t java_fetch_unicode(int raw, int* escaped) {
   return !raw && java_is_line_end(value) ? LF_CHAR : value;
 }
 
+// Whether ch begins a line terminator; consumes its partner or carries the
+// character read ahead.
 int java_is_line_end(uint16_t ch) {
   if (ch != LF_CHAR && ch != CR_CHAR) return 0;
   int escaped;
@@ -291,26 +270,38 @@ int java_is_line_end(uint16_t ch) {
   return 1;
 }
 
+}  // namespace
+
 scan_line* java_read_line() {
   scan_line* line = java_begin_line();
-  if (line->length == 1 && line->text[0] == LF_CHAR) return line;
+  if (line->length == 1 && line->text[0] == LF_CHAR) {
+    ++ctxp->lines_ended;
+    return line;
+  }
   for (;;) {
     if (ctxp->held_char == 0) {
       fill_plain_run(line);
-      if (fast_line_end(line)) return line;
+      if (fast_line_end(line)) {
+        ++ctxp->lines_ended;
+        return line;
+      }
     }
     int escaped;
     uint16_t ch = java_fetch_unicode(0, &escaped);
     java_store_char(line, ch, static_cast<uint8_t>(escaped));
     if (ch != ' ' && ch != '\t' && ch != '\f' && ch != LF_CHAR)
       line->blank_so_far = 0;
-    if (ch == LF_CHAR || ch == EOF_CHAR) return line;
+    if (ch == LF_CHAR) {
+      ++ctxp->lines_ended;
+      return line;
+    }
+    if (ch == EOF_CHAR) return line;
   }
 }
 
-int32_t java_wide_column_at(scan_line* line, int32_t index) {
+int64_t java_wide_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
-  int32_t column = line->column_before;
+  int64_t column = line->column_before;
   for (; i < index; ++i)
     column += java_char_width(line->text[i], line->from_escape[i]);
   for (; i > index; --i)

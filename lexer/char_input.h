@@ -6,7 +6,8 @@
 // Source text is decoded one line at a time into the active line; handing
 // out and pushing back characters are index moves inside that line, so the
 // hot read path below is a few inline instructions and calls out of line
-// only once per line (java_read_line).
+// only once per line (java_read_line).  How a line is filled is private to
+// char_input.cpp; the operations on line records are in scan_context.cpp.
 #ifndef JDECLS_LEXER_CHAR_INPUT_H
 #define JDECLS_LEXER_CHAR_INPUT_H
 
@@ -14,15 +15,7 @@
 #include <cstdint>
 
 #include "driver/memory.h"
-
-constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
-constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
-constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
-constexpr int32_t LINE_CHUNK = 80;     // first capacity of a line; least step
-// text has LINE_SLACK entries beyond capacity, always readable (zero when
-// first allocated), so that the scanner's 8-character blocks may start at
-// any index below length.
-constexpr int32_t LINE_SLACK = 8;
+#include "lexer/chars.h"
 
 // One decoded source line.
 //
@@ -59,14 +52,16 @@ struct scan_line {
   int32_t length;
   int32_t next_index;
   int32_t column_index;
-  int32_t column_before;
+  int64_t column_before;
   int32_t blank_so_far;
   int32_t narrow_from;
-  int32_t wide_extra;
+  int64_t wide_extra;
 };
 
+// Columns count in 64 bits: a line of up to INT32_MAX characters of width
+// 8 reaches no more than 2^35, so a negative column is always a bug.
 struct lex_column {
-  int32_t col;  // 0-based display column where the current token starts
+  int64_t col;  // 0-based display column where the current token starts
 };
 
 // The scanner state of the run.  prior_line is the last finished line that
@@ -79,6 +74,12 @@ struct lex_column {
 // byte index of the last backslash whose run was counted and the number of
 // backslash bytes immediately before it.  With them a run of n backslashes
 // costs O(n) in all instead of O(n^2).
+//
+// lines_ended counts the lines of the current file that the filling ended
+// with LF, the active line included: every finished line but one that
+// reads the end of input ends with exactly one LF, so the active line is
+// number lines_ended + 1, or lines_ended when it ends with LF.  Nothing in
+// the scan depends on it; it places a token for a message.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -87,89 +88,13 @@ struct scan_context {
   int32_t backslash_cache_valid;
   size_t backslash_cache_index;
   size_t backslash_cache_count;
+  size_t lines_ended;
 };
 
 extern thread_local scan_context* ctxp;
 
-// A new line record of LINE_CHUNK characters.
-scan_line* java_new_line();
-// Releases `retired` (a record or none) and returns a new record.
-scan_line* java_replace_retired(scan_line* retired);
-
-// Makes `finished`, a line that held more than white space, the prior line
-// and returns the new active line's record, not yet emptied.  The record
-// retired from prior_line is used again when it never grew: a fresh record
-// would be the same in every field that the new line sets, and this spares
-// six heap calls per source line.
-inline scan_line* java_swap_lines(scan_line* finished) {
-  scan_line* retired = ctxp->prior_line;
-  ctxp->prior_line = finished;
-  scan_line* line = retired;
-  if (__builtin_expect(retired == nullptr || retired->capacity != LINE_CHUNK,
-                       0))
-    line = java_replace_retired(retired);
-  ctxp->active_line = line;
-  return line;
-}
-// Grows both arrays of a full line: 80 -> 160 -> 240 -> 360 ..., that is by
-// max(LINE_CHUNK, capacity / 2), so ordinary lines grow in 80-character
-// steps and a huge single line costs amortised O(1) per character.
-void java_grow_line(scan_line* line);
-
-// Display width: 6 for a \uXXXX escape, 8 for a tab (no tab stops), else 1.
-inline int32_t java_char_width(uint16_t ch, uint8_t escaped) {
-  return escaped ? 6 : ch == '\t' ? 8 : 1;
-}
-
-inline void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
-  if (line->length == line->capacity) java_grow_line(line);
-  if (escaped || ch == '\t') {
-    line->narrow_from = line->length + 1;
-    line->wide_extra += java_char_width(ch, escaped) - 1;
-  }
-  line->text[line->length] = ch;
-  line->from_escape[line->length] = escaped;
-  ++line->length;
-}
-
-// Empties the active line for the next line, holding the carried character
-// if there is one; keeps a blank line's record, else retires it to
-// prior_line.  Called only when the active line is used up or absent.
-// Inline: it runs once per source line.
-inline scan_line* java_begin_line() {
-  scan_line* line = ctxp->active_line;
-  uint16_t carry = 0;
-  uint8_t carry_escaped = 0;
-  if (line == nullptr) {
-    line = ctxp->active_line = java_new_line();
-  } else {
-    carry = line->carry_char;
-    carry_escaped = line->carry_from_escape;
-    if (!line->blank_so_far) line = java_swap_lines(line);
-  }
-  line->length = 0;
-  line->text[0] = 0;
-  line->next_index = 0;
-  line->column_index = 0;
-  line->column_before = 0;
-  line->narrow_from = 0;
-  line->wide_extra = 0;
-  if (carry != 0) java_store_char(line, carry, carry_escaped);
-  line->carry_char = 0;
-  line->carry_from_escape = 0;
-  line->blank_so_far = 1;
-  return line;
-}
-
-// One character decoded from UTF-8 (one- to three-byte forms), or the held
-// character.
-uint16_t java_fetch_char();
-// One character after \u processing; line terminators become LF unless raw.
-uint16_t java_fetch_unicode(int raw, int* escaped);
-// Whether ch begins a line terminator; consumes its partner or carries the
-// character read ahead.
-int java_is_line_end(uint16_t ch);
-// Begins and fills the next line; returns the active line.
+// Begins and fills the next line; returns the active line.  The slow path
+// of java_next_unicode.
 scan_line* java_read_line();
 [[noreturn]] void java_unget_failed();
 
@@ -191,17 +116,17 @@ inline void java_unget_unicode() {
 // The display column before text[index] for an index below narrow_from:
 // the sum of the widths of text[0 .. index), walked from the remembered
 // answer.
-int32_t java_wide_column_at(scan_line* line, int32_t index);
+int64_t java_wide_column_at(scan_line* line, int32_t index);
 
 // The display column before text[index]: the sum of the widths of the
 // characters before it (0 <= index <= length).
-inline int32_t java_column_at(scan_line* line, int32_t index) {
+inline int64_t java_column_at(scan_line* line, int32_t index) {
   return index >= line->narrow_from ? index + line->wide_extra
                                     : java_wide_column_at(line, index);
 }
 
 // The display column reached by the characters handed out so far.
-inline int32_t java_line_column(scan_line* line) {
+inline int64_t java_line_column(scan_line* line) {
   return java_column_at(line, line->next_index);
 }
 
@@ -218,6 +143,29 @@ inline void java_append_utf8(uint16_t ch) {
     scratch_pool_add_byte(0x80 | ((ch >> 6) & 0x3F));
     scratch_pool_add_byte(0x80 | (ch & 0x3F));
   }
+}
+
+// Appends text[0 .. n), characters of U+0001 to U+007F, one byte each: what
+// java_append_utf8 would append for each.  text is inside a finished line:
+// the blocks may read up to seven characters past n, which the line's
+// slack covers.
+inline void java_append_ascii(const uint16_t* text, int32_t n) {
+  size_t size = static_cast<size_t>(n);
+#if JDECLS_SSE2
+  // Every identifier is copied so: eight characters are narrowed at a
+  // time, and what the last block writes beyond n is room of the pool,
+  // not part of the object.
+  char* to = scratch_pool_reserve(size + 8);
+  for (size_t k = 0; k < size; k += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + k),
+                     _mm_packus_epi16(v, v));
+  }
+#else
+  char* to = scratch_pool_reserve(size);
+  for (size_t k = 0; k < size; ++k) to[k] = static_cast<char>(text[k]);
+#endif
+  scratch_pool_commit(size);
 }
 
 // Text form of a character for messages: "\u%04x" when it was escaped or is

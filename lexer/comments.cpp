@@ -1,41 +1,12 @@
 // Block and documentation comment bodies.
 #include "lexer/char_input.h"
-#include "lexer/lex_rules.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "lexer/chars.h"
+#include "lexer/scanner_parts.h"
 
 static const char comment_unterminated[] =
     "Comment not terminated at end of input";
 
 namespace {
-
-// The index of the first `*`, LF or EOF_CHAR in the line from text[i] on.
-// A finished line holds LF or EOF_CHAR as its last character, so the scan
-// stops inside the line, and the line's slack makes every block of eight
-// that starts in it readable.
-int32_t comment_stop(const uint16_t* text, int32_t i) {
-#if defined(__SSE2__)
-  const __m128i star = _mm_set1_epi16('*');
-  const __m128i lf = _mm_set1_epi16(LF_CHAR);
-  const __m128i eof = _mm_set1_epi16(static_cast<int16_t>(EOF_CHAR));
-  for (;; i += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    unsigned stop = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi16(v, star),
-        _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, eof)))));
-    if (stop) return i + static_cast<int32_t>(__builtin_ctz(stop) / 2);
-  }
-#else
-  uint16_t c;
-  // One comparison passes every character above `*` other than EOF_CHAR.
-  while (static_cast<uint16_t>((c = text[i]) + 1) > '*' + 1 ||
-         (c != '*' && c != LF_CHAR && c != EOF_CHAR))
-    ++i;
-  return i;
-#endif
-}
 
 // Hands out the characters of the active line up to and including the next
 // `*` or EOF_CHAR, or else to the end of the line, and returns the last one:

@@ -3,7 +3,7 @@
 // definition: sorted, disjoint, both ends included.
 #include <cstddef>
 
-#include "lexer/lex_rules.h"
+#include "lexer/scanner_parts.h"
 
 namespace {
 

@@ -1,13 +1,10 @@
 // The literal branches of the token scanner.  They only delimit literals
 // and report malformed ones: no value is computed, every complaint is made
 // with column offset 0, and every branch still returns its token.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "driver/memory.h"
 #include "lexer/char_input.h"
-#include "lexer/lex_rules.h"
+#include "lexer/chars.h"
+#include "lexer/scanner_parts.h"
 #include "lexer/tokens.h"
 
 namespace {
@@ -36,46 +33,6 @@ uint16_t peek_next() {
   return line->next_index < line->length ? line->text[line->next_index] : 0;
 }
 
-// A character that a string literal stores as the one byte it is: U+0001 to
-// U+007F other than the double quote, the backslash and LF.
-bool is_plain_string_char(uint16_t c) {
-  return static_cast<uint16_t>(c - 1) < 0x7F && c != '"' && c != '\\' &&
-         c != LF_CHAR;
-}
-
-// The index of the first character from text[i] on that is no plain string
-// character.  The LF or EOF_CHAR that ends a finished line is none, so the
-// scan stops inside the line, and the line's slack makes every block of
-// eight that starts in it readable.  In a block, c - 1 below 0x7F is a
-// signed range test, under which every character of U+8001 and above is
-// negative and U+0000 wraps to -1.
-int32_t plain_string_end(const uint16_t* text, int32_t i) {
-#if defined(__SSE2__)
-  const __m128i one = _mm_set1_epi16(1);
-  const __m128i below = _mm_set1_epi16(-1);
-  const __m128i above = _mm_set1_epi16(0x7F);
-  const __m128i quote = _mm_set1_epi16('"');
-  const __m128i backslash = _mm_set1_epi16('\\');
-  const __m128i lf = _mm_set1_epi16(LF_CHAR);
-  for (;; i += 8) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-    __m128i off = _mm_sub_epi16(v, one);
-    __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(off, below),
-                                  _mm_cmplt_epi16(off, above));
-    __m128i special = _mm_or_si128(
-        _mm_cmpeq_epi16(v, quote),
-        _mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, lf)));
-    unsigned other = ~static_cast<unsigned>(
-                         _mm_movemask_epi8(_mm_andnot_si128(special, plain))) &
-                     0xFFFFu;
-    if (other) return i + static_cast<int32_t>(__builtin_ctz(other) / 2);
-  }
-#else
-  while (is_plain_string_char(text[i])) ++i;
-  return i;
-#endif
-}
-
 // The run of plain string characters that begins with the one just handed
 // out, appended in one step; hands out the character after it as well and
 // returns that.  The same as reading and appending them one by one: each
@@ -85,11 +42,7 @@ uint16_t take_plain_string_run() {
   const uint16_t* text = line->text;
   int32_t start = line->next_index - 1;
   int32_t end = plain_string_end(text, line->next_index);
-  int n = end - start;
-  obstack_make_room(&scratch_pool, n);
-  char* to = static_cast<char*>(obstack_next_free(&scratch_pool));
-  for (int k = 0; k < n; ++k) to[k] = static_cast<char>(text[start + k]);
-  obstack_blank_fast(&scratch_pool, n);
+  java_append_ascii(text + start, end - start);
   line->next_index = end + 1;
   return text[end];
 }
@@ -197,8 +150,11 @@ int java_lex_char_literal() {
   return CHAR_LIT_TK;
 }
 
-// The text is kept in the scratch pool but not handed to the parser.  A
-// character produced by an escape never ends the literal.
+// The text is built in the scratch pool although nothing reads it: the
+// pool's growth is part of what a run does, so a literal too long for the
+// memory ends the run with "virtual memory exhausted" as an identifier
+// would, and the memory a run takes stays what it is.  A character
+// produced by an escape never ends the literal.
 int java_lex_string_literal() {
   uint16_t c = java_next_unicode();
   while (c != '"' && c != LF_CHAR && c != EOF_CHAR) {

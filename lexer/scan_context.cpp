@@ -6,11 +6,13 @@
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
 #include "lexer/char_input.h"
+#include "lexer/line_records.h"
 #include "lexer/scanner.h"
 
 thread_local scan_context* ctxp;
 
-scan_line* java_new_line() {
+// A new line record of LINE_CHUNK characters.
+static scan_line* new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
   memset(line, 0, sizeof *line);
   line->capacity = LINE_CHUNK;
@@ -42,6 +44,27 @@ void java_start_file() {
   ctxp->active_line = nullptr;
   ctxp->held_char = 0;
   ctxp->backslash_cache_valid = 0;
+  ctxp->lines_ended = 0;
+}
+
+java_token_place java_last_token_place() {
+  java_token_place place = {ctxp->lines_ended + 1,
+                            static_cast<long>(ctxp->elc.col), 0};
+  scan_line* line = ctxp->active_line;
+  if (line == nullptr) return place;
+  // The active line holds the token; if it ended with LF, that LF is
+  // already counted.
+  if (line->length > 0 && line->text[line->length - 1] == LF_CHAR) --place.line;
+  // The end of input is the one token whose start java_lex does not set:
+  // its place is that of the EOF_CHAR it read, the last one handed out.
+  // Any other token's last character, or the character that starts no
+  // token (pushed back, so possibly at index 0), is not EOF_CHAR.
+  int32_t last = line->next_index - 1;
+  if (last >= 0 && line->text[last] == EOF_CHAR) {
+    place.at_end = 1;
+    place.column = static_cast<long>(java_column_at(line, last));
+  }
+  return place;
 }
 
 void java_grow_line(scan_line* line) {
@@ -60,8 +83,55 @@ void java_grow_line(scan_line* line) {
   line->capacity = static_cast<int32_t>(capacity);
 }
 
-// The prior line's record, released unless it can be used again.
-scan_line* java_replace_retired(scan_line* retired) {
-  free_line(retired);
-  return java_new_line();
+void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
+  if (line->length == line->capacity) java_grow_line(line);
+  if (escaped || ch == '\t') {
+    line->narrow_from = line->length + 1;
+    line->wide_extra += java_char_width(ch, escaped) - 1;
+  }
+  line->text[line->length] = ch;
+  line->from_escape[line->length] = escaped;
+  ++line->length;
+}
+
+// Makes `finished`, a line that held more than white space, the prior line
+// and returns the new active line's record, not yet emptied.  The record
+// retired from prior_line is used again when it never grew: a fresh record
+// would be the same in every field that the new line sets, and reuse
+// spares most source lines their six heap calls.
+static scan_line* swap_lines(scan_line* finished) {
+  scan_line* retired = ctxp->prior_line;
+  ctxp->prior_line = finished;
+  scan_line* line = retired;
+  if (retired == nullptr || retired->capacity != LINE_CHUNK) {
+    free_line(retired);
+    line = new_line();
+  }
+  ctxp->active_line = line;
+  return line;
+}
+
+scan_line* java_begin_line() {
+  scan_line* line = ctxp->active_line;
+  uint16_t carry = 0;
+  uint8_t carry_escaped = 0;
+  if (line == nullptr) {
+    line = ctxp->active_line = new_line();
+  } else {
+    carry = line->carry_char;
+    carry_escaped = line->carry_from_escape;
+    if (!line->blank_so_far) line = swap_lines(line);
+  }
+  line->length = 0;
+  line->text[0] = 0;
+  line->next_index = 0;
+  line->column_index = 0;
+  line->column_before = 0;
+  line->narrow_from = 0;
+  line->wide_extra = 0;
+  if (carry != 0) java_store_char(line, carry, carry_escaped);
+  line->carry_char = 0;
+  line->carry_from_escape = 0;
+  line->blank_so_far = 1;
+  return line;
 }

@@ -4,28 +4,34 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "driver/memory.h"
 #include "driver/output.h"
 #include "driver/settings.h"
 
 // ---- Report state -------------------------------------------------------
-// package_prefix and enclosing_class borrow texts made by the actions,
-// which are never freed.  enclosing_class is not restored when a nested
-// type's body ends: it names the type reported most recently.
+// package_prefix and enclosing_class borrow texts made while reading the
+// file, which stay until its end.  enclosing_class is not restored when a
+// nested type's body ends: it names the type reported most recently.
 static thread_local const char* package_prefix;
 static thread_local const char* enclosing_class;
 static thread_local int output_begun;
-// Counts `public` and `static` in modifier lists since the last reset; only
-// the grammar resets it, never the end of a file.
+// Counts `public` and `static` in modifier lists since the last reset by
+// the grammar or the start of the file.
 static thread_local int modifier_count;
 // Bracket pairs after the name in the variable_declarator_id reduced last.
 static thread_local int declarator_dims;
+
+static void forget_growing_texts();
 
 void clear_file_report() {
   output_begun = 0;
   package_prefix = nullptr;
   enclosing_class = nullptr;
+  modifier_count = 0;
+  declarator_dims = 0;
+  forget_growing_texts();
 }
 
 void note_class_declaration(const char* name) {
@@ -64,24 +70,88 @@ void note_method_declaration(const method_signature* signature) {
 
 // ---- Texts and records carried up the tree ------------------------------
 
-// A new text "<left><separator><right>".
-static char* join_texts(const char* left, char separator, const char* right) {
-  size_t left_length = strlen(left), right_length = strlen(right);
-  char* text = static_cast<char*>(alloc_kept(left_length + right_length + 2));
-  memcpy(text, left, left_length);
-  text[left_length] = separator;
-  memcpy(text + left_length + 1, right, right_length + 1);
-  return text;
+// Rules 19, 20, 24 and 89 to 91 make their text from $1 and a little more
+// on one side: "[" before an array type, ".identifier" or ",parameter"
+// after a name or a list.  Nothing reads $1 once its rule is reduced (the
+// report state takes only finished names and lists), so the new text may
+// be $1 grown where it lies; a copy at every step would keep every stage of
+// a long name or list, memory and time quadratic in its length.
+//
+// A text made here lies in a block of its own with room before or after
+// it.  The two grown most recently are remembered with their room: a
+// parameter list and the type of the parameter being read.  Any other text
+// is copied into a new block before it grows, above all an identifier of
+// the scanner, which stale cells of the value stack may share.  A new block
+// has room for as many bytes again as its text and 16 more, so the copies
+// of one text add up to a few times its final length, and the next part of
+// a short name mostly fits.
+namespace {
+struct growing_text {
+  char* text;  // none: the slot is free
+  size_t length;
+  char* block;      // the first byte of its block
+  char* block_end;  // one past the last
+};
+thread_local growing_text growing[2];  // [0] is the one grown last
+}  // namespace
+
+static void forget_growing_texts() { growing[0] = growing[1] = growing_text{}; }
+
+// The slot of `text`, moved to the front, or none.
+static growing_text* find_growing(const char* text) {
+  if (growing[0].text == text) return &growing[0];
+  if (growing[1].text != text) return nullptr;
+  std::swap(growing[0], growing[1]);
+  return &growing[0];
 }
 
-// A new text of `dims` "[" followed by `type`; the type itself when dims is 0.
+// `text` (`length` bytes) copied into a new block with at least `before`
+// bytes of room before it and `after` bytes after its terminating zero,
+// remembered as the one grown last.  `slot` is the text's slot, or none.
+static growing_text* copy_with_room(growing_text* slot, const char* text,
+                                    size_t length, size_t before, size_t after) {
+  size_t room_before = before > 0 ? before + length + 16 : 0;
+  size_t size = room_before + length + 1 + (after > 0 ? after + length + 16 : 0);
+  char* block = static_cast<char*>(alloc_kept(size));
+  memcpy(block + room_before, text, length + 1);
+  if (slot == nullptr) {
+    growing[1] = growing[0];
+    slot = &growing[0];
+  }
+  *slot = {block + room_before, length, block, block + size};
+  return slot;
+}
+
+// "<text><separator><tail>", grown from text.
+static char* append_text(char* text, char separator, const char* tail) {
+  size_t tail_length = strlen(tail);
+  growing_text* grown = find_growing(text);
+  if (grown == nullptr)
+    grown = copy_with_room(nullptr, text, strlen(text), 0, tail_length + 1);
+  else if (static_cast<size_t>(grown->block_end - grown->text) <
+           grown->length + tail_length + 2)
+    grown = copy_with_room(grown, text, grown->length, 0, tail_length + 1);
+  char* end = grown->text + grown->length;
+  *end = separator;
+  memcpy(end + 1, tail, tail_length + 1);
+  grown->length += tail_length + 1;
+  return grown->text;
+}
+
+// `dims` "[" followed by `type`, grown from type; the type itself when dims
+// is 0.
 static char* array_of(int dims, char* type) {
   if (dims <= 0) return type;
-  size_t type_length = strlen(type);
-  char* text = static_cast<char*>(alloc_kept(dims + type_length + 1));
-  memset(text, '[', dims);
-  memcpy(text + dims, type, type_length + 1);
-  return text;
+  size_t count = static_cast<size_t>(dims);
+  growing_text* grown = find_growing(type);
+  if (grown == nullptr)
+    grown = copy_with_room(nullptr, type, strlen(type), count, 0);
+  else if (static_cast<size_t>(grown->text - grown->block) < count)
+    grown = copy_with_room(grown, type, grown->length, count, 0);
+  grown->text -= count;
+  memset(grown->text, '[', count);
+  grown->length += count;
+  return grown->text;
 }
 
 static method_signature* new_signature(char* name, char* param_types) {
@@ -97,17 +167,8 @@ static void count_modifier(int32_t code) {
 }
 
 // ---- The actions --------------------------------------------------------
-
-// The rules that have a case below.
-constexpr int action_rules[] = {10, 11, 12, 19, 20, 24, 38, 46, 47, 48,
-                                50, 71, 76, 77, 83, 84, 85, 86, 89, 90,
-                                91, 103, 105, 118, 119, 120, 121, 149};
-
-bool grammar_rule_has_action(int rule) {
-  for (int r : action_rules)
-    if (r == rule) return true;
-  return false;
-}
+// The rules with a case below are those marked "{action}" in
+// parser/java.grammar.
 
 // $k of a rule with n symbols is top[k - n].
 #define S(k, n) top[(k) - (n)]
@@ -128,7 +189,7 @@ bool run_grammar_action(int rule, token_value* top, token_value* result) {
       result->id_text = array_of(1, S(1, 3).id_text);
       break;
     case 24: /* (24) qualified_name: name DOT_TK identifier */
-      result->id_text = join_texts(S(1, 3).id_text, '.', S(3, 3).id_text);
+      result->id_text = append_text(S(1, 3).id_text, '.', S(3, 3).id_text);
       break;
     case 38: /* (38) package_declaration: PACKAGE_TK name SC_TK */
       package_prefix = S(2, 3).id_text;
@@ -174,7 +235,7 @@ bool run_grammar_action(int rule, token_value* top, token_value* result) {
       break;
     case 89: /* (89) formal_parameter_list: formal_parameter_list C_TK
                 formal_parameter */
-      result->id_text = join_texts(S(1, 3).id_text, ',', S(3, 3).id_text);
+      result->id_text = append_text(S(1, 3).id_text, ',', S(3, 3).id_text);
       break;
     case 90: /* (90) formal_parameter: type variable_declarator_id */
       result->id_text = array_of(declarator_dims, S(1, 2).id_text);

@@ -19,23 +19,22 @@ struct method_signature {
 // and positions 0 and below reach the values under the rule (the mid-rule
 // rules read their class name there).  *result holds $1 on entry (garbage for
 // an empty rule) and the rule's value on return.  Returns false, having
-// done nothing, for a rule without an action.
+// done nothing, for a rule without an action.  The parser folds reductions
+// by action-less rules of length 1 into its tables, so the rules with an
+// action must be exactly those the grammar marks "{action}"; a test checks
+// every rule.
 bool run_grammar_action(int rule, token_value* top, token_value* result);
-
-// Whether rule `rule` has an action (run_grammar_action does something).
-// The parser folds reductions by action-less rules of length 1 into its
-// tables, so this must agree with the switch; a test checks every rule.
-bool grammar_rule_has_action(int rule);
 
 // Prints the type's name when the class list is asked for, and makes it the
 // most recently reported type.
 void note_class_declaration(const char* name);
 // Prints the most recently reported type for the first main method of a file.
 void note_method_declaration(const method_signature* signature);
-// Empties the per-file report state (the package, the most recently
-// reported type, whether anything was printed) after each file.  The
-// modifier count and the declarator dimensions carry over, as they always
-// have: only the grammar's own resets clear them.
+// Empties the per-file report state after each file: the package, the
+// most recently reported type, whether anything was printed, the modifier
+// count and the declarator dimensions, so that a file's report depends on
+// that file alone.  It also drops every text the actions made, which is
+// what lets release_file_memory reuse their blocks.
 void clear_file_report();
 
 #endif

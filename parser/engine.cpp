@@ -36,32 +36,6 @@ inline int symbol_of(int code) {
   return symbol_of_code[code];
 }
 
-// Finds the entry of key `key` in the packed row or column starting at
-// `base`; false when the slot is out of range or belongs to another row or
-// column (a base of NO_ROW is always out of range).
-inline bool packed_find(int base, int key, int* entry) {
-  int slot = base + key;
-  if (slot < 0 || slot > PACKED_LAST || packed_keys[slot] != key) return false;
-  *entry = packed_entries[slot];
-  return true;
-}
-
-// The action of `state` on terminal `symbol`, from the packed tables: > 0
-// shift (FINAL_STATE: accept), < 0 reduce by minus the rule, 0 syntax error.
-int packed_action(int state, int symbol) {
-  int entry;
-  if (!packed_find(state_row_base[state], symbol, &entry))
-    return -state_default_rule[state];
-  return entry == NO_ROW ? 0 : entry;
-}
-
-int packed_goto(int from_state, int nonterminal) {
-  int target;
-  if (packed_find(nonterminal_column_base[nonterminal], from_state, &target))
-    return target;
-  return nonterminal_default_state[nonterminal];
-}
-
 // The packed tables unfolded into one entry per (state, terminal) and per
 // (state, nonterminal), built from them by the lookups above the first time
 // a file is parsed: a step of the parse is then a single load.  Symbol
@@ -113,7 +87,7 @@ int landing_state(int below, int state) {
 
 void unfold_tables() {
   for (int rule = 1; rule <= RULE_COUNT; ++rule) {
-    rules[rule].kind = grammar_rule_has_action(rule) ? RULE_WITH_ACTION
+    rules[rule].kind = rule_has_action[rule] ? RULE_WITH_ACTION
                        : rule_length[rule] == 1     ? RULE_PLAIN_UNIT
                                                     : RULE_PLAIN;
     rules[rule].length = static_cast<uint8_t>(rule_length[rule]);
@@ -184,7 +158,11 @@ int chain_end(int below, int state, int symbol, int rule) {
   uint32_t key = (static_cast<uint32_t>(below) << 19) |
                  (static_cast<uint32_t>(state) << 9) |
                  static_cast<uint32_t>(symbol);  // a dense_actions column
-  chain_entry& entry = chain_cache[(key * 2654435761u) >> 20 & (CHAIN_CACHE_SIZE - 1)];
+  // Multiplying by 2^32 divided by the golden ratio and keeping the top 12
+  // bits spreads keys that differ in a few low bits (neighbouring states
+  // and symbols) over the whole cache.
+  static_assert(CHAIN_CACHE_SIZE == 1 << 12, "the index keeps 12 bits");
+  chain_entry& entry = chain_cache[(key * 2654435761u) >> 20];
   if (entry.key == key) return entry.end_state;
   for (;;) {
     state = goto_state(below, rule);
@@ -227,18 +205,18 @@ bool grow_stacks(parse_stacks* s, int top, int16_t* initial_states) {
 }
 
 // Error recovery: the index of the nearest state, from the top down, with an
-// action on the error token, and that action in *action (0: none at all).
-int find_error_state(const int16_t* states, int top, int* action) {
+// action on the error token, and that action (0: none at all, top 0).
+struct error_state {
+  int top;
+  int action;
+};
+error_state find_error_state(const int16_t* states, int top) {
   for (; top >= 0; --top) {
     int entry;
-    if (packed_find(state_row_base[states[top]], ERROR_SYMBOL, &entry) &&
-        entry != 0 && entry != NO_ROW) {
-      *action = entry;
-      return top;
-    }
+    if (packed_find(state_row_base[states[top]], ERROR_SYMBOL, &entry))
+      return {top, entry};
   }
-  *action = 0;
-  return 0;
+  return {0, 0};
 }
 
 }  // namespace
@@ -286,8 +264,36 @@ int parse_source() {
       continue;
     }
 
+    // A syntax error: recover through the error token, which yields a
+    // reduction, a shift of the error token, acceptance, or giving up.
+    // Marked unlikely so that the compiler keeps it off the path of the
+    // ordinary steps, which it otherwise lays out around it.
+    bool error_token = false;
+    if (__builtin_expect(action == 0, 0)) {
+      if (recovery_count == 0) syntax_complaint("parse error");
+      if (recovery_count == 3) {
+        // No token was shifted since the last recovery began: drop the
+        // offending token so that recovery cannot loop on it.
+        if (lookahead == 0) {
+          result = 1;
+          break;
+        }
+        lookahead = NO_LOOKAHEAD;
+      }
+      recovery_count = 3;
+      error_state found =
+          find_error_state(s.states, static_cast<int>(state_top - s.states));
+      state_top = s.states + found.top;
+      value_top = s.values + found.top;
+      action = found.action;
+      if (action == 0) {
+        result = 1;
+        break;
+      }
+      error_token = true;
+    }
+
     if (action < 0) {
-    reduce:
       int rule = -action;
       assert(rule >= 1 && rule <= RULE_COUNT);
       const rule_info info = rules[rule];
@@ -307,38 +313,14 @@ int parse_source() {
     } else if (action == FINAL_STATE) {
       result = 0;
       break;
-    } else if (action > 0) {
-      if (lookahead != 0) lookahead = NO_LOOKAHEAD;
-      value_top[1] = lookahead_value;
-      if (recovery_count > 0) --recovery_count;
-      state = action;
     } else {
-      // Syntax error: recover through the error token, or give up.
-      if (recovery_count == 0) syntax_complaint("parse error");
-      if (recovery_count == 3) {
-        // No token was shifted since the last recovery began: drop the
-        // offending token so that recovery cannot loop on it.
-        if (lookahead == 0) {
-          result = 1;
-          break;
-        }
-        lookahead = NO_LOOKAHEAD;
+      // A shift of the lookahead, or of the error token, which takes the
+      // lookahead's value and leaves the lookahead to be read next.
+      value_top[1] = lookahead_value;
+      if (!error_token) {
+        if (lookahead != 0) lookahead = NO_LOOKAHEAD;
+        if (recovery_count > 0) --recovery_count;
       }
-      recovery_count = 3;
-      int top = find_error_state(s.states, static_cast<int>(state_top - s.states),
-                                 &action);
-      state_top = s.states + top;
-      value_top = s.values + top;
-      if (action == 0) {
-        result = 1;
-        break;
-      }
-      if (action == FINAL_STATE) {
-        result = 0;
-        break;
-      }
-      if (action < 0) goto reduce;
-      value_top[1] = lookahead_value;  // the value of the error token
       state = action;
     }
 

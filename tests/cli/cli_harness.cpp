@@ -91,6 +91,10 @@ void run_cli_case(const cli_case& c) {
   std::string dir = make_temp_dir();
   ASSERT_FALSE(dir.empty());
   for (const auto& file : c.files) write_file(dir + "/" + file.first, file.second);
+  for (const auto& link : c.symlinks)
+    ASSERT_EQ(symlink(link.second.c_str(), (dir + "/" + link.first).c_str()), 0);
+  for (const auto& link : c.hard_links)
+    ASSERT_EQ(::link((dir + "/" + link.second).c_str(), (dir + "/" + link.first).c_str()), 0);
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
   ASSERT_EQ(pipe(in_pipe), 0);
@@ -109,7 +113,14 @@ void run_cli_case(const cli_case& c) {
       dup2(fd, 1);
     }
     dup2(err_pipe[1], 2);
-    dup2(in_pipe[0], 0);
+    if (!c.stdin_path.empty()) {
+      int fd = open(c.stdin_path.c_str(), O_RDONLY);
+      if (fd < 0) _exit(127);
+      dup2(fd, 0);
+      close(fd);
+    } else {
+      dup2(in_pipe[0], 0);
+    }
     if (c.address_space_limit != 0) {
       struct rlimit limit;
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(c.address_space_limit);
@@ -120,6 +131,7 @@ void run_cli_case(const cli_case& c) {
     close(err_pipe[0]); close(err_pipe[1]);
     std::string binary = c.binary.empty() ? JDECLS_BINARY : c.binary;
     std::string name = fs::path(binary).filename().string();
+    for (int fd : c.closed_descriptors) close(fd);
     std::vector<char*> argv;
     argv.push_back(name.data());
     for (const auto& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));

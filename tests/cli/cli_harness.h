@@ -29,7 +29,16 @@ struct cli_case {
   long address_space_limit = 0;
   // The program to run, when not build/jdecls.
   std::string binary = {};
-  // The bytes the program reads on standard input.
+  // Links made in the working directory after the files: link path, target.
+  std::vector<std::pair<std::string, std::string>> symlinks = {};
+  std::vector<std::pair<std::string, std::string>> hard_links = {};
+  // When set, standard input comes from this path instead of the runner's.
+  std::string stdin_path = {};
+  // Descriptors (0, 1, 2) that the tool starts with closed: what it writes
+  // to a closed 1 or 2 reaches no pipe, so the expected text is empty.
+  std::vector<int> closed_descriptors = {};
+  // The bytes the program reads on standard input, when stdin_path is not
+  // set.
   std::string stdin_bytes = {};
 };
 

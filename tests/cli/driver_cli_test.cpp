@@ -18,12 +18,12 @@ TEST(CommandLine, ModesAndWarnings) {
        {empty_java}, {"-o", "out.txt", "a.java"}, "", "", 0,
        {}, {"out.txt"}},
       {"unknown options warn, each on its own line, and the run goes on",
-       {empty_java}, {"-x", "--list-class", "-", "--", "a.java", "--LIST-CLASS"},
+       {empty_java}, {"-x", "--list-class", "-", "a.java", "--LIST-CLASS", "---"},
        "",
        "jdecls: warning: Unrecognized argument `-x'\n"
        "jdecls: warning: Unrecognized argument `-'\n"
-       "jdecls: warning: Unrecognized argument `--'\n"
-       "jdecls: warning: Unrecognized argument `--LIST-CLASS'\n",
+       "jdecls: warning: Unrecognized argument `--LIST-CLASS'\n"
+       "jdecls: warning: Unrecognized argument `---'\n",
        0},
       {"no joined or abbreviated forms", {}, {"-oout.txt", "--list"}, "",
        "jdecls: warning: Unrecognized argument `-oout.txt'\n"
@@ -83,6 +83,152 @@ TEST(CommandLine, SourceFiles) {
       {"files that print nothing add no line",
        {empty_java, b_java}, {"--list-class", "--list-filename", "a.java", "b.java"},
        "", "", 0},
+  });
+}
+
+const char* usage =
+    "Usage: jdecls --list-class [--list-filename] [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --print-main [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --help | --version\n"
+    "List the classes and interfaces that Java source files (Java 1.1) declare,\n"
+    "or the class that declares the main method; one line per file.\n"
+    "\n"
+    "  --list-class     list the classes and interfaces each file declares\n"
+    "  --list-filename  with --list-class, begin each line with the file's name\n"
+    "  --print-main     print the class that declares the main method\n"
+    "  -o FILE          write the report to FILE instead of standard output\n"
+    "  --files-from FILE\n"
+    "                   read more file names from FILE (- for standard input),\n"
+    "                   one per line, after those on the command line\n"
+    "  --files0-from FILE\n"
+    "                   the same, with each name ended by NUL (find -print0)\n"
+    "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
+    "                   output is that of one thread, in input order\n"
+    "  --warn-stops     warn for each file whose parse stopped at a syntax error\n"
+    "  --               end of options: every later argument is a file name\n"
+    "  --help           print this help and exit\n"
+    "  --version        print the version and exit\n"
+    "\n"
+    "An unknown or misspelt option is only a warning: the run goes on and the\n"
+    "exit status stays 0.  Scripts should treat any output on standard error\n"
+    "as a failure, for example:\n"
+    "  errors=$(jdecls --list-class -o out.txt \"$@\" 2>&1) && [ -z \"$errors\" ]\n"
+    "Write ./* or -- before a glob, so that no file name is taken for an option.\n"
+    "\n"
+    "Full documentation: man jdecls\n";
+const std::string version = std::string("jdecls ") + JDECLS_VERSION + "\n";
+const std::pair<std::string, std::string> a_class = {"A.java", "class A {}\n"};
+
+TEST(CommandLine, HelpAndVersion) {
+  run_cli_cases({
+      {"--help", {}, {"--help"}, usage, "", 0},
+      {"--version", {}, {"--version"}, version, "", 0},
+      {"the first of them wins over everything else: no warning, nothing opened",
+       {empty_java},
+       {"-x", "--print-main", "--list-class", "-o", "out.txt", "missing.java",
+        "--version", "--help"},
+       version, "", 0, {}, {"out.txt"}},
+      {"--help as the operand of -o names the output file",
+       {empty_java}, {"--list-class", "-o", "--help", "a.java"}, "", "", 0,
+       {"--help"}},
+      {"--version as the operand of a list option names the list",
+       {empty_java, {"--version", "a.java\n"}},
+       {"--list-class", "--files-from", "--version"}, "", "", 0},
+      {"--version after -- names a source file",
+       {}, {"--list-class", "--", "--version"}, "",
+       "jdecls: error: File not found `--version'\n", 1},
+  });
+}
+
+TEST(CommandLine, EndOfOptions) {
+  run_cli_cases({
+      {"after -- every argument is a source file, dashes and all",
+       {{"-o", "class O {}"}, {"-x.java", "class X {}"}},
+       {"--list-class", "--list-filename", "--", "-o", "-x.java"},
+       "-o: O \n-x.java: X \n", "", 0},
+      {"options after -- are file names too",
+       {a_class}, {"--", "--list-class", "A.java"}, "", "", 0},
+      {"a second -- is a file name",
+       {}, {"--list-class", "--", "--"}, "", "jdecls: error: File not found `--'\n", 1},
+      {"-- as the operand of -o names the output file, and ends nothing",
+       {a_class}, {"--list-class", "-o", "--", "-x", "A.java"}, "",
+       "jdecls: warning: Unrecognized argument `-x'\n", 0, {}, {},
+       {{"--", "A \n"}}},
+  });
+}
+
+TEST(CommandLine, OutputFileThatIsAnInput) {
+  const std::string a_main = "class A { public static void main(String[] a) {} }\n";
+  const std::pair<std::string, std::string> a_java = {"A.java", a_main};
+  cli_case through_symlink_output{
+      "through a symbolic link named by -o", {a_java},
+      {"--list-class", "-o", "link.java", "A.java"}, "",
+      "jdecls: error: Output file `link.java' is also an input\n", 1,
+      {}, {}, {a_java}};
+  through_symlink_output.symlinks = {{"link.java", "A.java"}};
+  cli_case through_symlink_source = through_symlink_output;
+  through_symlink_source.name = "through a symbolic link named as a source";
+  through_symlink_source.args = {"--list-class", "-o", "A.java", "link.java"};
+  through_symlink_source.expected_stderr =
+      "jdecls: error: Output file `A.java' is also an input\n";
+  cli_case through_hard_link{
+      "through a hard link", {a_java},
+      {"--print-main", "-o", "hard.java", "A.java"}, "",
+      "jdecls: error: Output file `hard.java' is also an input\n", 1,
+      {}, {}, {a_java, {"hard.java", a_main}}};
+  through_hard_link.hard_links = {{"hard.java", "A.java"}};
+  run_cli_cases({
+      {"-o naming the source: nothing is emptied", {a_java},
+       {"--list-class", "-o", "A.java", "A.java"}, "",
+       "jdecls: error: Output file `A.java' is also an input\n", 1,
+       {}, {}, {a_java}},
+      {"-o naming a later source, checked before any file is read",
+       {a_java, {"out.java", "class Out {}"}},
+       {"--list-class", "-o", "out.java", "A.java", "missing.java", "out.java"}, "",
+       "jdecls: error: Output file `out.java' is also an input\n", 1,
+       {}, {}, {a_java, {"out.java", "class Out {}"}}},
+      through_symlink_output,
+      through_symlink_source,
+      through_hard_link,
+      {"a new -o file is created as before, even when also named as a source",
+       {a_java}, {"--list-class", "-o", "new.java", "A.java", "new.java"}, "", "", 0,
+       {}, {}, {{"new.java", "A \n"}}},
+      {"/dev/null is not a regular file: not compared",
+       {a_java}, {"--list-class", "-o", "/dev/null", "/dev/null", "A.java"}, "", "", 0},
+      {"/dev/stdout on a pipe is not compared",
+       {a_java}, {"--list-class", "-o", "/dev/stdout", "A.java"}, "A \n", "", 0},
+  });
+}
+
+// The case run with descriptor fd closed.
+cli_case closing(int fd, cli_case c) {
+  c.closed_descriptors = {fd};
+  return c;
+}
+
+TEST(CommandLine, StandardDescriptors) {
+  const std::string cannot_write = "jdecls: error: Can't write standard output\n";
+  cli_case from_stdin{"/dev/stdin as a source file", {a_class},
+                      {"--list-class", "/dev/stdin"}, "A \n", "", 0};
+  from_stdin.stdin_path = "A.java";
+  run_cli_cases({
+      closing(2, {"stderr closed: a diagnostic does not land in the -o file",
+                  {a_class}, {"--list-class", "-o", "out.txt", "A.java", "nope.java"},
+                  "", "", 1, {}, {}, {{"out.txt", "A \n"}}}),
+      closing(1, {"stdout closed: the report fails as it always did",
+                  {a_class}, {"--list-class", "A.java"}, "", cannot_write, 1}),
+      closing(1, {"stdout closed: so does a report that writes nothing",
+                  {empty_java}, {"--list-class", "a.java"}, "", cannot_write, 1}),
+      closing(1, {"stdout closed: so does --help", {}, {"--help"}, "", cannot_write, 1}),
+      closing(1, {"stdout closed: -o /dev/stdout still cannot be opened",
+                  {a_class}, {"--list-class", "-o", "/dev/stdout", "A.java"}, "",
+                  "jdecls: error: Can't open output file `/dev/stdout'\n", 1}),
+      closing(1, {"stdout closed: an -o file gets the report",
+                  {a_class}, {"--list-class", "-o", "out.txt", "A.java"}, "", "", 0,
+                  {}, {}, {{"out.txt", "A \n"}}}),
+      closing(0, {"stdin closed: /dev/stdin reads as /dev/null",
+                  {}, {"--list-class", "/dev/stdin"}, "", "", 0}),
+      from_stdin,
   });
 }
 

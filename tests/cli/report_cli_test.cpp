@@ -148,6 +148,118 @@ TEST(Reports, SyntaxErrorsKeepWhatWasPrinted) {
   });
 }
 
+// --warn-stops over one file T.java: the exact report, and the place of the
+// warning ("LINE:COLUMN"), or none when the parse did not stop.
+struct stop_case {
+  const char* name;
+  std::string source;
+  std::string expected;
+  std::string stopped_at;
+};
+
+TEST(Reports, WarnStopsPlacesWhereTheParseStopped) {
+  const std::vector<stop_case> cases = {
+      {"generics: at the <", "class A {}\nclass B<T> {}\nclass C {}\n",
+       "A B \n", "2:8"},
+      {"an annotation in a class body: at the @",
+       "class A {\n    @Override public String toString() { return null; }\n}\n"
+       "class B {}\n",
+       "A \n", "2:5"},
+      {"an annotation before the first class: the input ends at the @, and "
+       "the empty file is accepted",
+       "@Deprecated\nclass A {}\n", "", "1:1"},
+      {"an enum: at the word enum", "package p;\nclass A {}\nenum E { X, Y }\n"
+       "class C {}\n", "p.A \n", "3:1"},
+      {";; in a class body: at the second ;", "class A { int x;; }\nclass B {}\n",
+       "A \n", "1:17"},
+      {";; after the package: at the import", "package p;;\nimport a.b;\nclass A {}\n",
+       "", "2:1"},
+      {"the end of input inside a class: after the last line end",
+       "class A {\n\tvoid f() {\n", "A \n", "3:1"},
+      {"the end of input on the last line", "class A {", "A \n", "1:10"},
+      {"CR LF, CR, LF and LF CR each end one line; a tab counts 8 columns",
+       "class A {}\r\n\rclass B {}\n\n\r\tclass C<T> {}", "A B C \n", "6:16"},
+      {"escaped line ends count; an escape counts 6 columns",
+       "class A {}\\u000a\\u000d\\u000aclass \\u0042<T> {}", "A B \n", "3:13"},
+      {"a recovered error is not reported (rule 259)",
+       "class A { void m() { f(a, ); } }\nclass B {}\n", "A B \n", ""},
+      {"a recovered error is not reported (rule 225)",
+       "class A { void m() { synchronized (this) } }\nclass B {}\n", "A B \n", ""},
+      {"a file that parses whole gets no warning", "class A {}\n", "A \n", ""},
+  };
+  for (const auto& sc : cases) {
+    std::string warning;
+    if (!sc.stopped_at.empty())
+      warning = "jdecls: warning: T.java:" + sc.stopped_at +
+                ": parse stopped at a syntax error; later declarations are not "
+                "listed\n";
+    run_cli_case({sc.name, {{"T.java", sc.source}},
+                  {"--list-class", "--warn-stops", "T.java"}, sc.expected, warning, 0});
+  }
+}
+
+TEST(Reports, WarnStopsAcrossFiles) {
+  std::string deep_too = "class A { int x = " + std::string(9988, '(') + "1" +
+                         std::string(9988, ')') + "; } class B {}";
+  run_cli_cases({
+      {"each stopped file gets its warning, the name as given, in --print-main too",
+       {{"%s%n.java", "class A<T> {}"}, {"b.java", "class B {}"},
+        {"c.java", "class C { public static void main(String[] a) {} ;; }"}},
+       {"--print-main", "--warn-stops", "%s%n.java", "b.java", "c.java"}, "C\n",
+       "jdecls: warning: %s%n.java:1:8: parse stopped at a syntax error; later "
+       "declarations are not listed\n"
+       "jdecls: warning: c.java:1:51: parse stopped at a syntax error; later "
+       "declarations are not listed\n",
+       0},
+      {"the parser's stack limit", {{"deep.java", deep_too}},
+       {"--list-class", "--warn-stops", "deep.java"}, "A \n",
+       "jdecls: warning: deep.java:1:10008: parse stopped at the parser's stack "
+       "limit; later declarations are not listed\n",
+       0},
+  });
+}
+
+// `count` copies of `piece`, each after the first preceded by `separator`.
+std::string joined(const std::string& piece, const char* separator, int count) {
+  std::string text = piece;
+  for (int i = 1; i < count; ++i) text += separator + piece;
+  return text;
+}
+
+TEST(Reports, LongNamesListsAndArraysNeedMemoryLinearInTheirLength) {
+  // Each source is some 60 to 90 KB.  Texts copied whole at every part
+  // would need about a gigabyte; grown in place they fit the limit many
+  // times over.
+  std::string name = joined("a", ".", 30000);
+  std::string params;
+  for (int i = 0; i < 10000; ++i)
+    params += (i > 0 ? ", int a" : "int a") + std::to_string(i);
+  struct shape {
+    const char* name;
+    std::string source;
+    std::vector<std::string> options;
+    std::string expected;
+  };
+  const shape shapes[] = {
+      {"a long package name", "package " + name + "; class Z {}", list,
+       name + ".Z \n"},
+      {"a long import", "import " + name + "; class Z {}", list, "Z \n"},
+      {"a long field type", "class Z { " + name + " x; }", list, "Z \n"},
+      {"many array brackets", "class Z { int" + joined("[]", "", 30000) + " x; }",
+       list, "Z \n"},
+      {"many parameters", "class Z { void f(" + params + ") {} }", list, "Z \n"},
+      {"many parameters of a main method",
+       "class Z { public static void main(String[] a, " + params + ") {} }",
+       main_class, ""},
+  };
+  for (const shape& s : shapes) {
+    cli_case c{s.name, {{"T.java", s.source}}, s.options, s.expected, "", 0};
+    c.args.push_back("T.java");
+    c.address_space_limit = 32L << 20;
+    run_cli_case(c);
+  }
+}
+
 TEST(Reports, FilesAndLines) {
   run_cli_cases({
       {"package prefixes do not carry to the next file",
@@ -165,13 +277,21 @@ TEST(Reports, FilesAndLines) {
        {{"a.java", "class A {}"}, {"b.java", "class B {}"}},
        {"--list-class", "a.java", "missing.java", "b.java"}, "A \n",
        "jdecls: error: File not found `missing.java'\n", 1},
-      {"the modifier count carries over from a file that stopped in a list "
-       "(on one thread: each worker keeps its own)",
+      // A file's report depends on that file alone: the modifiers counted
+      // by a file whose parse stopped inside a modifier list count nothing
+      // in the next file, in either order.
+      {"a count left by a file that stopped in a list does not carry over",
        {{"a.java", "public static"}, {"b.java", "class M { final void main(String[] a) {} }"}},
-       {"--print-main", "-j", "1", "a.java", "b.java"}, "M\n", "", 0},
-      {"without the carry-over the same method does not qualify",
+       {"--print-main", "a.java", "b.java"}, "", "", 0},
+      {"the same method alone does not qualify either",
        {{"b.java", "class M { final void main(String[] a) {} }"}},
        {"--print-main", "b.java"}, "", "", 0},
+      {"a main method after a file that stopped in a list",
+       {{"A.java", "public"}, {"B.java", "class B { public static void main(String[] a) {} }"}},
+       {"--print-main", "A.java", "B.java"}, "B\n", "", 0},
+      {"the same two files the other way round",
+       {{"A.java", "public"}, {"B.java", "class B { public static void main(String[] a) {} }"}},
+       {"--print-main", "B.java", "A.java"}, "B\n", "", 0},
       {"the report goes to the -o file",
        {{"a.java", "class A {}"}}, {"--list-class", "-o", "out.txt", "a.java"},
        "", "", 0, {}, {}, {{"out.txt", "A \n"}}},

@@ -180,6 +180,29 @@ TEST(Jobs, FatalErrorsEndTheRunInInputOrder) {
   run_cli_cases(cases);
 }
 
+// What a worker would write to standard error waits for its file's turn.
+TEST(Jobs, WarningsAndRefusalsInInputOrder) {
+  const file_list files = with(with(abc, "G.java", "class G<T> {}"), "list.txt",
+                               "A.java\nout.txt\nB.java\n");
+  const std::string stop =
+      "jdecls: warning: G.java:1:8: parse stopped at a syntax error; later "
+      "declarations are not listed\n";
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "8"}) {
+    cases.push_back({"--warn-stops lines in input order", files,
+                     {"--list-class", "--warn-stops", "-j", jobs, "G.java",
+                      "A.java", "G.java", "B.java", "G.java"},
+                     "G \nA \nG \nB \nG \n", stop + stop + stop, 0});
+    cases.push_back({"a listed name that is the -o file ends the run there",
+                     files,
+                     {"--list-class", "-j", jobs, "-o", "out.txt", "C.java",
+                      "--files-from", "list.txt"},
+                     "", "jdecls: error: Output file `out.txt' is also an input\n",
+                     1, {}, {}, {{"out.txt", "C \nA \n"}}});
+  }
+  run_cli_cases(cases);
+}
+
 // A line longer than one atomic write goes out as it grows; the lines
 // around it stay whole, and a worker's long line comes in its turn.
 TEST(Jobs, LongLinesInOrder) {

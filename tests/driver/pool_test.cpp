@@ -1,5 +1,7 @@
-// The scratch pool keeps finished texts in place and whole.
+// The scratch pool keeps finished texts in place and whole; after a file
+// its memory and that of the kept blocks serve the next file.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstring>
 #include <string>
@@ -41,6 +43,44 @@ TEST_F(ScratchPool, EmptyObjectIsJustItsTerminator) {
   char* second = build_text("b");
   EXPECT_EQ(first[0], '\0');
   EXPECT_STREQ(second, "b");
+}
+
+// What one file makes: pool texts and kept blocks, mostly small, a few of
+// them larger than a chunk, all checked whole at the end.  Returns the
+// first pool text and the first kept block.
+std::pair<char*, char*> make_a_file(int seed) {
+  std::vector<std::pair<char*, std::string>> made;
+  char* first_kept = nullptr;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = "file" + std::to_string(seed) + "text" + std::to_string(i);
+    if (i % 5000 == 4999) text += std::string(100000, 'k');
+    made.emplace_back(build_text(text), text);
+    char* kept = strdup_checked(text.c_str());
+    if (first_kept == nullptr) first_kept = kept;
+    made.emplace_back(kept, text);
+  }
+  for (const auto& entry : made) EXPECT_EQ(std::string(entry.first), entry.second);
+  return {made[0].first, first_kept};
+}
+
+size_t heap_in_use() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+TEST_F(ScratchPool, EachFileReusesTheMemoryOfTheOneBefore) {
+  release_file_memory();
+  std::pair<char*, char*> first = make_a_file(0);
+  release_file_memory();
+  size_t after_one = heap_in_use();
+  for (int file = 1; file <= 10; ++file) {
+    std::pair<char*, char*> again = make_a_file(file);
+    EXPECT_EQ(again.first, first.first) << "the pool starts again at its first object";
+    EXPECT_EQ(again.second, first.second) << "the kept chunks are carved again";
+    release_file_memory();
+  }
+  // Spare chunks stay for the next file; nothing else does.
+  EXPECT_LE(heap_in_use(), after_one);
 }
 
 TEST(StrdupChecked, CopiesIntoANewBlock) {

@@ -24,6 +24,14 @@ cmake --build "$build" -j --target jdecls_fuzz > /dev/null
 mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
 cp "$root"/examples/*.java "$root"/examples/*/*.java "$root"/examples/*/*/*.java \
   "$work/seeds/" 2>/dev/null || true
+# The hostile shapes, cut to fit -max_len: long dotted names (an import, a
+# field type, a package before many classes), many brackets, many parameters.
+hostile() { awk -v n="$2" "BEGIN { $3 }" > "$work/seeds/hostile_$1.java"; }
+hostile import 20000 'printf "import a"; for (i = 1; i < n; i++) printf ".a"; print "; class Z {}"'
+hostile field_type 20000 'printf "class Z { a"; for (i = 1; i < n; i++) printf ".a"; print " x; }"'
+hostile brackets 20000 'printf "class Z { int"; for (i = 0; i < n; i++) printf "[]"; print " x; }"'
+hostile parameters 5000 'printf "class Z { void f(int a0"; for (i = 1; i < n; i++) printf ", int a%d", i; print ") {} }"'
+hostile package_line 4000 'printf "package "; for (i = 0; i < 20000; i++) printf "p"; print ";"; for (i = 0; i < n; i++) print "class C{}"'
 corpus=${JAVA_CORPUS:-$root/../shared/corpus}
 if [ -d "$corpus" ]; then
   find "$corpus" -name '*.java' -size -20k | sort | awk 'NR % 250 == 1' |

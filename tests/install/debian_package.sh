@@ -1,16 +1,18 @@
 #!/bin/sh
-# Usage: debian_package.sh CPACK BUILD_DIR SOURCE_DIR WORK_DIR VERSION
+# Usage: debian_package.sh CPACK BUILD_DIR SOURCE_DIR WORK_DIR VERSION CONFIG [LINTIAN]
 # Builds the Debian package from the build tree and checks its control
-# fields, its file list, and that the packaged binary runs.
+# fields, its file list, the copyright file and the changelog, that the
+# binary is stripped and hardened, that the packaged binary runs, and what
+# lintian says of it when lintian is installed.
 set -eu
-cpack=$1 build=$2 source=$3 work=$4 version=$5
+cpack=$1 build=$2 source=$3 work=$4 version=$5 config=$6 lintian=${7:-}
 if ! command -v dpkg-deb >/dev/null; then
   echo "dpkg-deb not found (not a Debian system): skipped"
   exit 77
 fi
 # Without it cpack fails, because Depends is computed from the binary.
 command -v dpkg-shlibdeps >/dev/null || {
-  echo "dpkg-shlibdeps not found: install the package dpkg-dev"; exit 1; }
+  echo "dpkg-shlibdeps not found (install the package dpkg-dev): skipped"; exit 77; }
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -39,24 +41,67 @@ case "$depends" in
   *) echo "Depends lacks a versioned libc6: '$depends'"; status=1 ;;
 esac
 
-files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for want in ./usr/bin/jdecls ./usr/share/man/man1/jdecls.1; do
-  echo "$files" | grep -qx "$want" || { echo "package lacks $want"; status=1; }
-done
-if echo "$files" | grep -q 'jdecls-tokens\|jdecls-tables'; then
-  echo "package holds developer tools:"; echo "$files"; status=1
+files=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | LC_ALL=C sort)
+expected='./usr/bin/jdecls
+./usr/share/doc/jdecls/changelog.gz
+./usr/share/doc/jdecls/copyright
+./usr/share/man/man1/jdecls.1.gz'
+if [ "$files" != "$expected" ]; then
+  echo "the package's files differ from the expected ones"
+  echo "expected:"; echo "$expected"
+  echo "actual:"; echo "$files"
+  status=1
 fi
-# Only directories and the two files: nothing else may slip in.
-others=$(echo "$files" | grep -v '/$' | grep -vx './usr/bin/jdecls' |
-         grep -vx './usr/share/man/man1/jdecls.1' || true)
-[ -z "$others" ] || { echo "unexpected files in the package:"; echo "$others"; status=1; }
 
 dpkg-deb -x "$deb" "$work/root"
-binary="$work/root/usr/bin/jdecls"
+root=$work/root
+binary="$root/usr/bin/jdecls"
 list=$("$binary" --list-class "$source/examples/Hello.java") ||
   { echo "the packaged binary does not run"; status=1; }
 [ "$list" = "examples.Hello examples.Greeting " ] ||
   { echo "the packaged binary lists '$list'"; status=1; }
+
+# The page as the build configured it, compressed without name or time, so
+# equal pages give equal bytes.
+gzip -t "$root/usr/share/man/man1/jdecls.1.gz" &&
+  zcat "$root/usr/share/man/man1/jdecls.1.gz" | cmp -s - "$build/doc/jdecls.1" ||
+  { echo "jdecls.1.gz is not the configured manual page, gzipped"; status=1; }
+for gz in usr/share/man/man1/jdecls.1.gz usr/share/doc/jdecls/changelog.gz; do
+  # Bytes 4 to 7 of a gzip header are the time stamp; flag 8 means a name.
+  header=$(od -An -tx1 -N8 "$root/$gz" | tr -d ' \n')
+  case $header in
+    1f8b080[0-7]00000000) ;;
+    *) echo "$gz was not made with gzip -n: header $header"; status=1 ;;
+  esac
+done
+zcat "$root/usr/share/doc/jdecls/changelog.gz" | cmp -s - "$source/CHANGELOG" ||
+  { echo "changelog.gz is not CHANGELOG"; status=1; }
+copyright="$root/usr/share/doc/jdecls/copyright"
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' &&
+  grep -qx 'License: Apache-2.0' "$copyright" ||
+  { echo "copyright is not a machine-readable Apache-2.0 copyright file"; status=1; }
+
+# Stripped as Debian strips: no symbol table and no compiler notes.
+sections=$(readelf -SW "$binary")
+for section in .symtab .comment .debug_info; do
+  if echo "$sections" | grep -qF " $section "; then
+    echo "the packaged binary keeps its $section section"; status=1
+  fi
+done
+# Hardened as Debian builds: full RELRO with immediate binding, stack
+# protector, and (optimised builds only) fortified calls.  The dynamic
+# symbols survive stripping, so they show what the code calls.
+readelf -lW "$binary" | grep -q GNU_RELRO || { echo "no RELRO"; status=1; }
+readelf -dW "$binary" | grep -q 'FLAGS.*BIND_NOW\|FLAGS_1.*NOW' ||
+  { echo "no BIND_NOW"; status=1; }
+symbols=$(readelf --dyn-syms -W "$binary")
+echo "$symbols" | grep -q '__stack_chk_fail' || { echo "no stack protector"; status=1; }
+case $config in
+  Release|RelWithDebInfo|MinSizeRel)
+    echo "$symbols" | grep -q '__[a-z]*_chk\b' ||
+      { echo "no fortified calls in a $config build"; status=1; } ;;
+esac
+
 # Every shared library the binary asks for must come from a package that
 # Depends names, whatever the code comes to link against later.
 for lib in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
@@ -69,4 +114,14 @@ for lib in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
     echo "Depends '$depends' does not cover $lib from $owner"; status=1
   fi
 done
+
+# Lintian, with every tag it has, must have nothing to say.
+if [ -n "$lintian" ] && [ -x "$lintian" ]; then
+  tags=$("$lintian" --pedantic --display-info --display-experimental "$deb" 2>/dev/null) || true
+  if [ -n "$tags" ]; then
+    echo "lintian on $deb:"; echo "$tags"; status=1
+  fi
+else
+  echo "lintian not found: its check is left out"
+fi
 exit $status

@@ -1,9 +1,9 @@
 #!/bin/sh
-# Usage: install_prefix.sh CMAKE BUILD_DIR SOURCE_DIR PREFIX
+# Usage: install_prefix.sh CMAKE BUILD_DIR SOURCE_DIR PREFIX PAGE
 # Installs the build into a fresh prefix and checks that exactly the tool and
 # its manual page land there, and that the installed tool runs on its own.
 set -eu
-cmake=$1 build=$2 source=$3 prefix=$4
+cmake=$1 build=$2 source=$3 prefix=$4 page=$5
 rm -rf "$prefix"
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
@@ -17,7 +17,7 @@ if [ "$actual" != "$expected" ]; then
   exit 1
 fi
 test -x "$prefix/bin/jdecls"
-cmp "$source/doc/jdecls.1" "$prefix/share/man/man1/jdecls.1"
+cmp "$page" "$prefix/share/man/man1/jdecls.1"
 
 # Run from elsewhere, so nothing of the build tree is found by accident.
 cd "$prefix"

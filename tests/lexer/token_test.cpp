@@ -6,7 +6,7 @@
 
 #include "lex_harness.h"
 #include "lexer/char_input.h"
-#include "lexer/lex_rules.h"
+#include "lexer/scanner_parts.h"
 #include "lexer/scanner.h"
 
 namespace {
@@ -91,11 +91,6 @@ TEST(Tokens, KeywordNearMisses) {
     EXPECT_EQ(java_find_keyword(word, static_cast<int>(strlen(word))), nullptr);
     EXPECT_EQ(dump_tokens(word), std::string("ID_TK ") + word + " | $");
   }
-  const keyword_entry* entry = java_find_keyword("synchronized", 12);
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry, &keyword_slots[48]);
-  EXPECT_EQ(java_find_keyword("do", 2), &keyword_slots[30]);
-  EXPECT_EQ(java_find_keyword("if", 2), &keyword_slots[40]);
   EXPECT_EQ(java_find_keyword("\xE9", 1), nullptr);
   // A keyword's characters followed by a wide identifier character are one
   // identifier, never looked up; a wide character that is none ends the
@@ -114,7 +109,7 @@ TEST(Tokens, KeywordNearMisses) {
 // Every keyword is found in its slot, and no changed form of it is taken
 // for it: a byte after the first replaced, a byte added, the last removed.
 TEST(Tokens, KeywordVariantsAreOtherWords) {
-  for (const keyword_entry& entry : keyword_slots) {
+  for (const keyword_entry& entry : keyword_slots.of) {
     std::string word = entry.word;
     if (word.empty()) continue;
     SCOPED_TRACE(word);

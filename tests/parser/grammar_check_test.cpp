@@ -1,7 +1,7 @@
 // What the builder refuses, and how it names the rule at fault.
 #include <gtest/gtest.h>
 
-#include "parser/lalr.h"
+#include "parser/builder/lalr.h"
 
 namespace {
 
@@ -44,6 +44,8 @@ TEST(GrammarCheck, RefusesBadGrammarsNamingTheRule) {
        "1 goal: ID_TK @1 SC_TK\n2 @1:\n",
        "rule 2: mid-rule symbol @1 must have an empty right side"},
       {"empty_file", "# nothing\n\n", "the grammar has no rules"},
+      {"action_mark_inside", "1 goal: ID_TK {action} SC_TK\n",
+       "rule 1: bad symbol name '{action}'"},
   };
   for (const bad_grammar& c : cases) {
     grammar g;
@@ -54,12 +56,12 @@ TEST(GrammarCheck, RefusesBadGrammarsNamingTheRule) {
   }
 }
 
-TEST(GrammarCheck, NumbersMidRuleSymbolAfterItsEnclosingRule) {
+TEST(GrammarCheck, NumbersMidRuleSymbolAfterItsEnclosingRuleAndReadsActionMarks) {
   grammar g;
   std::vector<std::string> errors;
   ASSERT_TRUE(read_grammar("1 goal: decl  # comment\n"
-                           "2 @1:\n"
-                           "3 decl: ID_TK @1 body\n"
+                           "2 @1:  {action}\n"
+                           "3 decl: ID_TK @1 body {action}  # kept\n"
                            "4 body: SC_TK\n"
                            "5 body: error\n",
                            "t.grammar", g, errors))
@@ -70,8 +72,10 @@ TEST(GrammarCheck, NumbersMidRuleSymbolAfterItsEnclosingRule) {
   EXPECT_EQ(g.symbol_names[first + 2], "@1");
   EXPECT_EQ(g.rules[3].right,
             (std::vector<int>{symbol_of("ID_TK", g), first + 2, first + 3}));
-  EXPECT_EQ(g.rules[5].right, std::vector<int>{ERROR_TOKEN_SYMBOL});
+  EXPECT_EQ(g.rules[5].right, std::vector<int>{ERROR_SYMBOL});
   EXPECT_TRUE(g.rules[2].right.empty());
+  const bool marked[] = {false, false, true, true, false, false};
+  for (int r = 1; r <= 5; ++r) EXPECT_EQ(g.rules[r].has_action, marked[r]) << r;
 }
 
 struct conflicting_grammar {

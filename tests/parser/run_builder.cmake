@@ -1,18 +1,22 @@
 # Runs jdecls-tables once and checks what it did.
 #   BUILDER             the program
 #   STATS               ON to pass --stats
-#   GRAMMAR, OUTPUT     passed when set (the grammar file, -o OUTPUT)
+#   GRAMMAR             the grammar file
+#   OUTPUT, REPORT      passed when set (-o OUTPUT, --report REPORT)
 #   EXPECT_STATUS       the exit status
 #   EXPECT_STDOUT_FILE  when set, standard output must equal this file
 #   EXPECT_STDERR       when set, a regular expression standard error must match
+#   EXPECT_REPORT       when set, a regular expression the report must match
 # A failing run must leave no OUTPUT file behind.
 set(args)
 if(STATS)
   list(APPEND args --stats)
 endif()
-if(GRAMMAR)
-  list(APPEND args ${GRAMMAR})
+if(REPORT)
+  file(REMOVE ${REPORT})
+  list(APPEND args --report ${REPORT})
 endif()
+list(APPEND args ${GRAMMAR})
 if(OUTPUT)
   file(REMOVE ${OUTPUT})
   list(APPEND args -o ${OUTPUT})
@@ -30,6 +34,12 @@ if(EXPECT_STDOUT_FILE)
 endif()
 if(EXPECT_STDERR AND NOT err MATCHES "${EXPECT_STDERR}")
   message(FATAL_ERROR "standard error:\n${err}\ndoes not match:\n${EXPECT_STDERR}")
+endif()
+if(EXPECT_REPORT)
+  file(READ ${REPORT} report)
+  if(NOT report MATCHES "${EXPECT_REPORT}")
+    message(FATAL_ERROR "report:\n${report}\ndoes not match:\n${EXPECT_REPORT}")
+  endif()
 endif()
 if(OUTPUT AND NOT status EQUAL 0 AND EXISTS ${OUTPUT})
   message(FATAL_ERROR "a failed run left ${OUTPUT} behind")

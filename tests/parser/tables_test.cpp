@@ -1,14 +1,14 @@
 // The compiled tables of parser/tables.h against a fresh in-memory build
 // from the grammar file: first that the build step compiled exactly what the
-// builder makes, then that the packed tables, read the way the engine reads
-// them, give the actions and gotos of the unpacked LALR(1) automaton.
+// builder makes, then that the packed tables, read by the lookups the engine
+// uses, give the actions and gotos of the unpacked LALR(1) automaton.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
 
-#include "parser/lalr.h"
+#include "parser/builder/lalr.h"
 #include "parser/tables.h"
 
 namespace {
@@ -50,27 +50,7 @@ int state_with_item(const parser_tables& t, int rule, int dot) {
 
 // The row entry of the compiled tables for (state, symbol), if any.
 bool row_entry(int state, int symbol, int& entry) {
-  if (state_row_base[state] == NO_ROW) return false;
-  int i = state_row_base[state] + symbol;
-  if (i < 0 || i > PACKED_LAST || packed_keys[i] != symbol) return false;
-  entry = packed_entries[i];
-  return true;
-}
-
-// The action the engine takes: row entry, else default reduction, else 0.
-int engine_action(int state, int symbol) {
-  int entry;
-  if (row_entry(state, symbol, entry)) return entry;
-  return -state_default_rule[state];
-}
-
-int engine_goto(int state, int nonterminal) {
-  int n = nonterminal - FIRST_NONTERMINAL;
-  int j = nonterminal_column_base[n] + state;
-  if (nonterminal_column_base[n] != NO_ROW && j >= 0 && j <= PACKED_LAST &&
-      packed_keys[j] == state)
-    return packed_entries[j];
-  return nonterminal_default_state[n];
+  return packed_find(state_row_base[state], symbol, &entry);
 }
 
 template <typename T>
@@ -93,6 +73,7 @@ TEST(CompiledTables, AreWhatTheBuilderMakesFromTheGrammarFile) {
   for (int r = 1; r <= RULE_COUNT; ++r) {
     EXPECT_EQ(rule_left_side[r], b.g.rules[r].left) << "rule " << r;
     EXPECT_EQ(rule_length[r], b.g.rules[r].right.size()) << "rule " << r;
+    EXPECT_EQ(rule_has_action[r], b.g.rules[r].has_action) << "rule " << r;
   }
   EXPECT_EQ(rule_left_side[0] + rule_length[0], 0);
 }
@@ -131,7 +112,7 @@ TEST(PackedTables, GiveTheLalrActionForEveryStateAndToken) {
   for (int s = 0; s < STATE_COUNT; ++s) {
     for (int x = 0; x < FIRST_NONTERMINAL; ++x) {
       int lalr = t.actions[s][x];
-      int packed = engine_action(s, x);
+      int packed = packed_action(s, x);
       if (lalr == 0 && t.state_default_rule[s] != 0) {
         EXPECT_EQ(packed, -t.state_default_rule[s]) << s << " " << x;
         ++filled_by_default;
@@ -149,7 +130,7 @@ TEST(PackedTables, GiveEveryGotoOfTheAutomaton) {
   for (int s = 0; s < STATE_COUNT; ++s) {
     for (auto [x, target] : t.transitions[s]) {
       if (x < FIRST_NONTERMINAL) continue;
-      EXPECT_EQ(engine_goto(s, x), target) << "state " << s << " symbol " << x;
+      EXPECT_EQ(packed_goto(s, x - FIRST_NONTERMINAL), target) << "state " << s << " symbol " << x;
       ++gotos;
     }
   }

@@ -10,7 +10,7 @@
 // Lookaheads are computed by the relations of DeRemer and Pennello (DR,
 // reads, includes, lookback) over the nonterminal transitions, with the
 // digraph traversal that collapses strongly connected components.
-#include "parser/lalr.h"
+#include "parser/builder/lalr.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +31,7 @@ struct raw_rule {
   int line;
   std::string left;
   std::vector<std::string> right;
+  bool has_action;
 };
 
 bool is_mid_rule_name(const std::string& name) {
@@ -54,6 +55,9 @@ bool is_symbol_name(const std::string& name) {
       return false;
   return true;
 }
+
+// Ends the line of a rule that has a grammar action.
+const char* const ACTION_MARKER = "{action}";
 
 std::vector<std::string> split_words(const std::string& text) {
   std::vector<std::string> words;
@@ -104,11 +108,15 @@ bool split_rules(const std::string& text, const std::string& file_name,
       errors.push_back(where + "rule " + std::to_string(number) +
                        ": expected one left-side name and a colon");
       ok = false;
-      rules.push_back({number, line_number, "", {}});
+      rules.push_back({number, line_number, "", {}, false});
       continue;
     }
     raw_rule rule{number, line_number, left[0],
-                  split_words(line.substr(colon + 1))};
+                  split_words(line.substr(colon + 1)), false};
+    if (!rule.right.empty() && rule.right.back() == ACTION_MARKER) {
+      rule.right.pop_back();
+      rule.has_action = true;
+    }
     for (const std::string& name : rule.right) {
       if (!is_symbol_name(name)) {
         errors.push_back(where + "rule " + std::to_string(number) +
@@ -491,6 +499,7 @@ void fill_actions(builder& b) {
                  ": rule " + std::to_string(-action) + " (" +
                  rule_text(g, -action) + ") or";
         }
+        t.conflict_states.push_back(s);
         t.conflicts.push_back("rule " + std::to_string(r) + ": state " +
                               std::to_string(s) + ": " + what +
                               " reduce by rule " + std::to_string(r) + " (" +
@@ -586,8 +595,8 @@ void pack(builder& b, std::vector<vector_to_pack> vectors) {
                      if (x.is_row != y.is_row) return x.is_row;
                      return x.number < y.number;
                    });
-  t.state_row_base.assign(t.state_count, NO_BASE);
-  t.nonterminal_column_base.assign(b.symbol_count - b.terminals, NO_BASE);
+  t.state_row_base.assign(t.state_count, NO_ROW);
+  t.nonterminal_column_base.assign(b.symbol_count - b.terminals, NO_ROW);
   std::vector<int> entries, keys;
   std::set<int> used_bases;
   std::map<std::vector<std::pair<int, int>>, int> base_of_row;
@@ -641,6 +650,9 @@ bool read_grammar(const std::string& text, const std::string& file_name,
                   grammar& g, std::vector<std::string>& errors) {
   size_t errors_before = errors.size();
   g = grammar{};
+  static_assert(END_SYMBOL == 0 && ERROR_SYMBOL == 1 && UNDEFINED_SYMBOL == 2 &&
+                    FIRST_TERMINAL_SYMBOL == 3,
+                "the names below are in symbol order");
   g.symbol_names = {"$", "error", "$undefined."};
   for (const char* name : java_terminal_names) g.symbol_names.push_back(name);
   g.first_nonterminal = static_cast<int>(g.symbol_names.size());
@@ -656,7 +668,7 @@ bool read_grammar(const std::string& text, const std::string& file_name,
 
   g.rules.push_back({});
   for (const raw_rule& rule : rules) {
-    grammar_rule resolved{numbers.at(rule.left), {}};
+    grammar_rule resolved{numbers.at(rule.left), {}, rule.has_action};
     for (const std::string& name : rule.right) {
       auto found = numbers.find(name);
       if (found != numbers.end()) {
@@ -715,17 +727,17 @@ void build_parser_tables(const grammar& g, parser_tables& tables) {
 std::vector<std::pair<std::string, long>> table_statistics(
     const grammar& g, const parser_tables& t) {
   long norow_rows = std::count(t.state_row_base.begin(),
-                               t.state_row_base.end(), NO_BASE);
+                               t.state_row_base.end(), NO_ROW);
   long norow_columns =
       std::count(t.nonterminal_column_base.begin(),
-                 t.nonterminal_column_base.end(), NO_BASE);
+                 t.nonterminal_column_base.end(), NO_ROW);
   long without_default = std::count(t.state_default_rule.begin(),
                                     t.state_default_rule.end(), 0);
   long used = t.packed_keys.size() -
               std::count(t.packed_keys.begin(), t.packed_keys.end(), -1);
   std::map<int, long> states_at_base;
   for (int base : t.state_row_base)
-    if (base != NO_BASE) ++states_at_base[base];
+    if (base != NO_ROW) ++states_at_base[base];
   long largest_group = 0;
   for (auto [base, count] : states_at_base)
     largest_group = std::max(largest_group, count);

@@ -1,28 +1,23 @@
 // The grammar reader and LALR(1) table construction behind jdecls-tables.
 //
-// A build-time library: the table builder links it to turn parser/java.grammar
-// into the constant tables of parser/tables.h, and the tests link it to build
-// the same tables in memory and compare them with the compiled ones.
-//
-// Symbol numbering, shared with the tables: 0 is end of input ("$"), 1 the
-// error token, 2 "$undefined." (any code that is no grammar token), then one
-// number per terminal of lexer/tokens.h (token code minus 255), then the
-// nonterminals from first_nonterminal on, in the order of their first rule.
-#ifndef JDECLS_PARSER_LALR_H
-#define JDECLS_PARSER_LALR_H
+// A build-time library, never linked into the tool: the table builder links
+// it to turn parser/java.grammar into the constant tables of parser/tables.h,
+// and the tests link it to build the same tables in memory and compare them
+// with the compiled ones.  Symbols are numbered as parser/table_format.h
+// says, the nonterminals from first_nonterminal on.
+#ifndef JDECLS_PARSER_BUILDER_LALR_H
+#define JDECLS_PARSER_BUILDER_LALR_H
 
 #include <string>
 #include <utility>
 #include <vector>
 
-constexpr int END_SYMBOL = 0;
-constexpr int ERROR_TOKEN_SYMBOL = 1;
-constexpr int UNDEFINED_SYMBOL = 2;
-constexpr int NO_BASE = -32768;  // base of a row or column without entries
+#include "parser/table_format.h"
 
 struct grammar_rule {
   int left = 0;            // a nonterminal
   std::vector<int> right;  // symbols, possibly none
+  bool has_action = false; // marked "{action}": a grammar action runs
 };
 
 struct grammar {
@@ -67,14 +62,15 @@ struct parser_tables {
   // reduce, lower rule over higher) only so that figures can be reported.
   std::vector<std::vector<int>> actions;
   std::vector<std::string> conflicts;  // one message per conflicting action
+  std::vector<int> conflict_states;    // the state of each message
   int shift_reduce_conflicts = 0;
   int reduce_reduce_conflicts = 0;
 
   // Compressed form, as parser/tables.h describes it.
   std::vector<int> state_default_rule;         // 0: none
-  std::vector<int> state_row_base;             // NO_BASE: no entries
+  std::vector<int> state_row_base;             // NO_ROW: no entries
   std::vector<int> nonterminal_default_state;  // by nonterminal - first
-  std::vector<int> nonterminal_column_base;    // NO_BASE: no entries
+  std::vector<int> nonterminal_column_base;    // NO_ROW: no entries
   std::vector<int> packed_entries;             // 0 in a free slot
   std::vector<int> packed_keys;                // -1 in a free slot
 };

@@ -1,24 +1,23 @@
 // jdecls-tables: builds the parser's LALR(1) tables from the grammar file.
 //
-//   jdecls-tables [--stats] [GRAMMAR] [-o OUTPUT.cpp]
+//   jdecls-tables [--stats] [--report REPORT] GRAMMAR [-o OUTPUT.cpp]
 //
-// Run by the build to generate the definitions of parser/tables.h; GRAMMAR
-// defaults to the source tree's parser/java.grammar.  Any grammar error or
-// conflict is reported on standard error with its rule number and ends the
-// run with status 1 before anything is written, so a bad grammar can never
-// leave tables behind.  --stats prints the figures of the built tables, one
-// "name: value" a line, even when there are conflicts.
+// Run by the build to generate the definitions of parser/tables.h.  Any
+// grammar error or conflict is reported on standard error with its rule
+// number and ends the run with status 1 before anything is written, so a bad
+// grammar can never leave tables behind.  --stats prints the figures of the
+// built tables, one "name: value" a line, and --report writes every state of
+// the automaton (its kernel items, actions, gotos and default rule) to
+// REPORT; both are written even when there are conflicts, so that the state
+// a conflict names can be looked up.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
-#include "parser/lalr.h"
-
-#ifndef JDECLS_DEFAULT_GRAMMAR
-#define JDECLS_DEFAULT_GRAMMAR "parser/java.grammar"
-#endif
+#include "lexer/tokens.h"
+#include "parser/builder/lalr.h"
 
 namespace {
 
@@ -82,16 +81,18 @@ void write_check(std::ostream& out, const char* name, long value) {
 std::string table_source(const std::string& grammar_name, const grammar& g,
                          const parser_tables& t) {
   int terminals = g.first_nonterminal;
-  int largest_code = terminals - 1 + 255;
+  int largest_code = LAST_TERMINAL_CODE;
   std::vector<int> symbol_of_code(largest_code + 1, UNDEFINED_SYMBOL);
-  symbol_of_code[0] = END_SYMBOL;
-  symbol_of_code[256] = ERROR_TOKEN_SYMBOL;
-  for (int code = 258; code <= largest_code; ++code)
-    symbol_of_code[code] = code - 255;
-  std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0);
+  symbol_of_code[END_OF_INPUT_CODE] = END_SYMBOL;
+  symbol_of_code[ERROR_TOKEN_CODE] = ERROR_SYMBOL;
+  for (int code = FIRST_TERMINAL_CODE; code <= largest_code; ++code)
+    symbol_of_code[code] = terminal_symbol_of_code(code);
+  std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0),
+      has_action(g.rules.size(), 0);
   for (size_t r = 1; r < g.rules.size(); ++r) {
     left[r] = g.rules[r].left;
     length[r] = static_cast<int>(g.rules[r].right.size());
+    has_action[r] = g.rules[r].has_action;
   }
 
   std::ostringstream out;
@@ -101,7 +102,6 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
          "to read them.\n"
       << "// Change the grammar or the builder and rebuild instead.\n\n"
       << "#include \"parser/tables.h\"\n\n";
-  write_check(out, "NO_ROW", NO_BASE);
   write_check(out, "PACKED_LAST", static_cast<long>(t.packed_keys.size()) - 1);
   write_check(out, "FINAL_STATE", t.final_state);
   write_check(out, "STATE_COUNT", t.state_count);
@@ -111,7 +111,6 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
               static_cast<long>(g.symbol_names.size()) - terminals);
   write_check(out, "RULE_COUNT", static_cast<long>(g.rules.size()) - 1);
   write_check(out, "LARGEST_TOKEN_CODE", largest_code);
-  write_check(out, "ERROR_SYMBOL", ERROR_TOKEN_SYMBOL);
   out << "\n";
 
   write_array(out, "const uint8_t symbol_of_code[LARGEST_TOKEN_CODE + 1]",
@@ -120,6 +119,8 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
                    g);
   write_rule_array(out, "const uint16_t rule_length[RULE_COUNT + 1]", length,
                    g);
+  write_rule_array(out, "const bool rule_has_action[RULE_COUNT + 1]",
+                   has_action, g);
   write_array(out, "const uint16_t state_default_rule[STATE_COUNT]",
               t.state_default_rule);
   write_array(out, "const int16_t state_row_base[STATE_COUNT]",
@@ -134,6 +135,75 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
   write_array(out, "const int16_t packed_keys[PACKED_LAST + 1]",
               t.packed_keys);
   return out.str();
+}
+
+// Every state of the automaton: its kernel items, its actions as the packed
+// tables give them (the row's entries, then what the default reduction
+// takes), its gotos and the conflicts found in it.
+std::string automaton_report(const grammar& g, const parser_tables& t) {
+  std::vector<std::vector<std::string>> conflicts_of(t.state_count);
+  for (size_t c = 0; c < t.conflicts.size(); ++c)
+    conflicts_of[t.conflict_states[c]].push_back(t.conflicts[c]);
+  std::ostringstream out;
+  for (int s = 0; s < t.state_count; ++s) {
+    out << "state " << s << "\n";
+    if (t.kernels[s].empty())
+      out << "    (an end state, without items: acceptance shifts end of input twice)\n";
+    for (const lr_item& item : t.kernels[s]) {
+      const grammar_rule& rule = g.rules[item.rule];
+      out << "    " << g.symbol_names[rule.left] << ":";
+      for (size_t i = 0; i <= rule.right.size(); ++i) {
+        if (static_cast<int>(i) == item.dot) out << " .";
+        if (i < rule.right.size()) out << " " << g.symbol_names[rule.right[i]];
+      }
+      out << "  (rule " << item.rule << ")\n";
+    }
+    out << "\n";
+    int default_rule = t.state_default_rule[s];
+    for (int x = 0; x < g.first_nonterminal; ++x) {
+      int action = t.actions[s][x];
+      if (action == 0 || action == -default_rule) continue;
+      out << "    " << g.symbol_names[x] << "  ";
+      if (action == t.final_state)
+        out << "accept\n";
+      else if (action > 0)
+        out << "shift, go to state " << action << "\n";
+      else
+        out << "reduce by rule " << -action << " (" << rule_text(g, -action)
+            << ")\n";
+    }
+    if (default_rule != 0)
+      out << "    any other token  reduce by rule " << default_rule << " ("
+          << rule_text(g, default_rule) << ")\n";
+    else
+      out << "    any other token  syntax error\n";
+    for (auto [x, target] : t.transitions[s])
+      if (x >= g.first_nonterminal)
+        out << "    " << g.symbol_names[x] << "  go to state " << target << "\n";
+    for (const std::string& c : conflicts_of[s]) out << "    conflict: " << c << "\n";
+    out << "\n";
+  }
+  return out.str();
+}
+
+// Writes the whole text under a temporary name and then renames it, so that
+// an interrupted build leaves no half file behind.
+bool write_whole_file(const std::string& path, const std::string& text) {
+  std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary);
+    out << text;
+    if (!out.flush()) {
+      std::cerr << program << ": cannot write " << temporary << "\n";
+      return false;
+    }
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::cerr << program << ": cannot rename " << temporary << " to " << path
+              << "\n";
+    return false;
+  }
+  return true;
 }
 
 // The tables' element types are 16 bits; a grammar that outgrows them must
@@ -152,21 +222,26 @@ bool fits_16_bits(const parser_tables& t) {
 int main(int argc, char** argv) {
   // 1. Options.
   bool stats = false;
-  std::string grammar_path = JDECLS_DEFAULT_GRAMMAR;
-  std::string output_path;
+  std::string grammar_path, output_path, report_path;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--stats") {
       stats = true;
     } else if (arg == "-o" && i + 1 < argc) {
       output_path = argv[++i];
-    } else if (!arg.empty() && arg[0] != '-') {
+    } else if (arg == "--report" && i + 1 < argc) {
+      report_path = argv[++i];
+    } else if (!arg.empty() && arg[0] != '-' && grammar_path.empty()) {
       grammar_path = arg;
     } else {
-      std::cerr << "usage: " << program
-                << " [--stats] [GRAMMAR] [-o OUTPUT.cpp]\n";
-      return 1;
+      grammar_path.clear();
+      break;
     }
+  }
+  if (grammar_path.empty()) {
+    std::cerr << "usage: " << program
+              << " [--stats] [--report REPORT] GRAMMAR [-o OUTPUT.cpp]\n";
+    return 1;
   }
 
   // 2. Read and check the grammar; every problem is reported, none is
@@ -187,11 +262,14 @@ int main(int argc, char** argv) {
   parser_tables tables;
   build_parser_tables(g, tables);
 
-  // 4. The figures, before conflicts end the run, so that they can be
-  //    seen for a grammar that still needs work.
+  // 4. The figures and the report, before conflicts end the run, so that
+  //    they can be seen for a grammar that still needs work.
   if (stats)
     for (const auto& [name, value] : table_statistics(g, tables))
       std::cout << name << ": " << value << "\n";
+  if (!report_path.empty() &&
+      !write_whole_file(report_path, automaton_report(g, tables)))
+    return 1;
 
   // 5. The grammar is meant to be LALR(1) as written: any conflict is an
   //    error, not something to resolve by a rule of thumb.
@@ -208,22 +286,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // 6. The generated source, written whole under a temporary name and then
-  //    renamed, so that an interrupted build leaves no half file behind.
+  // 6. The generated source.
   if (output_path.empty()) return 0;
-  std::string temporary = output_path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary);
-    out << table_source(grammar_path, g, tables);
-    if (!out.flush()) {
-      std::cerr << program << ": cannot write " << temporary << "\n";
-      return 1;
-    }
-  }
-  if (std::rename(temporary.c_str(), output_path.c_str()) != 0) {
-    std::cerr << program << ": cannot rename " << temporary << " to "
-              << output_path << "\n";
-    return 1;
-  }
-  return 0;
+  return write_whole_file(output_path, table_source(grammar_path, g, tables))
+             ? 0
+             : 1;
 }

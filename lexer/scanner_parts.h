@@ -1,8 +1,8 @@
 // The parts of the token scanner that live in their own sources: comment
 // readers, the keyword hash, the identifier character classes and the
 // literal branches.  Shared by the scanner's sources and its tests only.
-#ifndef JDECLS_LEXER_LEX_RULES_H
-#define JDECLS_LEXER_LEX_RULES_H
+#ifndef JDECLS_LEXER_SCANNER_PARTS_H
+#define JDECLS_LEXER_SCANNER_PARTS_H
 
 #include <cstdint>
 
@@ -24,22 +24,24 @@ constexpr int KEYWORD_SLOT_COUNT = 87;
 struct keyword_entry {
   const char* word;    // "" in a free slot
   int32_t token_code;  // 0 in a free slot
+  int8_t length;       // 0 in a free slot
 };
 
-extern const uint8_t keyword_weights[256];
-extern const keyword_entry keyword_slots[KEYWORD_SLOT_COUNT];
-
-struct keyword_length_table {
-  int8_t of[KEYWORD_SLOT_COUNT];  // 0 in a free slot
+struct keyword_weight_table {
+  uint8_t of[256];
 };
-extern const keyword_length_table keyword_lengths;
+struct keyword_slot_table {
+  keyword_entry of[KEYWORD_SLOT_COUNT];
+};
+extern const keyword_weight_table keyword_weights;
+extern const keyword_slot_table keyword_slots;
 
 // The length plus the weights of the first, the last and (from three
 // characters on) the third character.
 constexpr int keyword_hash(const char* text, int length) {
-  int hash = length + keyword_weights[static_cast<uint8_t>(text[0])] +
-             keyword_weights[static_cast<uint8_t>(text[length - 1])];
-  if (length >= 3) hash += keyword_weights[static_cast<uint8_t>(text[2])];
+  int hash = length + keyword_weights.of[static_cast<uint8_t>(text[0])] +
+             keyword_weights.of[static_cast<uint8_t>(text[length - 1])];
+  if (length >= 3) hash += keyword_weights.of[static_cast<uint8_t>(text[2])];
   return hash;
 }
 
@@ -49,12 +51,12 @@ inline const keyword_entry* java_find_keyword(const char* text, int length) {
   if (length < KEYWORD_MIN_LEN || length > KEYWORD_MAX_LEN) return nullptr;
   int hash = keyword_hash(text, length);
   if (hash >= KEYWORD_SLOT_COUNT) return nullptr;
-  const keyword_entry* entry = &keyword_slots[hash];
+  const keyword_entry* entry = &keyword_slots.of[hash];
   if (text[0] != entry->word[0]) return nullptr;  // a free slot fails here
   // The texts are equal when their lengths are and their bytes after the
   // first are: an all-ASCII identifier holds no zero byte before its end,
   // so this is the zero-terminated comparison of the rest.
-  if (keyword_lengths.of[hash] != length) return nullptr;
+  if (entry->length != length) return nullptr;
   for (int i = 1; i < length; ++i)
     if (text[i] != entry->word[i]) return nullptr;
   return entry;
