@@ -17,8 +17,34 @@
 // default state.  A row or column without entries has the base NO_ROW, which
 // puts every slot out of range.  No two distinct rows or columns share a
 // base, so matching the key alone is enough.  A free slot has key -1.
+//
+// The unfolded form.  Beside the packed arrays the builder writes the same
+// tables with one entry per (state, terminal) and per (state, nonterminal),
+// so that a step of the parse is a single load.  Both are stored by
+// columns, STATE_COUNT entries each, indexed by the state: the parser holds
+// the start of the lookahead's column while it reduces and of a rule's goto
+// column while it pops.
+//   dense_actions[c * STATE_COUNT + s]  the action of state s on terminal
+//                        symbol c as the packed lookup gives it.  After the
+//                        terminals come two more columns: UNDEFINED_COLUMN
+//                        (numbered as the first nonterminal) for the codes
+//                        above the largest token code, which match no key,
+//                        and NO_TOKEN_COLUMN, read while no token is held:
+//                        READ_TOKEN for a state that needs one, else the
+//                        default reduction (0: none), like every other
+//                        column of a state whose row is NO_ROW.
+//   dense_gotos[n * STATE_COUNT + s]  the goto of state s on the
+//                        nonterminal n places after the first.
+// In both, a target state is replaced by its landing state: when the only
+// action of the target is a plain unit reduction (a rule of one symbol
+// without a grammar action), reducing it replaces the target by a goto
+// from the same state below, with no token read and nothing else changed,
+// so the push can go where that chain of gotos ends.
+//   rule_records[r]      what a reduction by rule r reads, in one place.
 #ifndef JDECLS_PARSER_TABLE_FORMAT_H
 #define JDECLS_PARSER_TABLE_FORMAT_H
+
+#include <cstdint>
 
 #include "lexer/tokens.h"
 
@@ -33,5 +59,16 @@ constexpr int FIRST_TERMINAL_SYMBOL = 3;
 constexpr int terminal_symbol_of_code(int code) {
   return code - FIRST_TERMINAL_CODE + FIRST_TERMINAL_SYMBOL;
 }
+
+constexpr int READ_TOKEN = 32767;  // no state number: a shift of none
+
+// A plain unit (no action, one symbol) only replaces the top state: its
+// value is its symbol's value.
+enum rule_kind : uint8_t { RULE_PLAIN, RULE_PLAIN_UNIT, RULE_WITH_ACTION };
+struct rule_record {
+  uint32_t goto_base;  // (left side minus the first nonterminal) * states
+  uint8_t length;
+  uint8_t kind;  // a rule_kind
+};
 
 #endif

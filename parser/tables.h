@@ -1,7 +1,8 @@
 // The LALR(1) tables that drive the parser, built from parser/java.grammar
 // by jdecls-tables at build time (the definitions are generated; only this
-// declaration is written by hand), and the lookups that read them.
-// parser/table_format.h says how they are laid out.
+// declaration is written by hand), and the lookups that read the packed
+// form.  parser/table_format.h says how both forms are laid out; the engine
+// reads the unfolded one, the tests check it against the packed one.
 #ifndef JDECLS_PARSER_TABLES_H
 #define JDECLS_PARSER_TABLES_H
 
@@ -29,6 +30,15 @@ extern const uint16_t nonterminal_default_state[NONTERMINAL_COUNT];
 extern const int16_t nonterminal_column_base[NONTERMINAL_COUNT];
 extern const int16_t packed_entries[PACKED_LAST + 1];
 extern const int16_t packed_keys[PACKED_LAST + 1];
+
+// The unfolded form.
+constexpr int UNDEFINED_COLUMN = FIRST_NONTERMINAL;
+constexpr int NO_TOKEN_COLUMN = FIRST_NONTERMINAL + 1;
+constexpr int ACTION_COLUMNS = FIRST_NONTERMINAL + 2;
+static_assert(READ_TOKEN > STATE_COUNT, "READ_TOKEN is no state");
+extern const rule_record rule_records[RULE_COUNT + 1];
+extern const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT];
+extern const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT];
 
 // Finds the entry of key `key` in the packed row or column starting at
 // `base`; false when the slot is out of range or belongs to another row or

@@ -40,34 +40,60 @@ std::string comment_safe(std::string text) {
 }
 
 // Ten entries a line, each line led by the index of its first entry.
-void write_array(std::ostream& out, const char* declaration,
-                 const std::vector<int>& values) {
-  out << declaration << " = {";
+void write_values(std::ostream& out, const std::vector<int>& values,
+                  const char* indent) {
   for (size_t i = 0; i < values.size(); ++i) {
     if (i % 10 == 0) {
       char index[32];
-      std::snprintf(index, sizeof index, "\n  /* %4zu */", i);
+      std::snprintf(index, sizeof index, "\n%s/* %4zu */", indent, i);
       out << index;
     }
     char entry[32];
     std::snprintf(entry, sizeof entry, " %6d,", values[i]);
     out << entry;
   }
+}
+
+void write_array(std::ostream& out, const char* declaration,
+                 const std::vector<int>& values) {
+  out << declaration << " = {";
+  write_values(out, values, "  ");
   out << "\n};\n\n";
+}
+
+// One column after another, each led by the name of its symbol.
+void write_columns(std::ostream& out, const char* declaration,
+                   const std::vector<std::vector<int>>& columns,
+                   const std::vector<std::string>& names) {
+  out << declaration << " = {\n";
+  for (size_t c = 0; c < columns.size(); ++c) {
+    out << "  // " << c << ": " << comment_safe(names[c]);
+    write_values(out, columns[c], "  ");
+    out << "\n";
+  }
+  out << "};\n\n";
 }
 
 // One entry a line beside the text of its rule.
 void write_rule_array(std::ostream& out, const char* declaration,
-                      const std::vector<int>& values, const grammar& g) {
+                      const std::vector<std::string>& entries,
+                      const grammar& g) {
   out << declaration << " = {\n";
-  for (size_t r = 0; r < values.size(); ++r) {
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "  %4d,  ", values[r]);
-    out << entry << "/* (" << r << ") "
+  for (size_t r = 0; r < entries.size(); ++r)
+    out << "  " << entries[r] << ",  /* (" << r << ") "
         << (r == 0 ? std::string("no rule") : comment_safe(rule_text(g, r)))
         << " */\n";
-  }
   out << "};\n\n";
+}
+
+std::vector<std::string> as_entries(const std::vector<int>& values) {
+  std::vector<std::string> entries;
+  for (int v : values) {
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%4d", v);
+    entries.push_back(entry);
+  }
+  return entries;
 }
 
 void write_check(std::ostream& out, const char* name, long value) {
@@ -89,10 +115,16 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
     symbol_of_code[code] = terminal_symbol_of_code(code);
   std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0),
       has_action(g.rules.size(), 0);
+  std::vector<std::string> records(g.rules.size(), "{     0,  0, 0}");
   for (size_t r = 1; r < g.rules.size(); ++r) {
     left[r] = g.rules[r].left;
     length[r] = static_cast<int>(g.rules[r].right.size());
     has_action[r] = g.rules[r].has_action;
+    char record[48];
+    std::snprintf(record, sizeof record, "{%6d, %2d, %d}",
+                  (left[r] - terminals) * t.state_count, length[r],
+                  t.rule_kind[r]);
+    records[r] = record;
   }
 
   std::ostringstream out;
@@ -111,16 +143,17 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
               static_cast<long>(g.symbol_names.size()) - terminals);
   write_check(out, "RULE_COUNT", static_cast<long>(g.rules.size()) - 1);
   write_check(out, "LARGEST_TOKEN_CODE", largest_code);
+  write_check(out, "ACTION_COLUMNS", static_cast<long>(t.dense_actions.size()));
   out << "\n";
 
   write_array(out, "const uint8_t symbol_of_code[LARGEST_TOKEN_CODE + 1]",
               symbol_of_code);
-  write_rule_array(out, "const uint16_t rule_left_side[RULE_COUNT + 1]", left,
-                   g);
-  write_rule_array(out, "const uint16_t rule_length[RULE_COUNT + 1]", length,
-                   g);
+  write_rule_array(out, "const uint16_t rule_left_side[RULE_COUNT + 1]",
+                   as_entries(left), g);
+  write_rule_array(out, "const uint16_t rule_length[RULE_COUNT + 1]",
+                   as_entries(length), g);
   write_rule_array(out, "const bool rule_has_action[RULE_COUNT + 1]",
-                   has_action, g);
+                   as_entries(has_action), g);
   write_array(out, "const uint16_t state_default_rule[STATE_COUNT]",
               t.state_default_rule);
   write_array(out, "const int16_t state_row_base[STATE_COUNT]",
@@ -134,6 +167,21 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
               t.packed_entries);
   write_array(out, "const int16_t packed_keys[PACKED_LAST + 1]",
               t.packed_keys);
+
+  out << "// The unfolded form: {goto base, length, kind} of each rule, then\n"
+         "// the actions and the gotos, one column a symbol.\n\n";
+  write_rule_array(out, "const rule_record rule_records[RULE_COUNT + 1]",
+                   records, g);
+  std::vector<std::string> action_columns(g.symbol_names.begin(),
+                                          g.symbol_names.begin() + terminals);
+  action_columns.push_back("codes above the largest token code");
+  action_columns.push_back("no token held");
+  write_columns(out, "const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT]",
+                t.dense_actions, action_columns);
+  write_columns(out, "const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT]",
+                t.dense_gotos,
+                std::vector<std::string>(g.symbol_names.begin() + terminals,
+                                         g.symbol_names.end()));
   return out.str();
 }
 
@@ -206,15 +254,21 @@ bool write_whole_file(const std::string& path, const std::string& text) {
   return true;
 }
 
-// The tables' element types are 16 bits; a grammar that outgrows them must
-// fail here rather than wrap silently.
-bool fits_16_bits(const parser_tables& t) {
+// The tables' element types are 16 bits and the rule records' fields 8; a
+// grammar that outgrows them must fail here rather than wrap silently.
+bool fits_element_types(const grammar& g, const parser_tables& t) {
+  auto fit = [](const std::vector<int>& values) {
+    for (int v : values)
+      if (v < -32768 || v > 32767) return false;
+    return true;
+  };
   for (const std::vector<int>* values :
        {&t.state_row_base, &t.nonterminal_column_base, &t.packed_entries,
         &t.packed_keys})
-    for (int v : *values)
-      if (v < -32768 || v > 32767) return false;
-  return t.state_count <= 32767;
+    if (!fit(*values)) return false;
+  for (const grammar_rule& rule : g.rules)
+    if (rule.right.size() > 255) return false;
+  return t.state_count < READ_TOKEN && g.rules.size() <= 32768;
 }
 
 }  // namespace
@@ -280,9 +334,9 @@ int main(int argc, char** argv) {
               << tables.conflicts.size() << " conflict(s); no tables written\n";
     return 1;
   }
-  if (!fits_16_bits(tables)) {
+  if (!fits_element_types(g, tables)) {
     std::cerr << program << ": " << grammar_path
-              << ": the tables outgrow their 16-bit entries\n";
+              << ": the tables outgrow their entries\n";
     return 1;
   }
 

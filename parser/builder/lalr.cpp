@@ -1,6 +1,6 @@
 // Grammar reader and LALR(1) table construction.
 //
-// The construction runs in seven steps, each a function below, and its
+// The construction runs in eight steps, each a function below, and its
 // output must come out the same on every run and every machine: the engine,
 // the grammar actions and the compiled-in constants all depend on the exact
 // state numbers and slot positions.  So every choice is made by an explicit
@@ -642,6 +642,52 @@ void pack(builder& b, std::vector<vector_to_pack> vectors) {
   t.packed_keys = keys;
 }
 
+// Step 8: the unfolded form, with every push pointed at its landing state.
+// Each entry is what the packed lookups give (a missing action is the
+// default reduction, a missing goto the nonterminal's default state), so
+// the engine may read either form.
+void unfold(builder& b) {
+  parser_tables& t = b.t;
+  const grammar& g = b.g;
+  t.rule_kind.assign(g.rules.size(), RULE_PLAIN);
+  for (size_t r = 1; r < g.rules.size(); ++r)
+    t.rule_kind[r] = g.rules[r].has_action          ? RULE_WITH_ACTION
+                     : g.rules[r].right.size() == 1 ? RULE_PLAIN_UNIT
+                                                    : RULE_PLAIN;
+
+  auto goto_of = [&](int from, int nonterminal) {
+    int target = transition_target(t, from, nonterminal);
+    return target >= 0 ? target
+                       : t.nonterminal_default_state[nonterminal - b.terminals];
+  };
+  auto landing = [&](int below, int state) {
+    for (;;) {
+      int rule = t.state_default_rule[state];
+      if (t.state_row_base[state] != NO_ROW || rule == 0 ||
+          t.rule_kind[rule] != RULE_PLAIN_UNIT)
+        return state;
+      state = goto_of(below, g.rules[rule].left);
+    }
+  };
+  int undefined_column = b.terminals, no_token_column = b.terminals + 1;
+  t.dense_actions.assign(no_token_column + 1, std::vector<int>(t.state_count));
+  t.dense_gotos.assign(b.symbol_count - b.terminals,
+                       std::vector<int>(t.state_count));
+  for (int s = 0; s < t.state_count; ++s) {
+    for (int column = 0; column <= undefined_column; ++column) {
+      int action = column < b.terminals ? t.actions[s][column] : 0;
+      if (action == 0) action = -t.state_default_rule[s];
+      if (action > 0 && action != t.final_state) action = landing(s, action);
+      t.dense_actions[column][s] = action;
+    }
+    t.dense_actions[no_token_column][s] = t.state_row_base[s] == NO_ROW
+                                              ? -t.state_default_rule[s]
+                                              : READ_TOKEN;
+    for (int n = b.terminals; n < b.symbol_count; ++n)
+      t.dense_gotos[n - b.terminals][s] = landing(s, goto_of(s, n));
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -722,6 +768,7 @@ void build_parser_tables(const grammar& g, parser_tables& tables) {
   fill_actions(b);
   choose_default_reductions(b);
   pack(b, make_rows_and_columns(b));
+  unfold(b);
 }
 
 std::vector<std::pair<std::string, long>> table_statistics(

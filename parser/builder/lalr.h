@@ -73,6 +73,13 @@ struct parser_tables {
   std::vector<int> nonterminal_column_base;    // NO_ROW: no entries
   std::vector<int> packed_entries;             // 0 in a free slot
   std::vector<int> packed_keys;                // -1 in a free slot
+
+  // Unfolded form, as parser/table_format.h describes it.
+  std::vector<int> rule_kind;                  // a rule_kind by rule
+  // [column][state]; the terminals' columns, then the undefined codes'
+  // and the one read without a token.
+  std::vector<std::vector<int>> dense_actions;
+  std::vector<std::vector<int>> dense_gotos;    // [nonterminal - first][state]
 };
 
 // Builds the tables of a grammar that read_grammar accepted.  Never fails;

@@ -19,7 +19,7 @@ build=$root/build-fuzz
 flags="-g -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -fsanitize=fuzzer-no-link"
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS="$flags" -DJDECLS_FUZZ=ON -DBUILD_TESTING=OFF > /dev/null
-cmake --build "$build" -j --target jdecls_fuzz > /dev/null
+cmake --build "$build" -j"$(nproc)" --target jdecls_fuzz > /dev/null
 
 mkdir -p "$work/corpus" "$work/seeds" "$work/findings"
 cp "$root"/examples/*.java "$root"/examples/*/*.java "$root"/examples/*/*/*.java \

@@ -214,4 +214,58 @@ TEST(DefaultReductions, BreakATieByTheLowerRule) {
   EXPECT_TRUE(tie_states.empty()) << "a state without the tie";
 }
 
+// The state a push onto `below` lands in, from the packed tables alone:
+// past every state whose only action is a reduction by a rule of one
+// symbol without a grammar action.
+int packed_landing(int below, int state) {
+  while (state_row_base[state] == NO_ROW) {
+    int rule = state_default_rule[state];
+    if (rule == 0 || rule_length[rule] != 1 || rule_has_action[rule]) break;
+    state = packed_goto(below, rule_left_side[rule] - FIRST_NONTERMINAL);
+  }
+  return state;
+}
+
+// Every entry of the unfolded form is the packed lookup, a push being
+// pointed at its landing state; so the engine, which reads only the
+// unfolded form, takes the steps the packed tables give.
+TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
+  // The engine indexes a row by the symbol of a token code.
+  for (int code = 1; code <= LARGEST_TOKEN_CODE; ++code)
+    ASSERT_LT(symbol_of_code[code], UNDEFINED_COLUMN) << code;
+  int landed = 0;
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    for (int column = 0; column <= UNDEFINED_COLUMN; ++column) {
+      int symbol = column < UNDEFINED_COLUMN ? column : SYMBOL_COUNT;
+      int expected = packed_action(s, symbol);
+      if (expected > 0 && expected != FINAL_STATE) {
+        int landing = packed_landing(s, expected);
+        landed += landing != expected;
+        expected = landing;
+      }
+      ASSERT_EQ(dense_actions[column * STATE_COUNT + s], expected)
+          << "state " << s << " column " << column;
+    }
+    for (int n = 0; n < NONTERMINAL_COUNT; ++n)
+      ASSERT_EQ(dense_gotos[n * STATE_COUNT + s],
+                packed_landing(s, packed_goto(s, n)))
+          << "state " << s << " nonterminal " << n;
+    int without_token =
+        state_row_base[s] == NO_ROW ? -state_default_rule[s] : READ_TOKEN;
+    ASSERT_EQ(dense_actions[NO_TOKEN_COLUMN * STATE_COUNT + s], without_token)
+        << "state " << s;
+  }
+  EXPECT_GT(landed, 0);
+  for (int r = 1; r <= RULE_COUNT; ++r) {
+    const rule_record& record = rule_records[r];
+    EXPECT_EQ(record.length, rule_length[r]) << "rule " << r;
+    EXPECT_EQ(record.goto_base,
+              (rule_left_side[r] - FIRST_NONTERMINAL) * STATE_COUNT) << r;
+    int kind = rule_has_action[r]      ? RULE_WITH_ACTION
+               : rule_length[r] == 1 ? RULE_PLAIN_UNIT
+                                     : RULE_PLAIN;
+    EXPECT_EQ(record.kind, kind) << "rule " << r;
+  }
+}
+
 }  // namespace
