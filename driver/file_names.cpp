@@ -104,12 +104,6 @@ void file_names_from_arguments(int argc, char** argv) {
   arguments = argv;
 }
 
-int file_names_argument_count() {
-  int count = 0;
-  for (int i = 1; i < argument_count; ++i) count += arguments[i] != nullptr;
-  return count;
-}
-
 int file_names_add_list(const char* path, char separator) {
   int fd = strcmp(path, "-") == 0 ? 0 : open(path, O_RDONLY);
   if (fd < 0) return 0;
@@ -121,8 +115,6 @@ int file_names_add_list(const char* path, char separator) {
            0, false};
   return 1;
 }
-
-bool file_names_have_lists() { return list_count > 0; }
 
 const char* file_names_next() {
   while (next_argument < argument_count) {

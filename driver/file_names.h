@@ -11,10 +11,6 @@ void file_names_from_arguments(int argc, char** argv);
 // '\0' for names ended by NUL.  A last name without its separator is a name
 // too.  "-" is standard input.  Returns 0 when the list cannot be opened.
 int file_names_add_list(const char* path, char separator);
-// Whether any list was added.
-bool file_names_have_lists();
-// How many names the arguments give.
-int file_names_argument_count();
 
 // The next name, or none after the last.  The text stays valid until the
 // next call.  After none, file_names_failed tells whether a list was bad;

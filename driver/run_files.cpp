@@ -10,6 +10,7 @@
 #include "driver/descriptors.h"
 #include "driver/diagnostics.h"
 #include "driver/file_names.h"
+#include "driver/input.h"
 #include "driver/memory.h"
 #include "driver/output.h"
 #include "driver/run_file.h"
@@ -159,7 +160,9 @@ void* worker_main(void*) {
     post(DONE);
   }
   pthread_mutex_unlock(&pool.lock);
-  return nullptr;
+  // The worker stays until the process ends: its thread_local state, which
+  // the end of a thread would drop unreleased, stays reachable.
+  for (;;) pause();
 }
 
 // Fills slot n with the next name; false after the last.  Slots from
@@ -266,17 +269,24 @@ void run_on_workers(int jobs) {
 
 }  // namespace
 
+// Runs the next name on this thread; false after the last.
+static bool run_next_here() {
+  const char* name = file_names_next();
+  if (name == nullptr) return false;
+  if (file_names_last_from_list()) refuse_output_as_input(name);
+  run_file(name);
+  return true;
+}
+
 void run_files(int jobs) {
   // The first pool is begun here, before any worker can begin its own.
   begin_file_runs();
-  if (jobs == 1 ||
-      (!file_names_have_lists() && file_names_argument_count() <= 1)) {
-    while (const char* name = file_names_next()) {
-      if (file_names_last_from_list()) refuse_output_as_input(name);
-      run_file(name);
-    }
-  } else {
-    run_on_workers(jobs);
-  }
+  // A short run is over before threads would pay for their start, so the
+  // first files run here; the workers take over after SERIAL_BYTES.
+  constexpr size_t SERIAL_BYTES = 64 * 1024;
+  bool names_left = true;
+  while (names_left && (jobs == 1 || input_bytes_read() < SERIAL_BYTES))
+    names_left = run_next_here();
+  if (names_left) run_on_workers(jobs);
   if (file_names_failed()) file_names_report_failure();
 }

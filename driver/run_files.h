@@ -10,7 +10,8 @@ int available_cpus();
 // that of one thread, in input order, and so is the end of the run: when a
 // file cannot be opened, or a fatal error ends a file, the output holds
 // exactly the lines of the files before it, then the one error line.  With
-// jobs 1, or a single file named by the arguments alone, no thread is made.
+// jobs 1, or a run whose files are small, no thread is made: the first
+// 64 KiB of files always run on the calling thread.
 void run_files(int jobs);
 
 #endif

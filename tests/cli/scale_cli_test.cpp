@@ -20,6 +20,11 @@ file_list with(file_list files, const std::string& path,
   return files;
 }
 
+// The first 64 KiB of files run on the calling thread; a file this large
+// first makes the rest run on the workers.
+const std::pair<std::string, std::string> pad = {
+    "Pad.java", "class Pad {}" + std::string(70000, ' ')};
+
 TEST(FileLists, NamesAfterTheArgumentsInListOrder) {
   cli_case from_stdin{"--files0-from -: standard input, the last name "
                       "without its NUL",
@@ -131,8 +136,9 @@ TEST(Jobs, FormsAndBadNumbers) {
 // `named` is the argument between them; `made` the files that make it.
 file_list around(const std::string& named, const file_list& made,
                  std::vector<std::string>* args, std::string* before) {
-  file_list files;
-  std::vector<std::string> names;
+  file_list files = {pad};
+  std::vector<std::string> names = {pad.first};
+  *before += "Pad \n";
   for (int i = 0; i < 12; ++i) {
     std::string name = "A" + std::to_string(i);
     files.push_back({name + ".java", "class " + name + " {}"});
@@ -182,23 +188,24 @@ TEST(Jobs, FatalErrorsEndTheRunInInputOrder) {
 
 // What a worker would write to standard error waits for its file's turn.
 TEST(Jobs, WarningsAndRefusalsInInputOrder) {
-  const file_list files = with(with(abc, "G.java", "class G<T> {}"), "list.txt",
-                               "A.java\nout.txt\nB.java\n");
+  const file_list files =
+      with(with(with(abc, "G.java", "class G<T> {}"), pad.first, pad.second),
+           "list.txt", "A.java\nout.txt\nB.java\n");
   const std::string stop =
       "jdecls: warning: G.java:1:8: parse stopped at a syntax error; later "
       "declarations are not listed\n";
   std::vector<cli_case> cases;
   for (const char* jobs : {"1", "8"}) {
     cases.push_back({"--warn-stops lines in input order", files,
-                     {"--list-class", "--warn-stops", "-j", jobs, "G.java",
-                      "A.java", "G.java", "B.java", "G.java"},
-                     "G \nA \nG \nB \nG \n", stop + stop + stop, 0});
+                     {"--list-class", "--warn-stops", "-j", jobs, "Pad.java",
+                      "G.java", "A.java", "G.java", "B.java", "G.java"},
+                     "Pad \nG \nA \nG \nB \nG \n", stop + stop + stop, 0});
     cases.push_back({"a listed name that is the -o file ends the run there",
                      files,
-                     {"--list-class", "-j", jobs, "-o", "out.txt", "C.java",
-                      "--files-from", "list.txt"},
+                     {"--list-class", "-j", jobs, "-o", "out.txt", "Pad.java",
+                      "C.java", "--files-from", "list.txt"},
                      "", "jdecls: error: Output file `out.txt' is also an input\n",
-                     1, {}, {}, {{"out.txt", "C \nA \n"}}});
+                     1, {}, {}, {{"out.txt", "Pad \nC \nA \n"}}});
   }
   run_cli_cases(cases);
 }
