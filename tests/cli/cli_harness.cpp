@@ -82,8 +82,15 @@ constexpr bool sanitizer_build = false;
 
 void run_cli_case(const cli_case& c) {
   SCOPED_TRACE(c.name);
-  if (c.address_space_limit != 0 && sanitizer_build) {
-    GTEST_SKIP() << "address space limits do not work under the sanitizers";
+  // The sanitizers' shadow memory needs more address space than any limit
+  // a case sets.  A case that must succeed within its limit still runs
+  // there, without it, so the sanitizers see the same input; a case that
+  // needs the limit to fail cannot.
+  long address_space_limit = c.address_space_limit;
+  if (address_space_limit != 0 && sanitizer_build) {
+    if (c.expected_status != 0)
+      GTEST_SKIP() << "address space limits do not work under the sanitizers";
+    address_space_limit = 0;
   }
   // A program that ends without reading all its input must not take the
   // test down with SIGPIPE; the program itself gets the default back.
@@ -121,9 +128,9 @@ void run_cli_case(const cli_case& c) {
     } else {
       dup2(in_pipe[0], 0);
     }
-    if (c.address_space_limit != 0) {
+    if (address_space_limit != 0) {
       struct rlimit limit;
-      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(c.address_space_limit);
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(address_space_limit);
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
     close(in_pipe[0]); close(in_pipe[1]);
