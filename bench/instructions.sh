@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Instructions per input byte under callgrind, for jdecls --list-class and
-# for ctags listing Java classes and interfaces, over the fixed 5 MB subset:
+# Instructions per input byte under callgrind, for jdecls --list-class at one
+# thread (-j 1) and for ctags listing Java classes and interfaces, over the
+# fixed 5 MB subset:
 # every .java file under {rhino-1.5R5,jython-2.1,junit-3.8.2,javacc-3.2} of
 # the corpus (708 files, 5,272,825 bytes).  Instruction counts hardly move
 # from run to run, unlike times, so this is the figure to compare commits by.
@@ -55,7 +56,7 @@ $(tail -n 5 "$work/valgrind.log")"
 echo "subset:  $count files, $bytes bytes under $corpus"
 echo "commit:  $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$here" diff --quiet HEAD 2>/dev/null || echo ' (with local changes)')"
 printf '%-8s %16s %10s\n' tool "total Ir" "Ir/byte"
-ir=$(instructions "$jdecls" --list-class "${files[@]}")
+ir=$(instructions "$jdecls" --list-class -j 1 "${files[@]}")
 printf '%-8s %16s %10.2f   (target <= 30)\n' jdecls "$ir" "$(echo "$ir / $bytes" | bc -l)"
 if [ "${SKIP_CTAGS:-0}" != 1 ]; then
   ir_ctags=$(instructions "$ctags" --options=NONE --languages=Java \

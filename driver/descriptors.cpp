@@ -53,10 +53,17 @@ void output_identity_from_descriptor(int fd) {
   if (output_name != nullptr && fstat(fd, &info) == 0) record_identity(info);
 }
 
-void refuse_output_as_input(const char* source) {
-  if (!have_identity) return;
+bool is_output_file(const char* source) {
+  if (!have_identity) return false;
   struct stat info;
-  if (stat(source, &info) == 0 && info.st_dev == identity_device &&
-      info.st_ino == identity_inode)
-    report_fatal("Output file `%s' is also an input", output_name);
+  return stat(source, &info) == 0 && info.st_dev == identity_device &&
+         info.st_ino == identity_inode;
+}
+
+void report_output_as_input() {
+  report_fatal("Output file `%s' is also an input", output_name);
+}
+
+void refuse_output_as_input(const char* source) {
+  if (is_output_file(source)) report_output_as_input();
 }

@@ -28,5 +28,9 @@ void output_identity_from_descriptor(int fd);
 // Ends the run with "Output file `%s' is also an input" when source names
 // the file recorded as the report's.
 void refuse_output_as_input(const char* source);
+// The two halves of it, for a worker thread, which must not end the run
+// itself.
+bool is_output_file(const char* source);
+[[noreturn]] void report_output_as_input();
 
 #endif

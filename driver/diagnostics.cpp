@@ -8,57 +8,85 @@
 #include <cstdlib>
 
 const char* program_name = "jdecls";
+thread_local void (*fatal_message_handler)(const char* message);
+thread_local void (*warning_line_handler)(const char* line, size_t size);
 
-// Formats the whole line first.  A line too long for the stack buffer takes
-// a heap block of its own; when even that is refused (the message may be
-// "virtual memory exhausted"), the same bytes go out through vdprintf,
-// which may take more than one write.
-static void report_line(const char* kind, const char* format, va_list args) {
-  char small[1024];
-  int prefix = snprintf(small, sizeof small, "%s: %s: ", program_name, kind);
-  if (prefix < 0) return;
+namespace {
+
+// One diagnostic line, formatted whole: text[0 .. size) ends with its
+// newline, and the message starts at text + prefix.
+struct diagnostic_line {
+  char* text;
+  size_t size;
+  size_t prefix;
+};
+
+// Formats the line into small, or into a heap block when it is longer.
+// text is none when even that block is refused: the message may be
+// "virtual memory exhausted".
+diagnostic_line format_line(char* small, size_t small_size, const char* kind,
+                            const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
-  size_t room = prefix < static_cast<int>(sizeof small)
-                    ? sizeof small - static_cast<size_t>(prefix)
-                    : 0;
-  int message = vsnprintf(small + (sizeof small - room), room, format, args);
-  if (message < 0) {
-    va_end(again);
-    return;
-  }
-  size_t size = static_cast<size_t>(prefix) + static_cast<size_t>(message) + 1;
-  char* line = size <= sizeof small ? small : static_cast<char*>(malloc(size));
-  if (line == nullptr) {
-    dprintf(2, "%s: %s: ", program_name, kind);
-    vdprintf(2, format, again);
-    dprintf(2, "\n");
-  } else {
-    if (line != small) {
-      snprintf(line, size, "%s: %s: ", program_name, kind);
-      vsnprintf(line + prefix, size - static_cast<size_t>(prefix), format,
-                again);
+  int prefix = snprintf(small, small_size, "%s: %s: ", program_name, kind);
+  size_t used = prefix < 0 ? small_size : static_cast<size_t>(prefix);
+  int message = vsnprintf(small + (used < small_size ? used : small_size),
+                          used < small_size ? small_size - used : 0, format,
+                          args);
+  diagnostic_line line = {nullptr, 0, used};
+  if (prefix >= 0 && message >= 0) {
+    line.size = used + static_cast<size_t>(message) + 1;
+    line.text = line.size <= small_size
+                    ? small
+                    : static_cast<char*>(malloc(line.size));
+    if (line.text != nullptr && line.text != small) {
+      snprintf(line.text, line.size, "%s: %s: ", program_name, kind);
+      vsnprintf(line.text + used, line.size - used, format, again);
     }
-    line[size - 1] = '\n';
-    while (write(2, line, size) < 0 && errno == EINTR) {
-    }
-    if (line != small) free(line);
   }
   va_end(again);
+  return line;
+}
+
+// Ends the line with its newline and writes it, or hands it to handler.
+void write_line(const diagnostic_line& line, const char* small,
+                void (*handler)(const char*, size_t)) {
+  if (line.text == nullptr) return;
+  line.text[line.size - 1] = '\n';
+  if (handler != nullptr)
+    handler(line.text, line.size);
+  else
+    write_diagnostic_lines(line.text, line.size);
+  if (line.text != small) free(line.text);
+}
+
+}  // namespace
+
+// One write, so that lines of runs sharing standard error never mix.
+void write_diagnostic_lines(const char* lines, size_t size) {
+  while (write(2, lines, size) < 0 && errno == EINTR) {
+  }
 }
 
 void report_fatal(const char* format, ...) {
+  char small[1024];
   va_list args;
   va_start(args, format);
-  report_line("error", format, args);
+  diagnostic_line line = format_line(small, sizeof small, "error", format, args);
   va_end(args);
+  if (fatal_message_handler != nullptr && line.text != nullptr)
+    fatal_message_handler(line.text + line.prefix);
+  write_line(line, small, nullptr);
   // exit() writes out the report, so report lines of earlier files survive.
   exit(1);
 }
 
 void report_warning(const char* format, ...) {
+  char small[1024];
   va_list args;
   va_start(args, format);
-  report_line("warning", format, args);
+  diagnostic_line line =
+      format_line(small, sizeof small, "warning", format, args);
   va_end(args);
+  write_line(line, small, warning_line_handler);
 }

@@ -8,7 +8,20 @@
 #ifndef JDECLS_DRIVER_DIAGNOSTICS_H
 #define JDECLS_DRIVER_DIAGNOSTICS_H
 
+#include <cstddef>
+
 extern const char* program_name;  // argv[0], exactly as received
+
+// When set, on a worker thread, report_fatal gives its message (the text
+// inside the frame, zero-terminated) to this handler instead of writing it
+// and ending the process, so that the run can end in input order.  The
+// handler never returns.
+extern thread_local void (*fatal_message_handler)(const char* message);
+// Likewise for warnings: when set, report_warning gives its whole line
+// (frame and newline included) to this handler, which keeps it for the
+// main thread to write in input order with write_diagnostic_lines.
+extern thread_local void (*warning_line_handler)(const char* line, size_t size);
+void write_diagnostic_lines(const char* lines, size_t size);
 
 [[noreturn]] void report_fatal(const char* format, ...)
     __attribute__((format(printf, 1, 2)));

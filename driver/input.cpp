@@ -8,7 +8,8 @@
 
 #include "driver/memory.h"
 
-input_file input_stream;
+thread_local input_file input_stream;
+static thread_local size_t bytes_read;
 
 // Grows the buffer so that at least `needed` bytes fit.
 static void input_reserve(size_t needed) {
@@ -52,8 +53,11 @@ int input_open(const char* path) {
                                   : 0);
   close(fd);
   if (!ok) input_stream.size = 0;
+  bytes_read += input_stream.size;
   return ok;
 }
+
+size_t input_bytes_read() { return bytes_read; }
 
 void input_close() {
   input_stream.size = 0;

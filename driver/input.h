@@ -18,7 +18,7 @@ struct input_file {
   size_t pos;
   size_t capacity;
 };
-extern input_file input_stream;
+extern thread_local input_file input_stream;
 
 constexpr int INPUT_END = -1;
 
@@ -35,5 +35,7 @@ inline size_t input_tell() { return input_stream.pos; }
 // input_stream empty, when it cannot be opened or read or is a directory.
 int input_open(const char* path);
 void input_close();
+// The bytes of every file input_open has read on this thread so far.
+size_t input_bytes_read();
 
 #endif

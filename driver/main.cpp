@@ -5,16 +5,20 @@
 // --help or --version if one is asked; scan the whole argument vector for
 // options (blanking them out, so that what is left are the files in
 // command-line order); stop at once when no report is asked for; refuse
-// both reports together; refuse an -o file that is also a source; settle
-// the output stream; set up the scratch pool and the one scan context; then
-// run each file (driver/run_file.h).
+// both reports together, and a number of jobs that is no number; refuse an
+// -o file that is also a source; open the file lists and settle the output
+// stream; then run each file (driver/run_files.h): the file name arguments
+// first, then the names of each list.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "driver/descriptors.h"
 #include "driver/diagnostics.h"
+#include "driver/file_names.h"
+#include "driver/memory.h"
 #include "driver/output.h"
-#include "driver/run_file.h"
+#include "driver/run_files.h"
 #include "driver/settings.h"
 
 // One line per option; kept in step with the manual page's OPTIONS.
@@ -29,6 +33,13 @@ static const char usage_text[] =
     "  --list-filename  with --list-class, begin each line with the file's name\n"
     "  --print-main     print the class that declares the main method\n"
     "  -o FILE          write the report to FILE instead of standard output\n"
+    "  --files-from FILE\n"
+    "                   read more file names from FILE (- for standard input),\n"
+    "                   one per line, after those on the command line\n"
+    "  --files0-from FILE\n"
+    "                   the same, with each name ended by NUL (find -print0)\n"
+    "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
+    "                   output is that of one thread, in input order\n"
     "  --warn-stops     warn for each file whose parse stopped at a syntax error\n"
     "  --               end of options: every later argument is a file name\n"
     "  --help           print this help and exit\n"
@@ -49,14 +60,21 @@ static const char usage_text[] =
   exit(0);
 }
 
+// The options whose operand is the next argument.
+static bool takes_operand(const char* arg) {
+  for (const char* option : {"-o", "-j", "--jobs", "--files-from", "--files0-from"})
+    if (strcmp(arg, option) == 0) return true;
+  return false;
+}
+
 // --help and --version win over everything else on the line: the first of
-// them that stands as an option (not as the operand of -o, not after --)
-// is answered, before any other argument is looked at or anything opened.
+// them that stands as an option (not as an operand, not after --) is
+// answered, before any other argument is looked at or anything opened.
 static void answer_help_or_version(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (strcmp(arg, "--") == 0) return;
-    if (strcmp(arg, "-o") == 0) {
+    if (takes_operand(arg)) {
       ++i;  // its operand, whatever it looks like
     } else if (strcmp(arg, "--help") == 0) {
       print_and_exit(usage_text);
@@ -66,11 +84,42 @@ static void answer_help_or_version(int argc, char** argv) {
   }
 }
 
+namespace {
+
+// A file list named on the command line: names end with separator.
+struct list_option {
+  const char* path;
+  char separator;
+};
+
+struct run_options {
+  const char* output_path;  // the operand of the last -o, or none
+  const char* jobs;         // the operand of the last -j or --jobs, or none
+  list_option* lists;       // in command-line order
+  int list_count;
+};
+
+// An option with an operand: "-o FILE", and for the long ones also
+// "--name=FILE".  Returns the operand, consuming it from argv, or none when
+// arg is not this option or the operand is missing (then, as for a final
+// -o, the argument is unrecognized).
+const char* operand_of(const char* option, int argc, char** argv, int* i) {
+  const char* arg = argv[*i];
+  size_t length = strlen(option);
+  if (strncmp(arg, option, length) != 0) return nullptr;
+  if (arg[length] == '=' && option[1] == '-') return arg + length + 1;
+  if (arg[length] != '\0' || *i + 1 >= argc) return nullptr;
+  argv[*i] = nullptr;
+  return argv[++*i];  // whatever it looks like
+}
+
 // Takes the options out of argv, leaving null entries in their place; after
-// "--" every argument is left as a file.  Returns the operand of the last
-// "-o" that had one, or none.
-static const char* scan_options(int argc, char** argv) {
-  const char* output_path = nullptr;
+// "--" every argument is left as a file.
+run_options scan_options(int argc, char** argv) {
+  run_options options = {nullptr, nullptr,
+                         static_cast<list_option*>(alloc_checked(
+                             sizeof(list_option) * static_cast<size_t>(argc))),
+                         0};
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;  // a source file, the empty name included
@@ -78,9 +127,18 @@ static const char* scan_options(int argc, char** argv) {
       argv[i] = nullptr;
       break;
     }
-    if (strcmp(arg, "-o") == 0 && i + 1 < argc) {
-      argv[i] = nullptr;
-      output_path = argv[++i];  // whatever it looks like
+    const char* operand;
+    if ((operand = operand_of("-o", argc, argv, &i)) != nullptr) {
+      options.output_path = operand;
+    } else if ((operand = operand_of("-j", argc, argv, &i)) != nullptr ||
+               (operand = operand_of("--jobs", argc, argv, &i)) != nullptr) {
+      options.jobs = operand;
+    } else if ((operand = operand_of("--files-from", argc, argv, &i)) !=
+               nullptr) {
+      options.lists[options.list_count++] = {operand, '\n'};
+    } else if ((operand = operand_of("--files0-from", argc, argv, &i)) !=
+               nullptr) {
+      options.lists[options.list_count++] = {operand, '\0'};
     } else if (strcmp(arg, "--print-main") == 0) {
       option_print_main = 1;
     } else if (strcmp(arg, "--list-filename") == 0) {
@@ -94,31 +152,53 @@ static const char* scan_options(int argc, char** argv) {
     }
     argv[i] = nullptr;
   }
-  return output_path;
+  return options;
 }
+
+// The number of worker threads: a positive integer, or none for one per
+// CPU the process may run on.  Past a thousand, more threads only cost.
+int jobs_wanted(const char* text) {
+  constexpr long MOST_JOBS = 1024;
+  if (text == nullptr) return available_cpus();
+  long jobs = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') jobs = -1;
+    if (jobs < 0) break;
+    jobs = jobs * 10 + (*c - '0');
+    if (jobs > MOST_JOBS) jobs = MOST_JOBS;
+  }
+  if (jobs <= 0)
+    report_fatal("Number of jobs `%s' is not a positive integer", text);
+  return static_cast<int>(jobs);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
 
   answer_help_or_version(argc, argv);
-  const char* output_path = scan_options(argc, argv);
+  run_options options = scan_options(argc, argv);
   if (!option_print_main && !option_list_class) exit(0);
   if (option_print_main && option_list_class)
     report_fatal(
         "Options `--print-main' and `--list-class' can't be turned on at the "
         "same time");
+  int jobs = jobs_wanted(options.jobs);
 
-  output_identity_from_path(output_path);
+  output_identity_from_path(options.output_path);
   for (int i = 1; i < argc; ++i)
     if (argv[i] != nullptr) refuse_output_as_input(argv[i]);
-  if (!output_open(output_path))
-    report_fatal("Can't open output file `%s'", output_path);
+  file_names_from_arguments(argc, argv);
+  for (int i = 0; i < options.list_count; ++i)
+    if (!file_names_add_list(options.lists[i].path, options.lists[i].separator))
+      report_fatal("Can't open file list `%s'", options.lists[i].path);
+  if (!output_open(options.output_path))
+    report_fatal("Can't open output file `%s'", options.output_path);
   output_identity_from_descriptor(output_stream);
-  begin_file_runs();
 
-  for (int i = 1; i < argc; ++i)
-    if (argv[i] != nullptr) run_file(argv[i]);
+  run_files(jobs);
 
   // Closing the output, -o file included, is where a full disk shows up.
   output_finish();

@@ -9,7 +9,7 @@
 #define obstack_chunk_alloc alloc_checked
 #define obstack_chunk_free free
 
-struct obstack scratch_pool;
+thread_local struct obstack scratch_pool;
 
 [[noreturn]] static void memory_exhausted() {
   report_fatal("virtual memory exhausted");
@@ -39,13 +39,13 @@ struct kept_chunk {
 };
 constexpr size_t KEPT_HEADER =
     (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-kept_chunk* kept_chunks;   // in use by the current file, newest first
-kept_chunk* spare_chunks;  // standard chunks the files before left
-void* pool_first_object;   // freeing it empties the scratch pool
+thread_local kept_chunk* kept_chunks;   // in use by the current file, newest first
+thread_local kept_chunk* spare_chunks;  // standard chunks the files before left
+thread_local void* pool_first_object;   // freeing it empties the scratch pool
 }  // namespace
 
-char* kept_free;
-char* kept_free_end;
+thread_local char* kept_free;
+thread_local char* kept_free_end;
 
 // `size` is already rounded to KEPT_ALIGN and does not fit the free part.
 void* alloc_kept_slow(size_t size) {
@@ -118,7 +118,10 @@ void release_kept_blocks() {
 void scratch_pool_init() {
   // alloc_checked never returns null, but the facility also checks sizes
   // that overflow; that path must end the run the same way.
-  obstack_alloc_failed_handler = memory_exhausted;
+  // The handler is the facility's one process-wide setting: the first pool
+  // of the run sets it, before any worker thread begins its own.
+  if (obstack_alloc_failed_handler != memory_exhausted)
+    obstack_alloc_failed_handler = memory_exhausted;
   // Chunks of 64 KB: the texts of an ordinary file fit in the first, so
   // emptying the pool after each file gives no chunk back to the heap only
   // to take it again for the next file.

@@ -25,8 +25,8 @@ void* realloc_checked(void* block, size_t size);
 constexpr size_t KEPT_ALIGN = alignof(void*) > alignof(long long)
                                   ? alignof(void*)
                                   : alignof(long long);
-extern char* kept_free;
-extern char* kept_free_end;
+extern thread_local char* kept_free;
+extern thread_local char* kept_free_end;
 void* alloc_kept_slow(size_t size);
 
 inline void* alloc_kept(size_t size) {
@@ -49,7 +49,7 @@ void release_file_memory();
 // Gives every kept chunk back to the heap, the spare ones too.
 void release_kept_blocks();
 
-extern struct obstack scratch_pool;
+extern thread_local struct obstack scratch_pool;
 
 void scratch_pool_init();
 

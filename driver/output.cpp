@@ -12,25 +12,39 @@
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
 
+// The stream, set up by the main thread before any worker starts.  Only one
+// thread writes at a time: the main thread, or a worker in its file's turn.
 int output_stream = 1;
-
-// The report buffer.  Runs often share one pipe (xargs -P), where a write of
-// at most PIPE_BUF bytes is never split or mixed with another writer's.  So
-// the buffer holds complete lines and at most one partial line, and is
-// written out up to its last line end, in one write, before it would grow
-// past PIPE_BUF: every line shorter than that reaches the pipe whole.  On a
-// terminal each line is written when it ends.
-//
-//   buffer[0 .. line_end)       complete lines, not yet written
-//   buffer[line_end .. length)  the line being built
 namespace {
-constexpr size_t OUTPUT_ATOMIC = 4096;  // PIPE_BUF on Linux
-char* output_buffer;
-size_t output_length, output_line_end, output_capacity;
-long output_count;
 const char* output_name;  // the -o file; none for standard output
 bool output_is_terminal;
 bool output_broken;  // a write failed: the exit path must not retry
+}  // namespace
+
+// The report buffer, one per thread.  Runs often share one pipe, where a
+// write of at most PIPE_BUF bytes is never split or mixed with another
+// writer's.  So the buffer holds complete lines and at most one partial
+// line, and is written out up to its last line end, in one write, before it
+// would grow past PIPE_BUF: every line up to that size reaches the pipe
+// whole.  A longer line cannot be written whole anyway; it is written out
+// as it grows, so that it never has to fit in memory.  On a terminal each
+// line is written when it ends.
+//
+//   buffer[0 .. line_end)       complete lines, not yet written
+//   buffer[line_end .. length)  the line being built
+//
+// A worker thread holds its file's report instead (output_hold): nothing is
+// written until the file is done or its turn comes.
+namespace {
+constexpr size_t OUTPUT_ATOMIC = 4096;  // PIPE_BUF on Linux
+// How much of one file's report a worker holds before it waits for its
+// turn and writes the rest as it grows.
+constexpr size_t OUTPUT_HOLD_LIMIT = 64 * 1024;
+thread_local char* output_buffer;
+thread_local size_t output_length, output_line_end, output_capacity;
+thread_local long output_count;
+thread_local bool output_held;
+thread_local void (*output_wait_for_turn)();
 }  // namespace
 
 [[noreturn]] static void output_failed() {
@@ -62,6 +76,13 @@ static void output_flush_lines() {
   output_line_end = 0;
 }
 
+// Writes everything buffered, a partial line included.
+void output_write_buffered() {
+  size_t length = output_length;
+  output_length = output_line_end = 0;
+  if (!write_fully(output_buffer, length)) output_failed();
+}
+
 // The end of the process writes whatever is left, a partial line included,
 // so that a fatal error keeps the report printed before it.  Only a fatal
 // error leaves anything here (a normal end has written it all), and the run
@@ -75,7 +96,21 @@ static void output_flush_at_exit() {
 }
 
 static void output_append(const char* text, size_t size) {
-  if (output_length + size > OUTPUT_ATOMIC) output_flush_lines();
+  if (output_held && output_length + size > OUTPUT_HOLD_LIMIT) {
+    output_wait_for_turn();
+    output_held = false;
+  }
+  if (!output_held && output_length + size > OUTPUT_ATOMIC) {
+    output_flush_lines();
+    if (output_length + size > OUTPUT_ATOMIC) {
+      // The line being built is longer than one atomic write.
+      if (!write_fully(output_buffer, output_length) || !write_fully(text, size))
+        output_failed();
+      output_length = 0;
+      output_count += static_cast<long>(size);
+      return;
+    }
+  }
   if (output_length + size > output_capacity) {
     size_t capacity = output_capacity ? output_capacity : 2 * OUTPUT_ATOMIC;
     while (capacity < output_length + size) capacity *= 2;
@@ -120,19 +155,52 @@ void output_printf(const char* format, ...) {
   free(large);
 }
 
+// The end of a line: the buffer may be written up to here.
+static void output_end_line() {
+  output_line_end = output_length;
+  if (output_is_terminal && !output_held) output_flush_lines();
+}
+
 void output_put_char(int c) {
   char byte = static_cast<char>(c);
   output_append(&byte, 1);
-  if (c != '\n') return;
-  output_line_end = output_length;
-  if (output_is_terminal) output_flush_lines();
+  if (c == '\n') output_end_line();
 }
 
 long output_position() { return output_count; }
 
 void output_finish() {
-  size_t length = output_length;
-  output_length = output_line_end = 0;
-  if (!write_fully(output_buffer, length)) output_failed();
+  output_write_buffered();
   if (close(output_stream) != 0 && errno != EINTR) output_failed();
 }
+
+void output_hold(void (*wait_for_turn)()) {
+  output_held = true;
+  output_wait_for_turn = wait_for_turn;
+}
+
+void output_release(char** bytes, size_t* size, bool quietly) {
+  *bytes = nullptr;
+  *size = 0;
+  if (output_held) {
+    if (output_length == 0) return;
+    // The block itself changes hands; the next report starts a new one.
+    *bytes = output_buffer;
+    *size = output_length;
+    output_buffer = nullptr;
+    output_length = output_line_end = output_capacity = 0;
+    return;
+  }
+  output_held = true;  // for the next file
+  if (quietly)
+    output_flush_at_exit();
+  else
+    output_write_buffered();
+}
+
+void output_put_held(const char* bytes, size_t size) {
+  if (size == 0) return;
+  output_append(bytes, size);
+  if (bytes[size - 1] == '\n') output_end_line();
+}
+

@@ -8,6 +8,8 @@
 #ifndef JDECLS_DRIVER_OUTPUT_H
 #define JDECLS_DRIVER_OUTPUT_H
 
+#include <cstddef>
+
 extern int output_stream;  // file descriptor: 1, or the -o file
 // Opens path for the report, created or emptied, or takes standard output
 // when path is none.  Returns 0 when the file cannot be opened.
@@ -15,9 +17,27 @@ int output_open(const char* path);
 void output_printf(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void output_put_char(int c);
+// Characters written by this thread so far.
 long output_position();
 // Writes what is buffered and closes the output; a write that fails now or
 // failed earlier ends the run with status 1.
 void output_finish();
+
+// ---- Worker threads -----------------------------------------------------
+// A worker's files are reported in input order by the main thread, so a
+// worker holds each file's report instead of writing it.  Should one file's
+// report outgrow the hold limit, wait_for_turn is called; it returns once
+// every earlier file's report is written and nothing is buffered elsewhere,
+// and the rest of the file's report is then written as it grows.
+void output_hold(void (*wait_for_turn)());
+// At the end of a worker's file: hands the held report over in *bytes and
+// *size (a block for free(), or none when nothing was printed), or, when the
+// file's turn came, writes out what is left (quietly: ignoring a failure, on
+// the way to a fatal error).  The next file is held again.
+void output_release(char** bytes, size_t* size, bool quietly);
+// The main thread writes a report a worker held, as if printed here.
+void output_put_held(const char* bytes, size_t size);
+// Writes out everything buffered, before a worker's turn.
+void output_write_buffered();
 
 #endif

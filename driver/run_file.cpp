@@ -13,9 +13,17 @@ void begin_file_runs() {
   java_new_scan_context();
 }
 
-int run_file(const char* path, file_scan scan) {
+bool open_source_file(const char* path) {
   input_path = path;
-  if (!input_open(path)) report_fatal("File not found `%s'", path);
+  return input_open(path) != 0;
+}
+
+void report_file_not_found(const char* path) {
+  report_fatal("File not found `%s'", path);
+}
+
+int run_file(const char* path, file_scan scan) {
+  if (!open_source_file(path)) report_file_not_found(path);
   return run_open_file(scan);
 }
 

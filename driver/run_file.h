@@ -22,6 +22,12 @@ void begin_file_runs();
 // run with "File not found `PATH'".
 int run_file(const char* path, file_scan scan = parse_source);
 
+// The first half of run_file, for a worker that must not end the run
+// itself: sets input_path and reads the file; false when it cannot be
+// opened or read.
+bool open_source_file(const char* path);
+[[noreturn]] void report_file_not_found(const char* path);
+
 // The steps of the file now in input_stream: start the scan context, scan,
 // the newline rule (one newline when the scan printed anything), close the
 // input, clear_file_report.  Returns what scan returned.

@@ -4,4 +4,4 @@ int option_print_main;
 int option_list_class;
 int option_list_filename;
 int option_warn_stops;
-const char* input_path;
+thread_local const char* input_path;

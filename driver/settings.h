@@ -7,6 +7,6 @@ extern int option_print_main;
 extern int option_list_class;
 extern int option_list_filename;
 extern int option_warn_stops;
-extern const char* input_path;  // the argument naming the file being read
+extern thread_local const char* input_path;  // the argument naming the file being read
 
 #endif

@@ -336,7 +336,7 @@ void java_unget_failed() {
 }
 
 const char* java_char_display(uint16_t ch, int escaped) {
-  static char text[8];
+  static thread_local char text[8];
   if (escaped || ch > 0x80) {
     snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(ch));
   } else {

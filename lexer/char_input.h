@@ -108,7 +108,7 @@ struct scan_context {
   size_t lines_ended;
 };
 
-extern scan_context* ctxp;
+extern thread_local scan_context* ctxp;
 
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.

@@ -9,7 +9,7 @@
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"
 
-scan_context* ctxp;
+thread_local scan_context* ctxp;
 
 // A new line record of LINE_CHUNK characters.
 static scan_line* new_line() {

@@ -14,14 +14,14 @@
 // package_prefix and enclosing_class borrow texts made while reading the
 // file, which stay until its end.  enclosing_class is not restored when a
 // nested type's body ends: it names the type reported most recently.
-static const char* package_prefix;
-static const char* enclosing_class;
-static int output_begun;
+static thread_local const char* package_prefix;
+static thread_local const char* enclosing_class;
+static thread_local int output_begun;
 // Counts `public` and `static` in modifier lists since the last reset by
 // the grammar or the start of the file.
-static int modifier_count;
+static thread_local int modifier_count;
 // Bracket pairs after the name in the variable_declarator_id reduced last.
-static int declarator_dims;
+static thread_local int declarator_dims;
 
 static void forget_growing_texts();
 
@@ -92,7 +92,7 @@ struct growing_text {
   char* block;      // the first byte of its block
   char* block_end;  // one past the last
 };
-growing_text growing[2];  // [0] is the one grown last
+thread_local growing_text growing[2];  // [0] is the one grown last
 }  // namespace
 
 static void forget_growing_texts() { growing[0] = growing[1] = growing_text{}; }

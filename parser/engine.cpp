@@ -49,7 +49,7 @@ struct chain_entry {
   int16_t end_state;
 };
 constexpr int CHAIN_CACHE_SIZE = 4096;
-chain_entry chain_cache[CHAIN_CACHE_SIZE];
+thread_local chain_entry chain_cache[CHAIN_CACHE_SIZE];
 
 // The state in which the chain of plain unit reductions starting with
 // `rule` in `state` (with `below` under it) ends, on `lookahead` (NO_TOKEN:
@@ -82,7 +82,7 @@ struct parse_stacks {
   int16_t states[PARSE_STACK_LIMIT];
   token_value values[PARSE_STACK_LIMIT];
 };
-parse_stacks stacks;
+thread_local parse_stacks stacks;
 
 // Error recovery: the index of the nearest state, from the top down, with an
 // action on the error token, and that action (0: none at all, top 0).

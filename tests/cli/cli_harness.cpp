@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,10 +68,10 @@ void remove_tree(const std::string& dir) {
 
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool sanitizer_build = true;
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 constexpr bool sanitizer_build = true;
 #else
 constexpr bool sanitizer_build = false;
@@ -91,6 +92,9 @@ void run_cli_case(const cli_case& c) {
       GTEST_SKIP() << "address space limits do not work under the sanitizers";
     address_space_limit = 0;
   }
+  // A program that ends without reading all its input must not take the
+  // test down with SIGPIPE; the program itself gets the default back.
+  signal(SIGPIPE, SIG_IGN);
   std::string dir = make_temp_dir();
   ASSERT_FALSE(dir.empty());
   for (const auto& file : c.files) write_file(dir + "/" + file.first, file.second);
@@ -99,13 +103,15 @@ void run_cli_case(const cli_case& c) {
   for (const auto& link : c.hard_links)
     ASSERT_EQ(::link((dir + "/" + link.second).c_str(), (dir + "/" + link.first).c_str()), 0);
 
-  int out_pipe[2], err_pipe[2];
+  int in_pipe[2], out_pipe[2], err_pipe[2];
+  ASSERT_EQ(pipe(in_pipe), 0);
   ASSERT_EQ(pipe(out_pipe), 0);
   ASSERT_EQ(pipe(err_pipe), 0);
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    signal(SIGPIPE, SIG_DFL);
     if (c.stdout_path.empty()) {
       dup2(out_pipe[1], 1);
     } else {
@@ -119,12 +125,15 @@ void run_cli_case(const cli_case& c) {
       if (fd < 0) _exit(127);
       dup2(fd, 0);
       close(fd);
+    } else {
+      dup2(in_pipe[0], 0);
     }
     if (address_space_limit != 0) {
       struct rlimit limit;
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(address_space_limit);
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
+    close(in_pipe[0]); close(in_pipe[1]);
     close(out_pipe[0]); close(out_pipe[1]);
     close(err_pipe[0]); close(err_pipe[1]);
     std::string binary = c.binary.empty() ? JDECLS_BINARY : c.binary;
@@ -137,13 +146,25 @@ void run_cli_case(const cli_case& c) {
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
+  close(in_pipe[0]);
   close(out_pipe[1]);
   close(err_pipe[1]);
+  std::thread in_writer([&c, fd = in_pipe[1]] {
+    const char* bytes = c.stdin_bytes.data();
+    size_t left = c.stdin_bytes.size();
+    ssize_t done;
+    while (left > 0 && (done = write(fd, bytes, left)) > 0) {
+      bytes += done;
+      left -= static_cast<size_t>(done);
+    }
+    close(fd);
+  });
   std::string out, err;
   std::thread out_reader = drain(out_pipe[0], &out);
   std::thread err_reader = drain(err_pipe[0], &err);
   int status = 0;
   waitpid(child, &status, 0);
+  in_writer.join();
   out_reader.join();
   err_reader.join();
 

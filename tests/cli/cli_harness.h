@@ -37,6 +37,9 @@ struct cli_case {
   // Descriptors (0, 1, 2) that the tool starts with closed: what it writes
   // to a closed 1 or 2 reaches no pipe, so the expected text is empty.
   std::vector<int> closed_descriptors = {};
+  // The bytes the program reads on standard input, when stdin_path is not
+  // set.
+  std::string stdin_bytes = {};
 };
 
 // Runs one case and records every mismatch as a test failure.

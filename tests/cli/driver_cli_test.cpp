@@ -97,6 +97,13 @@ const char* usage =
     "  --list-filename  with --list-class, begin each line with the file's name\n"
     "  --print-main     print the class that declares the main method\n"
     "  -o FILE          write the report to FILE instead of standard output\n"
+    "  --files-from FILE\n"
+    "                   read more file names from FILE (- for standard input),\n"
+    "                   one per line, after those on the command line\n"
+    "  --files0-from FILE\n"
+    "                   the same, with each name ended by NUL (find -print0)\n"
+    "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
+    "                   output is that of one thread, in input order\n"
     "  --warn-stops     warn for each file whose parse stopped at a syntax error\n"
     "  --               end of options: every later argument is a file name\n"
     "  --help           print this help and exit\n"
@@ -124,6 +131,9 @@ TEST(CommandLine, HelpAndVersion) {
       {"--help as the operand of -o names the output file",
        {empty_java}, {"--list-class", "-o", "--help", "a.java"}, "", "", 0,
        {"--help"}},
+      {"--version as the operand of a list option names the list",
+       {empty_java, {"--version", "a.java\n"}},
+       {"--list-class", "--files-from", "--version"}, "", "", 0},
       {"--version after -- names a source file",
        {}, {"--list-class", "--", "--version"}, "",
        "jdecls: error: File not found `--version'\n", 1},

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Every .java file of a Java corpus through the tool in one run, both modes,
+# against the same run at one thread:
+#
+#   corpus_runs.sh JDECLS CORPUS jobs       at -j 8, and names read from
+#                                           standard input (--files0-from -)
+#   corpus_runs.sh JDECLS CORPUS processes  one process per file
+#
+# Exit 77 (skipped) when CORPUS is not there.
+set -eu
+jdecls=$1
+corpus=$2
+what=$3
+if [ ! -d "$corpus" ]; then
+  echo "no Java corpus at $corpus (configure with -DJDECLS_CORPUS=DIR); skipped"
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$corpus"
+find . -name '*.java' -type f -print0 | LC_ALL=C sort -z > "$work/list0"
+echo "$(tr -cd '\0' < "$work/list0" | wc -c) files under $corpus"
+for mode in "--list-class --list-filename" --print-main; do
+  # $mode is two options or one: split on purpose.
+  "$jdecls" $mode -j 1 --files0-from "$work/list0" > "$work/one"
+  case $what in
+    jobs)
+      "$jdecls" $mode -j 8 --files0-from "$work/list0" > "$work/eight"
+      "$jdecls" $mode --files0-from - < "$work/list0" > "$work/stdin"
+      cmp "$work/one" "$work/eight"
+      cmp "$work/one" "$work/stdin"
+      ;;
+    processes)
+      xargs -0 -n 1 "$jdecls" $mode < "$work/list0" > "$work/each"
+      cmp "$work/one" "$work/each"
+      ;;
+  esac
+  echo "$mode: $(wc -l < "$work/one") lines, identical"
+done
