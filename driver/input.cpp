@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "driver/memory.h"
 
@@ -62,4 +63,12 @@ size_t input_bytes_read() { return bytes_read; }
 void input_close() {
   input_stream.size = 0;
   input_stream.pos = 0;
+  // A buffer grown for a large file goes back (see main's allocator
+  // setting), so that what a thread keeps does not depend on the largest
+  // file it happened to read.
+  if (input_stream.capacity > 1 << 16) {
+    free(input_stream.bytes);
+    input_stream.bytes = nullptr;
+    input_stream.capacity = 0;
+  }
 }

@@ -33,6 +33,9 @@ void* realloc_checked(void* block, size_t size) {
 // file that took it: the next file carves it again from the start.
 namespace {
 constexpr size_t KEPT_CHUNK = 64 * 1024;
+// Spare chunks kept for the next file; the rest go back, so that what a
+// thread keeps does not depend on the largest file it happened to read.
+constexpr int KEPT_SPARES = 2;
 struct kept_chunk {
   kept_chunk* previous;
   size_t size;
@@ -93,10 +96,20 @@ static void begin_pool() {
 }
 
 void release_file_memory() {
+  // The list runs from the newest chunk to the oldest; the oldest ones are
+  // kept, pushed last, so the next file carves the same chunks in the same
+  // order.
+  int spares = 0;
+  for (kept_chunk* chunk = spare_chunks; chunk != nullptr; chunk = chunk->previous)
+    ++spares;
+  int used = 0;
+  for (kept_chunk* chunk = kept_chunks; chunk != nullptr; chunk = chunk->previous)
+    used += chunk->size == KEPT_CHUNK;
+  int skip = used - (KEPT_SPARES - spares);  // the newest, given back
   while (kept_chunks != nullptr) {
     kept_chunk* chunk = kept_chunks;
     kept_chunks = chunk->previous;
-    if (chunk->size == KEPT_CHUNK) {
+    if (chunk->size == KEPT_CHUNK && skip-- <= 0) {
       chunk->previous = spare_chunks;
       spare_chunks = chunk;
     } else {

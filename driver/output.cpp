@@ -198,6 +198,22 @@ void output_release(char** bytes, size_t* size, bool quietly) {
     output_write_buffered();
 }
 
+void output_release_copy(char** block, size_t* capacity, size_t* size) {
+  *size = 0;
+  if (!output_held) {  // the file's turn came: what is left goes out now
+    output_held = true;
+    output_write_buffered();
+    return;
+  }
+  if (output_length > *capacity) {
+    *block = static_cast<char*>(realloc_checked(*block, output_length));
+    *capacity = output_length;
+  }
+  if (output_length > 0) memcpy(*block, output_buffer, output_length);
+  *size = output_length;
+  output_length = output_line_end = 0;
+}
+
 void output_put_held(const char* bytes, size_t size) {
   if (size == 0) return;
   output_append(bytes, size);

@@ -35,6 +35,12 @@ void output_hold(void (*wait_for_turn)());
 // file's turn came, writes out what is left (quietly: ignoring a failure, on
 // the way to a fatal error).  The next file is held again.
 void output_release(char** bytes, size_t* size, bool quietly);
+// The same at the ordinary end of a worker's file, but the held report is
+// copied into *block (grown as needed; *capacity is its size), which the
+// caller keeps from file to file, and the worker keeps its own buffer.
+// Blocks that stay with the thread that made them keep each thread's
+// heap from fragmenting as reports pass from workers to the main thread.
+void output_release_copy(char** block, size_t* capacity, size_t* size);
 // The main thread writes a report a worker held, as if printed here.
 void output_put_held(const char* bytes, size_t size);
 // Writes out everything buffered, before a worker's turn.

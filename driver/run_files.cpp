@@ -53,8 +53,10 @@ struct file_slot {
   bool not_found;
   char* warnings;  // the file's warning lines, in a block the slot keeps
   size_t warnings_size, warnings_capacity;
-  char* report;  // the held report, for free(); none when nothing printed
+  char* report;  // the held report; none when nothing printed
   size_t report_size;
+  char* report_block;  // where reports are copied, kept from file to file
+  size_t report_capacity;
   char* fatal_message;  // the message of a fatal error that ended the file
 };
 
@@ -141,7 +143,9 @@ void run_slot(file_slot* slot) {
     run_open_file();
   else
     slot->not_found = true;
-  output_release(&slot->report, &slot->report_size, false);
+  output_release_copy(&slot->report_block, &slot->report_capacity,
+                      &slot->report_size);
+  slot->report = slot->report_block;
 }
 
 void* worker_main(void*) {
@@ -214,7 +218,8 @@ void write_slot(const file_slot* slot) {
   if (slot->warnings_size > 0)
     write_diagnostic_lines(slot->warnings, slot->warnings_size);
   output_put_held(slot->report, slot->report_size);
-  free(slot->report);
+  // A fatal error hands over the worker's own buffer instead.
+  if (slot->report != slot->report_block) free(slot->report);
   if (slot->fatal_message != nullptr) report_fatal("%s", slot->fatal_message);
   if (slot->not_found) report_file_not_found(slot->name);
 }
