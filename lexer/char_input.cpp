@@ -10,6 +10,8 @@
 #include "lexer/chars.h"
 #include "lexer/line_records.h"
 
+int java_decode_all_lines;
+
 namespace {
 
 constexpr uint16_t CR_CHAR = 0x0D;
@@ -86,8 +88,10 @@ size_t special_byte_from(size_t pos) {
   if (!c->special_valid || pos < c->special_from || pos > c->special_at) {
     c->special_valid = 1;
     c->special_from = pos;
-    c->special_at = first_special_byte(input_stream.bytes, pos,
-                                       input_stream.size);
+    c->special_at = java_decode_all_lines
+                        ? pos
+                        : first_special_byte(input_stream.bytes, pos,
+                                             input_stream.size);
   }
   return c->special_at;
 }
@@ -171,9 +175,9 @@ void store_plain_run(scan_line* line) {
 // A line with a backslash, CR, a byte >= 0x80 or the end of input in it,
 // or followed by a backslash or a byte >= 0x80, is decoded: those are the
 // bytes to which the decoding gives a meaning of its own.  A held
-// character (after a backslash) also sends the line to the decoding.  So
-// that blocks of sixteen may be read anywhere in a plain line, its LF lies
-// more than PLAIN_LINE_SLACK bytes before the end of the input.
+// character (after a backslash) also sends the line to the decoding.  An LF
+// that is the input's last byte is followed by the end of input, carried as
+// EOF_CHAR, as the decoding carries it.
 int take_plain_line(scan_line* line, line_carry carry) {
   const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
@@ -188,10 +192,9 @@ int take_plain_line(scan_line* line, line_carry carry) {
   size_t special = special_byte_from(pos);
   plain_run scan = scan_plain_run(bytes, start, special);
   size_t lf = scan.end;
-  if (lf == special || size - lf <= PLAIN_LINE_SLACK || lf - start >= INT32_MAX)
-    return 0;
-  uint8_t next = bytes[lf + 1];
-  if (special == lf + 1 && next != '\r') return 0;
+  if (lf == special || lf - start >= INT32_MAX) return 0;
+  uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
+  if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
   line->bytes = bytes + start;
   line->length = static_cast<int32_t>(lf - start + 1);
   if (scan.tabs != 0) {
@@ -204,7 +207,7 @@ int take_plain_line(scan_line* line, line_carry carry) {
                    pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf))
     line->blank_so_far = 0;
   line->carry_char = next == '\r' ? 0 : next;  // LF CR is one terminator;
-  input_stream.pos = lf + 2;                    // a NUL carried is lost
+  input_stream.pos = next == EOF_CHAR ? size : lf + 2;  // a NUL carried is lost
   ++ctxp->lines_ended;
   return 1;
 }

@@ -110,6 +110,11 @@ struct scan_context {
 
 extern scan_context* ctxp;
 
+// When set, every line is decoded as if it held a special byte, so that
+// the tests can read the same input both ways.  Looked at only where a
+// stretch of plain bytes is measured, never per line.
+extern int java_decode_all_lines;
+
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.
 scan_line* java_read_line();

@@ -5,8 +5,9 @@
 // The block scanners rely on one invariant of the lines:
 //
 //   A finished line ends with LF or EOF_CHAR, and holds no other LF; a
-//   plain line (bytes straight from the input) ends with its LF more than
-//   PLAIN_LINE_SLACK bytes before the end of the input.
+//   plain line (bytes straight from the input) ends with its LF, which is
+//   a byte of the input, so the input's zeroed tail (INPUT_TAIL bytes)
+//   makes sixteen bytes readable from any of its characters.
 //
 // Each scanner stops at a character that the line's last one (LF or
 // EOF_CHAR) always is, so it never runs past the line; and every block of
@@ -29,7 +30,6 @@
 constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
 constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
 constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
-constexpr int32_t PLAIN_LINE_SLACK = 16;  // bytes after a plain line's LF
 
 // ---- ASCII classes ---------------------------------------------------------
 // Named bits of char_classes.of[c]; every entry from 0x80 on is 0, so a

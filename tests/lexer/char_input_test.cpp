@@ -200,9 +200,8 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
 
 // A line is served straight from the input bytes when its bytes and the
 // byte read ahead after its LF need no decoding, and is decoded otherwise.
-// Each case line is read both ways: once far from the end of the input
-// (where a plain line is served from the bytes) and once close to it
-// (where every line is decoded).  The characters, escape flags, columns,
+// Each case line is read both ways: as it comes, and with every line
+// decoded (java_decode_all_lines).  The characters, escape flags, columns,
 // lines and tokens must agree, with the case at every offset of a block
 // (`a` repeated before it), first in the input or after a line whose
 // look-ahead carries its first character.
@@ -233,11 +232,9 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
       {"LF, then a backslash", "ab\n\\u0063", false},
       {"LF, then a non-ASCII byte", "ab\n\xC3\xA9", false},
   };
-  const std::string far_tail = "x" + std::string(40, ' ') + "\n";
-  const std::string near_tail = "x\n";
-  auto up_to_x = [](const std::string& rendered) {
-    return rendered.substr(0, rendered.find(" ^x:"));
-  };
+  // After the case, another line, or the end of the input right after the
+  // case's last LF (the zeroed tail of the input is then read past it).
+  const std::string tails[] = {"x" + std::string(40, ' ') + "\n", ""};
   // Each token's code, line and start column, as a message would place it.
   auto places = [](const std::string& input) {
     load_input(input);
@@ -252,22 +249,31 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
     }
   };
   for (const auto& c : cases) {
-    for (const std::string before : {"", "p\n"}) {
-      for (int k = 0; k <= 33; ++k) {
-        SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k) +
-                     (before.empty() ? "" : ", carried"));
-        std::string part = before + std::string(k, 'a') + c.line + "\n";
-        std::string far = part + far_tail;
-        std::string near = part + near_tail;
-        load_input(far);
-        for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
-        EXPECT_EQ(ctxp->active_line->bytes != nullptr, c.plain);
-        std::string far_complaints, near_complaints;
-        EXPECT_EQ(up_to_x(render_chars(far, &far_complaints)),
-                  up_to_x(render_chars(near, &near_complaints)));
-        EXPECT_EQ(far_complaints, near_complaints);
-        EXPECT_EQ(dump_tokens(far), dump_tokens(near));
-        EXPECT_EQ(places(far), places(near));
+    for (const std::string& tail : tails) {
+      for (const std::string before : {"", "p\n"}) {
+        for (int k = 0; k <= 33; ++k) {
+          SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k) +
+                       (before.empty() ? "" : ", carried") +
+                       (tail.empty() ? ", last" : ""));
+          std::string input =
+              before + std::string(k, 'a') + c.line + "\n" + tail;
+          std::string complaints[2], rendered[2], dumps[2], token_places[2];
+          for (int decode_all : {0, 1}) {
+            java_decode_all_lines = decode_all;
+            load_input(input);
+            for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
+            EXPECT_EQ(ctxp->active_line->bytes != nullptr,
+                      c.plain && !decode_all);
+            rendered[decode_all] = render_chars(input, &complaints[decode_all]);
+            dumps[decode_all] = dump_tokens(input);
+            token_places[decode_all] = places(input);
+          }
+          java_decode_all_lines = 0;
+          EXPECT_EQ(rendered[0], rendered[1]);
+          EXPECT_EQ(complaints[0], complaints[1]);
+          EXPECT_EQ(dumps[0], dumps[1]);
+          EXPECT_EQ(token_places[0], token_places[1]);
+        }
       }
     }
   }
@@ -303,6 +309,7 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
     int characters;
     int capacity;
   } cases[] = {{80, 80}, {81, 160}, {200, 240}, {300, 360}, {1000, 1215}};
+  java_decode_all_lines = 1;  // a plain line would be served from the bytes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.characters);
     load_input(std::string(static_cast<size_t>(c.characters) - 1, 'x') + "\n");
@@ -310,6 +317,7 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
     EXPECT_EQ(ctxp->active_line->length, c.characters);
     EXPECT_EQ(ctxp->active_line->capacity, c.capacity);
   }
+  java_decode_all_lines = 0;
   // A line that needs growth in the middle of an escape-heavy run too.
   std::string escapes;
   for (int i = 0; i < 100; ++i) escapes += "\\u0041";
