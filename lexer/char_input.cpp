@@ -81,19 +81,26 @@ size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
   return pos;
 }
 
-// first_special_byte from the read position, remembered for the file, so
-// that each stretch of plain lines is scanned for those bytes once.
-size_t special_byte_from(size_t pos) {
+// Measures the stretch of plain bytes that begins at pos.
+[[gnu::noinline]] size_t measure_special_stretch(size_t pos) {
   scan_context* c = ctxp;
-  if (!c->special_valid || pos < c->special_from || pos > c->special_at) {
-    c->special_valid = 1;
-    c->special_from = pos;
-    c->special_at = java_decode_all_lines
-                        ? pos
-                        : first_special_byte(input_stream.bytes, pos,
-                                             input_stream.size);
-  }
+  c->special_valid = 1;
+  c->special_from = pos;
+  c->special_at = java_decode_all_lines
+                      ? pos
+                      : first_special_byte(input_stream.bytes, pos,
+                                           input_stream.size);
   return c->special_at;
+}
+
+// first_special_byte from the read position, remembered for the file, so
+// that each stretch of plain lines is scanned for those bytes once; the
+// remembered answer is inline, since every line asks.
+inline size_t special_byte_from(size_t pos) {
+  const scan_context* c = ctxp;
+  if (c->special_valid && pos >= c->special_from && pos <= c->special_at)
+    return c->special_at;
+  return measure_special_stretch(pos);
 }
 
 // The plain bytes from `pos` up to the first LF before `limit`, or up to
@@ -163,10 +170,11 @@ void store_plain_run(scan_line* line) {
 // Serves the line just begun straight from the input, when it is plain;
 // returns 0, changing nothing, when it must be decoded.  The border of the
 // two paths: a plain line is
-//   - its first character, when it was carried: a plain byte, the byte
-//     just before the read position, not escaped (a carried LF is a line
-//     of its own and never comes here; a carried CR was stored as LF);
-//   - plain bytes from the read position on, then a raw LF;
+//   - a carried LF that is the raw LF just before the read position: a
+//     line of its own (a carried CR was stored as LF, and is decoded);
+//   - or else its first character, when it was carried: a plain byte, the
+//     byte just before the read position, not escaped;
+//     plain bytes from the read position on, then a raw LF;
 //   - and the byte after that LF is CR (the pair LF CR), LF or a plain
 //     byte: the character read ahead then is that byte itself, as the
 //     decoding would take it, and carried.
@@ -183,6 +191,15 @@ int take_plain_line(scan_line* line, line_carry carry) {
   size_t pos = input_stream.pos;
   size_t size = input_stream.size;
   size_t start = pos;
+  if (carry.ch == LF_CHAR) {
+    // A carried LF is a line of its own: the LF just before the read
+    // position, when it is that byte itself (not a CR, not an escape).
+    if (carry.escaped || pos == 0 || bytes[pos - 1] != LF_CHAR) return 0;
+    line->bytes = bytes + pos - 1;
+    line->length = 1;
+    ++ctxp->lines_ended;
+    return 1;
+  }
   if (carry.ch != 0) {
     if (carry.escaped || pos == 0 || bytes[pos - 1] != carry.ch ||
         !in_char_class(carry.ch, CHAR_PLAIN))
@@ -284,7 +301,8 @@ int java_is_line_end(uint16_t ch) {
 }
 
 // Fills the line just begun by decoding, its carried character first.
-scan_line* decode_line(scan_line* line, line_carry carry) {
+// Out of line: the plain path is what java_read_line is made for.
+[[gnu::noinline]] scan_line* decode_line(scan_line* line, line_carry carry) {
   if (carry.ch != 0) java_store_char(line, carry.ch, carry.escaped);
   if (carry.ch == LF_CHAR) {  // a carried LF is a line of its own
     ++ctxp->lines_ended;
@@ -309,14 +327,12 @@ scan_line* decode_line(scan_line* line, line_carry carry) {
 
 // Where the two paths meet: a line is served straight from the input when
 // take_plain_line finds it plain (the border is drawn there), and decoded
-// otherwise.  A carried LF is a line of its own, and a held character
-// comes from the decoding, so both go the decoding's way.
+// otherwise.  A held character comes from the decoding, so it goes the
+// decoding's way.
 scan_line* java_read_line() {
   line_carry carry;
   scan_line* line = java_begin_line(&carry);
-  if (carry.ch != LF_CHAR && ctxp->held_char == 0 &&
-      take_plain_line(line, carry))
-    return line;
+  if (ctxp->held_char == 0 && take_plain_line(line, carry)) return line;
   return decode_line(line, carry);
 }
 
