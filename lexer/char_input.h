@@ -69,12 +69,6 @@ struct scan_line {
   int64_t wide_extra;
 };
 
-// Columns count in 64 bits: a line of up to INT32_MAX characters of width
-// 8 reaches no more than 2^35, so a negative column is always a bug.
-struct lex_column {
-  int64_t col;  // 0-based display column where the current token starts
-};
-
 // The scanner state of the run.  prior_line is the last finished line that
 // held more than white space; at most two line records exist at a time.
 // held_char (0: empty) is the character read after a backslash that could
@@ -89,6 +83,12 @@ struct lex_column {
 // special_at, so that plain lines are told from the others without a
 // second look at their bytes.
 //
+// token_start is the index in the active line where the token java_lex
+// returned last begins (not set for the end of input): its display column
+// is worked out only when asked for, by java_last_token_place.  Columns
+// count in 64 bits: a line of up to INT32_MAX characters of width 8
+// reaches no more than 2^35, so a negative column is always a bug.
+//
 // lines_ended counts the lines of the current file that the filling ended
 // with LF, the active line included: every finished line but one that
 // reads the end of input ends with exactly one LF, so the active line is
@@ -97,7 +97,7 @@ struct lex_column {
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
-  lex_column elc;
+  int32_t token_start;
   uint16_t held_char;
   int32_t backslash_cache_valid;
   size_t backslash_cache_index;

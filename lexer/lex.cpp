@@ -172,13 +172,11 @@ int lex_identifier(scan_line* line, const C* text, int32_t start,
 }
 
 // The token that begins with c, the character handed out at text[at] of
-// the active line: its start column, then the branch for it.
+// the active line.
 template <class C>
 [[gnu::always_inline]] inline int lex_token(uint16_t c, scan_line* line,
                                             const C* text, int32_t at,
                                             token_value* value) {
-  ctxp->elc.col = java_column_at(line, at);
-  if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
 
   switch (c) {
     case '0': case '1': case '2': case '3': case '4':
@@ -224,6 +222,9 @@ template <class C>
   int32_t at = blank_run_end(text, line->next_index);
   uint16_t c = text[at];
   line->next_index = at + 1;
+  // Where a token begins, if one does: a line end or a comment is followed
+  // by another look that sets it again, and the end of input has no start.
+  ctxp->token_start = at;
   if (c == LF_CHAR) return LOOK_AGAIN;
   if (c == CONTROL_Z) {
     // Only a control-Z that ends the input is taken as the end.

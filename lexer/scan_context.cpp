@@ -35,7 +35,6 @@ void java_new_scan_context() {
 }
 
 // The previous file's lines are released: nothing refers to them any more.
-// elc keeps its value across files.
 void java_start_file() {
   free_line(ctxp->prior_line);
   free_line(ctxp->active_line);
@@ -48,8 +47,7 @@ void java_start_file() {
 }
 
 java_token_place java_last_token_place() {
-  java_token_place place = {ctxp->lines_ended + 1,
-                            static_cast<long>(ctxp->elc.col), 0};
+  java_token_place place = {ctxp->lines_ended + 1, 0, 0};
   scan_line* line = ctxp->active_line;
   if (line == nullptr) return place;
   // The active line holds the token; if it ended with LF, that LF is
@@ -64,7 +62,11 @@ java_token_place java_last_token_place() {
   if (last >= 0 && java_line_char(line, last) == EOF_CHAR) {
     place.at_end = 1;
     place.column = static_cast<long>(java_column_at(line, last));
+    return place;
   }
+  int64_t column = java_column_at(line, ctxp->token_start);
+  if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
+  place.column = static_cast<long>(column);
   return place;
 }
 
