@@ -137,7 +137,7 @@ inline auto java_with_line_text(const scan_line* line, F f) {
 
 inline uint16_t java_next_unicode() {
   scan_line* line = ctxp->active_line;
-  if (__builtin_expect(line == nullptr || line->next_index == line->length, 0))
+  if (__builtin_expect(line->next_index == line->length, 0))
     line = java_read_line();
   return java_line_char(line, line->next_index++);
 }
@@ -145,8 +145,7 @@ inline uint16_t java_next_unicode() {
 // The character handed out last from the active line is handed out again.
 inline void java_unget_unicode() {
   scan_line* line = ctxp->active_line;
-  if (__builtin_expect(line == nullptr || line->next_index == 0, 0))
-    java_unget_failed();
+  if (__builtin_expect(line->next_index == 0, 0)) java_unget_failed();
   --line->next_index;
 }
 
@@ -182,23 +181,42 @@ inline void java_append_utf8(uint16_t ch) {
   }
 }
 
-// Appends text[0 .. n), characters of U+0001 to U+007F, one byte each: what
-// java_append_utf8 would append for each.
-inline void java_append_ascii(const uint8_t* text, int32_t n) {
-  size_t size = static_cast<size_t>(n);
+// Copies text[0 .. size) into the room of the pool object under
+// construction, leaving at least one byte of room after it; returns where
+// it went.  The copy is not yet part of the object.
+inline char* java_copy_ascii(const uint8_t* text, size_t size) {
 #if JDECLS_SSE2
   // Every identifier is copied so: a plain line is readable sixteen bytes
   // past any of its characters, so short texts take one block move, and
-  // what a block writes beyond n is room of the pool, not part of the
+  // what a block writes beyond size is room of the pool, not part of the
   // object.
   char* to = scratch_pool_reserve(size + 16);
   for (size_t k = 0; k < size; k += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)));
 #else
-  memcpy(scratch_pool_reserve(size), text, size);
+  char* to = scratch_pool_reserve(size + 1);
+  memcpy(to, text, size);
 #endif
-  scratch_pool_commit(size);
+  return to;
+}
+
+// Appends text[0 .. n), characters of U+0001 to U+007F, one byte each: what
+// java_append_utf8 would append for each.
+inline void java_append_ascii(const uint8_t* text, int32_t n) {
+  java_copy_ascii(text, static_cast<size_t>(n));
+  scratch_pool_commit(static_cast<size_t>(n));
+}
+
+// The pool object made of text[0 .. n), as java_append_ascii appends it,
+// and the zero that ends a text: the whole of an identifier of a plain
+// line, in one reservation.
+inline char* java_finish_ascii_text(const uint8_t* text, int32_t n) {
+  size_t size = static_cast<size_t>(n);
+  char* to = java_copy_ascii(text, size);
+  to[size] = 0;
+  scratch_pool_commit(size + 1);
+  return scratch_pool_finish();
 }
 inline void java_append_ascii(const uint16_t* text, int32_t n) {
   size_t size = static_cast<size_t>(n);

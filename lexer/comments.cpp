@@ -13,8 +13,7 @@ namespace {
 // the same as reading them one by one.
 uint16_t skip_comment_run() {
   scan_line* line = ctxp->active_line;
-  if (line == nullptr || line->next_index == line->length)
-    return java_next_unicode();
+  if (line->next_index == line->length) return java_next_unicode();
   return java_with_line_text(line, [line](auto text) -> uint16_t {
     int32_t i = comment_stop(text, line->next_index);
     line->next_index = i + 1;

@@ -134,6 +134,16 @@ int invalid_character() {
 template <class C>
 int lex_identifier(scan_line* line, const C* text, int32_t start,
                    token_value* value) {
+  if constexpr (sizeof(C) == 1) {
+    // A plain line is ASCII, so its identifier is one run.
+    int32_t end = ascii_ident_end(text, start);
+    line->next_index = end;
+    const keyword_entry* entry = java_find_keyword(text + start, end - start);
+    if (entry != nullptr) return keyword_token(entry, value);
+    if (end == start) return invalid_character();
+    value->id_text = java_finish_ascii_text(text + start, end - start);
+    return ID_TK;
+  }
   int32_t i = start;
   bool all_ascii = true;
   int length = 0;  // in bytes
@@ -241,8 +251,7 @@ template <class C>
 int java_lex(token_value* value) {
   for (;;) {
     scan_line* line = ctxp->active_line;
-    if (line == nullptr || line->next_index == line->length)
-      line = java_read_line();
+    if (line->next_index == line->length) line = java_read_line();
     int code = line->bytes != nullptr ? lex_in_line(line, line->bytes, value)
                                       : lex_in_line(line, line->text, value);
     if (code != LOOK_AGAIN) return code;

@@ -35,11 +35,16 @@ void java_new_scan_context() {
 }
 
 // The previous file's lines are released: nothing refers to them any more.
+// The file begins with an empty active line, used up, whose record is
+// kept for the first line as a blank line's is.
 void java_start_file() {
   free_line(ctxp->prior_line);
   free_line(ctxp->active_line);
   ctxp->prior_line = nullptr;
-  ctxp->active_line = nullptr;
+  scan_line* line = new_line();
+  line->text[0] = 0;
+  line->blank_so_far = 1;
+  ctxp->active_line = line;
   ctxp->held_char = 0;
   ctxp->backslash_cache_valid = 0;
   ctxp->special_valid = 0;
@@ -49,7 +54,7 @@ void java_start_file() {
 java_token_place java_last_token_place() {
   java_token_place place = {ctxp->lines_ended + 1, 0, 0};
   scan_line* line = ctxp->active_line;
-  if (line == nullptr) return place;
+  if (line->length == 0) return place;  // nothing read yet
   // The active line holds the token; if it ended with LF, that LF is
   // already counted.
   if (line->length > 0 && java_line_char(line, line->length - 1) == LF_CHAR)
@@ -113,13 +118,8 @@ static scan_line* swap_lines(scan_line* finished) {
 
 scan_line* java_begin_line(line_carry* carry) {
   scan_line* line = ctxp->active_line;
-  *carry = line_carry{0, 0};
-  if (line == nullptr) {
-    line = ctxp->active_line = new_line();
-  } else {
-    *carry = line_carry{line->carry_char, line->carry_from_escape};
-    if (!line->blank_so_far) line = swap_lines(line);
-  }
+  *carry = line_carry{line->carry_char, line->carry_from_escape};
+  if (!line->blank_so_far) line = swap_lines(line);
   line->bytes = nullptr;
   line->length = 0;
   line->text[0] = 0;
