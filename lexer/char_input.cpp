@@ -103,45 +103,22 @@ inline size_t special_byte_from(size_t pos) {
   return measure_special_stretch(pos);
 }
 
-// The plain bytes from `pos` up to the first LF before `limit`, or up to
-// `limit` (a special byte or the end of input): where they end, how many
-// tabs they hold, and the index after the last one (0: none).  Most lines
-// are plain, so they are crossed sixteen bytes at a time, and the scan is
-// inline in both callers: a line is often shorter than what a call costs.
-struct plain_run {
-  size_t end;
-  size_t tabs;
-  size_t after_last_tab;
-};
-
-[[gnu::always_inline]] inline plain_run scan_plain_run(const uint8_t* bytes,
-                                                     size_t pos, size_t limit) {
-  plain_run run{limit, 0, 0};
+// The end of the plain bytes from `pos`: the first LF before `limit`, or
+// `limit` (a special byte or the end of input).  Most lines are plain, so
+// they are crossed sixteen bytes at a time, and the scan is inline in both
+// callers: a line is often shorter than what a call costs.
+[[gnu::always_inline]] inline size_t plain_run_end(const uint8_t* bytes,
+                                                   size_t pos, size_t limit) {
 #if JDECLS_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i tab = _mm_set1_epi8('\t');
   for (; limit - pos >= 16; pos += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf));
-    unsigned before = ends ? (ends & -ends) - 1 : 0xFFFFu;
-    if (unsigned tabs = byte_mask(_mm_cmpeq_epi8(v, tab)) & before) {
-      run.after_last_tab = pos + 32 - static_cast<size_t>(__builtin_clz(tabs));
-      for (; tabs != 0; tabs &= tabs - 1) ++run.tabs;  // tabs are few
-    }
-    if (ends) {
-      run.end = pos + static_cast<size_t>(__builtin_ctz(ends));
-      return run;
-    }
+    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)))
+      return pos + static_cast<size_t>(__builtin_ctz(ends));
   }
 #endif
-  for (; pos < limit && bytes[pos] != '\n'; ++pos) {
-    if (bytes[pos] == '\t') {
-      ++run.tabs;
-      run.after_last_tab = pos + 1;
-    }
-  }
-  run.end = pos;
-  return run;
+  while (pos < limit && bytes[pos] != '\n') ++pos;
+  return pos;
 }
 
 // Stores the plain run at the read position into the decoded line, as
@@ -149,8 +126,8 @@ struct plain_run {
 void store_plain_run(scan_line* line) {
   const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
-  plain_run run = scan_plain_run(bytes, pos, special_byte_from(pos));
-  size_t n = run.end - pos;
+  size_t end = plain_run_end(bytes, pos, special_byte_from(pos));
+  size_t n = end - pos;
   while (static_cast<size_t>(line->capacity - line->length) < n)
     java_grow_line(line);
   int32_t start = line->length;
@@ -160,11 +137,7 @@ void store_plain_run(scan_line* line) {
     if (!is_blank(bytes[pos + k])) line->blank_so_far = 0;
   }
   line->length = start + static_cast<int32_t>(n);
-  if (run.tabs != 0) {
-    line->narrow_from = start + static_cast<int32_t>(run.after_last_tab - pos);
-    line->wide_extra += 7 * static_cast<int64_t>(run.tabs);
-  }
-  input_stream.pos = run.end;
+  input_stream.pos = end;
 }
 
 // Serves the line just begun straight from the input, when it is plain;
@@ -207,17 +180,12 @@ int take_plain_line(scan_line* line, line_carry carry) {
     start = pos - 1;
   }
   size_t special = special_byte_from(pos);
-  plain_run scan = scan_plain_run(bytes, start, special);
-  size_t lf = scan.end;
+  size_t lf = plain_run_end(bytes, start, special);
   if (lf == special || lf - start >= INT32_MAX) return 0;
   uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
   line->bytes = bytes + start;
   line->length = static_cast<int32_t>(lf - start + 1);
-  if (scan.tabs != 0) {
-    line->narrow_from = static_cast<int32_t>(scan.after_last_tab - start);
-    line->wide_extra = 7 * static_cast<int64_t>(scan.tabs);
-  }
   // Blank while everything up to the LF is (the carried first is not
   // examined); most lines show otherwise at their first or last byte.
   if (pos < lf && (!is_blank(bytes[pos]) || !is_blank(bytes[lf - 1]) ||
@@ -336,7 +304,7 @@ scan_line* java_read_line() {
   return decode_line(line, carry);
 }
 
-int64_t java_wide_column_at(scan_line* line, int32_t index) {
+int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
   for (; i < index; ++i)

@@ -39,20 +39,14 @@
 // ahead after this line's lone terminator; it opens the next line.
 // blank_so_far stays 1 while the filling stored only blanks, tabs, form
 // feeds and the final LF (a carried first character is not examined); such
-// a line's record is reused for the next line.  narrow_from is the index
-// after the last character stored that is a tab or was escaped (0 when
-// there is none), and wide_extra the sum of (width - 1) over all such
-// characters: every character from narrow_from on has width 1, so the
-// display column before character i is i + wide_extra for i >= narrow_from.
-// An indented line thus answers in one step for every token after its
-// indentation.
+// a line's record is reused for the next line.
 //
-// Display columns are worked out only when asked for (java_column_at):
-// handing out and pushing back are bare index moves.  Before narrow_from,
-// column_index and column_before (the column before character column_index)
-// remember the last answer, so that the answers for the successive tokens
-// of a long line cost the distance between them, not their distance from
-// the start of the line.
+// Display columns are worked out only when asked for (java_column_at), at
+// most once a file outside the tests: filling a line, handing out and
+// pushing back keep no account of widths.  column_index and column_before
+// (the column before character column_index) remember the last answer, so
+// that successive answers in a long line cost the distance between them,
+// not their distance from the start of the line.
 struct scan_line {
   const uint8_t* bytes;
   uint16_t* text;
@@ -65,8 +59,6 @@ struct scan_line {
   int32_t column_index;
   int64_t column_before;
   int32_t blank_so_far;
-  int32_t narrow_from;
-  int64_t wide_extra;
 };
 
 // The scanner state of the run.  prior_line is the last finished line that
@@ -149,17 +141,10 @@ inline void java_unget_unicode() {
   --line->next_index;
 }
 
-// The display column before text[index] for an index below narrow_from:
-// the sum of the widths of text[0 .. index), walked from the remembered
-// answer.
-int64_t java_wide_column_at(scan_line* line, int32_t index);
-
-// The display column before text[index]: the sum of the widths of the
-// characters before it (0 <= index <= length).
-inline int64_t java_column_at(scan_line* line, int32_t index) {
-  return index >= line->narrow_from ? index + line->wide_extra
-                                    : java_wide_column_at(line, index);
-}
+// The display column before character index: the sum of the widths of
+// the characters before it (0 <= index <= length), walked from the
+// remembered answer.
+int64_t java_column_at(scan_line* line, int32_t index);
 
 // The display column reached by the characters handed out so far.
 inline int64_t java_line_column(scan_line* line) {

@@ -90,10 +90,6 @@ void java_grow_line(scan_line* line) {
 
 void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
   if (line->length == line->capacity) java_grow_line(line);
-  if (escaped || ch == '\t') {
-    line->narrow_from = line->length + 1;
-    line->wide_extra += java_char_width(ch, escaped) - 1;
-  }
   line->text[line->length] = ch;
   line->from_escape[line->length] = escaped;
   ++line->length;
@@ -126,8 +122,6 @@ scan_line* java_begin_line(line_carry* carry) {
   line->next_index = 0;
   line->column_index = 0;
   line->column_before = 0;
-  line->narrow_from = 0;
-  line->wide_extra = 0;
   line->carry_char = 0;
   line->carry_from_escape = 0;
   line->blank_so_far = 1;

@@ -404,16 +404,13 @@ TEST(CharInput, AppendUtf8AndDisplay) {
 }  // namespace
 
 // Columns count in 64 bits: a line of about 270 million tabs passes
-// INT32_MAX, and neither way of working out a column may wrap there.
+// INT32_MAX, and working out a column may not wrap there.
 TEST(CharInput, ColumnsPastTheRangeOf32Bits) {
   load_input("\t\tx\n");
   java_next_unicode();
   scan_line* line = ctxp->active_line;
   const int64_t before = INT32_MAX - 3;
-  // After the line's last tab: index plus the widths beyond one.
-  line->wide_extra = before;
-  EXPECT_EQ(java_column_at(line, line->narrow_from), 2 + before);
-  // Before it: walked from a remembered column, forth and back.
+  // Walked from a remembered column, forth and back.
   line->column_index = 0;
   line->column_before = before;
   EXPECT_EQ(java_column_at(line, 1), before + 8);
