@@ -197,6 +197,53 @@ int take_plain_line(scan_line* line, line_carry carry) {
   return 1;
 }
 
+// The first q in [pos, limit - 1) where bytes q and q + 1 are `*/`; limit
+// when there is none.
+size_t comment_end_from(const uint8_t* bytes, size_t pos, size_t limit) {
+#if JDECLS_SSE2
+  const __m128i star = _mm_set1_epi8('*');
+  const __m128i slash = _mm_set1_epi8('/');
+  for (; limit - pos >= 17; pos += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    __m128i w =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos + 1));
+    if (unsigned ends = byte_mask(_mm_and_si128(_mm_cmpeq_epi8(v, star),
+                                                _mm_cmpeq_epi8(w, slash))))
+      return pos + static_cast<size_t>(__builtin_ctz(ends));
+  }
+#endif
+  for (; pos + 1 < limit; ++pos)
+    if (bytes[pos] == '*' && bytes[pos + 1] == '/') return pos;
+  return limit;
+}
+
+// The LF bytes in [pos, end) (none when end <= pos): how many, and the
+// index of the last one.
+struct lf_count {
+  size_t count;
+  size_t last;
+};
+lf_count count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
+  lf_count lfs{0, 0};
+#if JDECLS_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; pos < end && end - pos >= 16; pos += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf))) {
+      lfs.count += static_cast<size_t>(__builtin_popcount(ends));
+      lfs.last = pos + 31 - static_cast<size_t>(__builtin_clz(ends));
+    }
+  }
+#endif
+  for (; pos < end; ++pos) {
+    if (bytes[pos] == '\n') {
+      ++lfs.count;
+      lfs.last = pos;
+    }
+  }
+  return lfs;
+}
+
 // One character decoded from UTF-8 (one- to three-byte forms), or the held
 // character.
 uint16_t java_fetch_char() {
@@ -302,6 +349,40 @@ scan_line* java_read_line() {
   scan_line* line = java_begin_line(&carry);
   if (ctxp->held_char == 0 && take_plain_line(line, carry)) return line;
   return decode_line(line, carry);
+}
+
+// The plain bytes after the active line (up to the first special byte) are
+// plain lines whose characters are their bytes, one each: a `*/` among
+// them ends the comment, and each LF before it ends a line.  The lines
+// between are crossed as the line filling would leave them: the line that
+// ends with the LF at e carries byte e + 1 (a NUL carried is lost, an LF is
+// a line of its own) and the read position is e + 2.  A `*` just before
+// the first special byte is left to the line filling, since that byte may
+// begin an escape.  Crossed lines get no line record.
+uint16_t java_skip_plain_comment() {
+  scan_line* line = ctxp->active_line;
+  const uint8_t* bytes = input_stream.bytes;
+  size_t start = static_cast<size_t>(line->bytes - bytes);
+  size_t line_lf = start + static_cast<size_t>(line->length) - 1;
+  size_t limit = special_byte_from(line_lf + 1);
+  size_t end = comment_end_from(bytes, start + line->next_index, limit);
+  if (end < line_lf) {
+    line->next_index = static_cast<int32_t>(end - start) + 1;
+    return '*';
+  }
+  size_t stop = end < limit ? end : limit - 1;
+  lf_count lfs = count_lfs(bytes, line_lf + 1, stop);
+  line->next_index = line->length;
+  // No line to cross: the `*/` or the stretch's end is in the next line.
+  if (lfs.count == 0) return LF_CHAR;
+  ctxp->lines_ended += lfs.count;
+  line->carry_char = bytes[lfs.last + 1];
+  line->carry_from_escape = 0;
+  input_stream.pos = lfs.last + 2;
+  if (end == limit) return LF_CHAR;
+  line = java_read_line();
+  line->next_index = static_cast<int32_t>(end - (lfs.last + 1)) + 1;
+  return '*';
 }
 
 int64_t java_column_at(scan_line* line, int32_t index) {

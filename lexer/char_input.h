@@ -62,7 +62,8 @@ struct scan_line {
 };
 
 // The scanner state of the run.  prior_line is the last finished line that
-// held more than white space; at most two line records exist at a time.
+// held more than white space (the plain lines a comment crosses at once get
+// no record); at most two line records exist at a time.
 // held_char (0: empty) is the character read after a backslash that could
 // have begun an escape but was not followed by `u`; the next read returns
 // it.  A NUL that would be held or carried is therefore lost.
@@ -111,6 +112,13 @@ extern int java_decode_all_lines;
 // of java_next_unicode.
 scan_line* java_read_line();
 [[noreturn]] void java_unget_failed();
+
+// In a block comment's body, with the active line plain and not used up:
+// hands out the characters up to and including the `*` of the first `*/`,
+// crossing whole plain lines at once, and returns `*`; or, when there is
+// none among the plain bytes, hands out the characters up to an LF at the
+// end of a line and returns LF_CHAR.  The same as reading them one by one.
+uint16_t java_skip_plain_comment();
 
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {

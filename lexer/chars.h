@@ -170,28 +170,12 @@ inline bool is_comment_stop(uint16_t c) {
   return c == '*' || c == LF_CHAR || c == EOF_CHAR;
 }
 
-// The first `*`, LF or EOF_CHAR: where a block comment's body may end.
-template <class C>
-inline int32_t comment_stop(const C* text, int32_t i) {
+// The first `*`, LF or EOF_CHAR of a decoded line: where a block comment's
+// body may end.  (Plain lines are crossed by java_skip_plain_comment.)
+inline int32_t comment_stop(const uint16_t* text, int32_t i) {
   while (!is_comment_stop(text[i])) ++i;
   return i;
 }
-
-#if JDECLS_SSE2
-// Comment lines are long runs, crossed sixteen bytes a step.  A plain line
-// holds no EOF_CHAR: its LF ends it.
-template <>
-inline int32_t comment_stop(const uint8_t* text, int32_t i) {
-  const __m128i star = _mm_set1_epi8('*');
-  const __m128i lf = _mm_set1_epi8(LF_CHAR);
-  for (;; i += 16) {
-    __m128i v = load_bytes(text, i);
-    unsigned stop = byte_mask(
-        _mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, lf)));
-    if (stop) return block_stop(i, stop);
-  }
-}
-#endif
 
 // A character that a string literal stores as the one byte it is: U+0001 to
 // U+007F other than the double quote, the backslash and LF.

@@ -32,6 +32,20 @@ void run_char_cases(const std::vector<char_case>& cases) {
 
 const std::string non_hex = "! Non hex digit in Unicode escape sequence";
 
+// Each token's code, line and start column, as a message would place it.
+std::string token_places(const std::string& input) {
+  load_input(input);
+  std::string text;
+  token_value value{};
+  for (int code;;) {
+    code = java_lex(&value);
+    java_token_place place = java_last_token_place();
+    text += std::to_string(code) + "@" + std::to_string(place.line) + ":" +
+            std::to_string(place.column) + (place.at_end ? "$ " : " ");
+    if (code == 0) return text;
+  }
+}
+
 TEST(CharInput, UnicodeEscapesAndBackslashRule) {
   run_char_cases({
       {"an escape is one character of width 6", "A\\u0042C",
@@ -235,19 +249,6 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
   // After the case, another line, or the end of the input right after the
   // case's last LF (the zeroed tail of the input is then read past it).
   const std::string tails[] = {"x" + std::string(40, ' ') + "\n", ""};
-  // Each token's code, line and start column, as a message would place it.
-  auto places = [](const std::string& input) {
-    load_input(input);
-    std::string text;
-    token_value value{};
-    for (int code;;) {
-      code = java_lex(&value);
-      java_token_place place = java_last_token_place();
-      text += std::to_string(code) + "@" + std::to_string(place.line) + ":" +
-              std::to_string(place.column) + (place.at_end ? "$ " : " ");
-      if (code == 0) return text;
-    }
-  };
   for (const auto& c : cases) {
     for (const std::string& tail : tails) {
       for (const std::string before : {"", "p\n"}) {
@@ -257,7 +258,7 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
                        (tail.empty() ? ", last" : ""));
           std::string input =
               before + std::string(k, 'a') + c.line + "\n" + tail;
-          std::string complaints[2], rendered[2], dumps[2], token_places[2];
+          std::string complaints[2], rendered[2], dumps[2], places[2];
           for (int decode_all : {0, 1}) {
             java_decode_all_lines = decode_all;
             load_input(input);
@@ -266,14 +267,63 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
                       c.plain && !decode_all);
             rendered[decode_all] = render_chars(input, &complaints[decode_all]);
             dumps[decode_all] = dump_tokens(input);
-            token_places[decode_all] = places(input);
+            places[decode_all] = token_places(input);
           }
           java_decode_all_lines = 0;
           EXPECT_EQ(rendered[0], rendered[1]);
           EXPECT_EQ(complaints[0], complaints[1]);
           EXPECT_EQ(dumps[0], dumps[1]);
-          EXPECT_EQ(token_places[0], token_places[1]);
+          EXPECT_EQ(places[0], places[1]);
         }
+      }
+    }
+  }
+}
+
+// A block comment's body crosses the plain lines after its first at once,
+// up to its `*/` or the first special byte.  Each body, with k bytes of
+// `a` before its every line end and its closing (so the closing, the line
+// ends and the special bytes fall at every offset of a block), must give
+// the same tokens, places and complaints as with every line decoded.
+TEST(CharInput, CommentBodiesAcrossPlainLines) {
+  struct {
+    const char* name;
+    std::string body;  // `#` stands for k bytes of `a`
+  } cases[] = {
+      {"closed on its first line", "#*/"},
+      {"closed on a later line", "#\n#\n#*/"},
+      {"a star run", "#\n#***/"},
+      {"a star and a slash on two lines", "#*\n/#*/"},
+      {"javadoc lines", "*\n * #\n * #\n #*/"},
+      {"empty lines", "#\n\n\n#*/"},
+      {"a NUL after a line end", std::string("#\n\0#\n#*/", 8)},
+      {"LF CR", "#\n\r#\n#*/"},
+      {"a backslash in a later line", "#\n#\\x\n#*/"},
+      {"an escaped closing after a star", "#\n#*\\u002f x */"},
+      {"a non-ASCII byte in a later line", "#\n#\xC3\xA9\n#*/"},
+      {"a star before a non-ASCII byte", "#\n#*\xC3\xA9/*/"},
+      {"never closed", "#\n#\n#"},
+      {"never closed, last line ended", "#\n#\n#\n"},
+  };
+  for (const auto& c : cases) {
+    for (int k = 0; k <= 33; ++k) {
+      SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k));
+      std::string body;
+      for (char ch : c.body)
+        body += ch == '#' ? std::string(k, 'a') : std::string(1, ch);
+      for (const std::string& after : {std::string(" x\n"), std::string()}) {
+        std::string input = "p /*" + body + after;
+        std::string complaints[2], dumps[2], places[2];
+        for (int decode_all : {0, 1}) {
+          java_decode_all_lines = decode_all;
+          render_chars(input, &complaints[decode_all]);
+          dumps[decode_all] = dump_tokens(input);
+          places[decode_all] = token_places(input);
+        }
+        java_decode_all_lines = 0;
+        EXPECT_EQ(complaints[0], complaints[1]);
+        EXPECT_EQ(dumps[0], dumps[1]);
+        EXPECT_EQ(places[0], places[1]);
       }
     }
   }
