@@ -187,7 +187,6 @@ template <class C>
 [[gnu::always_inline]] inline int lex_token(uint16_t c, scan_line* line,
                                             const C* text, int32_t at,
                                             token_value* value) {
-
   switch (c) {
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
