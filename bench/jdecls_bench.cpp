@@ -66,11 +66,8 @@ input_set synthetic_set;
 input_set corpus_set;
 
 void open_text(const std::string& text) {
-  // The scanner only reads input_stream; the text is never written.
-  input_stream.bytes =
-      reinterpret_cast<unsigned char*>(const_cast<char*>(text.data()));
-  input_stream.size = text.size();
-  input_stream.pos = 0;
+  input_load(reinterpret_cast<const unsigned char*>(text.data()),
+             text.size());
 }
 
 void start_file(const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "driver/memory.h"
 
@@ -39,6 +40,8 @@ static int input_read_all(int fd, size_t expected) {
     size += static_cast<size_t>(got);
   }
   input_stream.size = size;
+  input_reserve(size + INPUT_TAIL);
+  memset(input_stream.bytes + size, 0, INPUT_TAIL);
   return 1;
 }
 
@@ -59,6 +62,14 @@ int input_open(const char* path) {
 }
 
 size_t input_bytes_read() { return bytes_read; }
+
+void input_load(const unsigned char* data, size_t size) {
+  input_reserve(size + INPUT_TAIL);
+  if (size != 0) memcpy(input_stream.bytes, data, size);
+  memset(input_stream.bytes + size, 0, INPUT_TAIL);
+  input_stream.size = size;
+  input_stream.pos = 0;
+}
 
 void input_close() {
   input_stream.size = 0;

@@ -8,8 +8,11 @@
 // bytes in place and leaves pos after the last byte it took; the byte
 // helpers below serve the decoding of single characters.
 //
-//   bytes[0 .. size)   the file's contents
-//   pos                index of the next byte to read; 0 <= pos <= size
+//   bytes[0 .. size)                the file's contents
+//   bytes[size .. size+INPUT_TAIL)  zero, so that sixteen bytes may be
+//                                   loaded at once from any index below size
+//   pos                             index of the next byte to read;
+//                                   0 <= pos <= size
 //
 // The buffer is reused from file to file and grows to the largest file.
 struct input_file {
@@ -21,6 +24,7 @@ struct input_file {
 extern thread_local input_file input_stream;
 
 constexpr int INPUT_END = -1;
+constexpr size_t INPUT_TAIL = 16;
 
 inline int input_read_byte() {
   return input_stream.pos < input_stream.size
@@ -34,6 +38,8 @@ inline size_t input_tell() { return input_stream.pos; }
 // Reads the whole file named path into input_stream.  Returns 0, with
 // input_stream empty, when it cannot be opened or read or is a directory.
 int input_open(const char* path);
+// Makes a copy of data[0 .. size) the input, as if read from a file.
+void input_load(const unsigned char* data, size_t size);
 void input_close();
 // The bytes of every file input_open has read on this thread so far.
 size_t input_bytes_read();

@@ -10,6 +10,8 @@
 #include "lexer/chars.h"
 #include "lexer/line_records.h"
 
+int java_decode_all_lines;
+
 namespace {
 
 constexpr uint16_t CR_CHAR = 0x0D;
@@ -79,58 +81,44 @@ size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
   return pos;
 }
 
-// first_special_byte from the read position, remembered for the file, so
-// that each stretch of plain lines is scanned for those bytes once.
-size_t special_byte_from(size_t pos) {
+// Measures the stretch of plain bytes that begins at pos.
+[[gnu::noinline]] size_t measure_special_stretch(size_t pos) {
   scan_context* c = ctxp;
-  if (!c->special_valid || pos < c->special_from || pos > c->special_at) {
-    c->special_valid = 1;
-    c->special_from = pos;
-    c->special_at = first_special_byte(input_stream.bytes, pos,
-                                       input_stream.size);
-  }
+  c->special_valid = 1;
+  c->special_from = pos;
+  c->special_at = java_decode_all_lines
+                      ? pos
+                      : first_special_byte(input_stream.bytes, pos,
+                                           input_stream.size);
   return c->special_at;
 }
 
-// The plain bytes from `pos` up to the first LF before `limit`, or up to
-// `limit` (a special byte or the end of input): where they end, how many
-// tabs they hold, and the index after the last one (0: none).  Most lines
-// are plain, so they are crossed sixteen bytes at a time, and the scan is
-// inline in both callers: a line is often shorter than what a call costs.
-struct plain_run {
-  size_t end;
-  size_t tabs;
-  size_t after_last_tab;
-};
+// first_special_byte from the read position, remembered for the file, so
+// that each stretch of plain lines is scanned for those bytes once; the
+// remembered answer is inline, since every line asks.
+inline size_t special_byte_from(size_t pos) {
+  const scan_context* c = ctxp;
+  if (c->special_valid && pos >= c->special_from && pos <= c->special_at)
+    return c->special_at;
+  return measure_special_stretch(pos);
+}
 
-[[gnu::always_inline]] inline plain_run scan_plain_run(const uint8_t* bytes,
-                                                     size_t pos, size_t limit) {
-  plain_run run{limit, 0, 0};
+// The end of the plain bytes from `pos`: the first LF before `limit`, or
+// `limit` (a special byte or the end of input).  Most lines are plain, so
+// they are crossed sixteen bytes at a time, and the scan is inline in both
+// callers: a line is often shorter than what a call costs.
+[[gnu::always_inline]] inline size_t plain_run_end(const uint8_t* bytes,
+                                                   size_t pos, size_t limit) {
 #if JDECLS_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i tab = _mm_set1_epi8('\t');
   for (; limit - pos >= 16; pos += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf));
-    unsigned before = ends ? (ends & -ends) - 1 : 0xFFFFu;
-    if (unsigned tabs = byte_mask(_mm_cmpeq_epi8(v, tab)) & before) {
-      run.after_last_tab = pos + 32 - static_cast<size_t>(__builtin_clz(tabs));
-      for (; tabs != 0; tabs &= tabs - 1) ++run.tabs;  // tabs are few
-    }
-    if (ends) {
-      run.end = pos + static_cast<size_t>(__builtin_ctz(ends));
-      return run;
-    }
+    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)))
+      return pos + static_cast<size_t>(__builtin_ctz(ends));
   }
 #endif
-  for (; pos < limit && bytes[pos] != '\n'; ++pos) {
-    if (bytes[pos] == '\t') {
-      ++run.tabs;
-      run.after_last_tab = pos + 1;
-    }
-  }
-  run.end = pos;
-  return run;
+  while (pos < limit && bytes[pos] != '\n') ++pos;
+  return pos;
 }
 
 // Stores the plain run at the read position into the decoded line, as
@@ -138,8 +126,8 @@ struct plain_run {
 void store_plain_run(scan_line* line) {
   const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
-  plain_run run = scan_plain_run(bytes, pos, special_byte_from(pos));
-  size_t n = run.end - pos;
+  size_t end = plain_run_end(bytes, pos, special_byte_from(pos));
+  size_t n = end - pos;
   while (static_cast<size_t>(line->capacity - line->length) < n)
     java_grow_line(line);
   int32_t start = line->length;
@@ -149,20 +137,17 @@ void store_plain_run(scan_line* line) {
     if (!is_blank(bytes[pos + k])) line->blank_so_far = 0;
   }
   line->length = start + static_cast<int32_t>(n);
-  if (run.tabs != 0) {
-    line->narrow_from = start + static_cast<int32_t>(run.after_last_tab - pos);
-    line->wide_extra += 7 * static_cast<int64_t>(run.tabs);
-  }
-  input_stream.pos = run.end;
+  input_stream.pos = end;
 }
 
 // Serves the line just begun straight from the input, when it is plain;
 // returns 0, changing nothing, when it must be decoded.  The border of the
 // two paths: a plain line is
-//   - its first character, when it was carried: a plain byte, the byte
-//     just before the read position, not escaped (a carried LF is a line
-//     of its own and never comes here; a carried CR was stored as LF);
-//   - plain bytes from the read position on, then a raw LF;
+//   - a carried LF that is the raw LF just before the read position: a
+//     line of its own (a carried CR was stored as LF, and is decoded);
+//   - or else its first character, when it was carried: a plain byte, the
+//     byte just before the read position, not escaped;
+//     plain bytes from the read position on, then a raw LF;
 //   - and the byte after that LF is CR (the pair LF CR), LF or a plain
 //     byte: the character read ahead then is that byte itself, as the
 //     decoding would take it, and carried.
@@ -171,14 +156,23 @@ void store_plain_run(scan_line* line) {
 // A line with a backslash, CR, a byte >= 0x80 or the end of input in it,
 // or followed by a backslash or a byte >= 0x80, is decoded: those are the
 // bytes to which the decoding gives a meaning of its own.  A held
-// character (after a backslash) also sends the line to the decoding.  So
-// that blocks of sixteen may be read anywhere in a plain line, its LF lies
-// more than PLAIN_LINE_SLACK bytes before the end of the input.
+// character (after a backslash) also sends the line to the decoding.  An LF
+// that is the input's last byte is followed by the end of input, carried as
+// EOF_CHAR, as the decoding carries it.
 int take_plain_line(scan_line* line, line_carry carry) {
   const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
   size_t size = input_stream.size;
   size_t start = pos;
+  if (carry.ch == LF_CHAR) {
+    // A carried LF is a line of its own: the LF just before the read
+    // position, when it is that byte itself (not a CR, not an escape).
+    if (carry.escaped || pos == 0 || bytes[pos - 1] != LF_CHAR) return 0;
+    line->bytes = bytes + pos - 1;
+    line->length = 1;
+    ++ctxp->lines_ended;
+    return 1;
+  }
   if (carry.ch != 0) {
     if (carry.escaped || pos == 0 || bytes[pos - 1] != carry.ch ||
         !in_char_class(carry.ch, CHAR_PLAIN))
@@ -186,27 +180,68 @@ int take_plain_line(scan_line* line, line_carry carry) {
     start = pos - 1;
   }
   size_t special = special_byte_from(pos);
-  plain_run scan = scan_plain_run(bytes, start, special);
-  size_t lf = scan.end;
-  if (lf == special || size - lf <= PLAIN_LINE_SLACK || lf - start >= INT32_MAX)
-    return 0;
-  uint8_t next = bytes[lf + 1];
-  if (special == lf + 1 && next != '\r') return 0;
+  size_t lf = plain_run_end(bytes, start, special);
+  if (lf == special || lf - start >= INT32_MAX) return 0;
+  uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
+  if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
   line->bytes = bytes + start;
   line->length = static_cast<int32_t>(lf - start + 1);
-  if (scan.tabs != 0) {
-    line->narrow_from = static_cast<int32_t>(scan.after_last_tab - start);
-    line->wide_extra = 7 * static_cast<int64_t>(scan.tabs);
-  }
   // Blank while everything up to the LF is (the carried first is not
   // examined); most lines show otherwise at their first or last byte.
   if (pos < lf && (!is_blank(bytes[pos]) || !is_blank(bytes[lf - 1]) ||
                    pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf))
     line->blank_so_far = 0;
   line->carry_char = next == '\r' ? 0 : next;  // LF CR is one terminator;
-  input_stream.pos = lf + 2;                    // a NUL carried is lost
+  input_stream.pos = next == EOF_CHAR ? size : lf + 2;  // a NUL carried is lost
   ++ctxp->lines_ended;
   return 1;
+}
+
+// The first q in [pos, limit - 1) where bytes q and q + 1 are `*/`; limit
+// when there is none.
+size_t comment_end_from(const uint8_t* bytes, size_t pos, size_t limit) {
+#if JDECLS_SSE2
+  const __m128i star = _mm_set1_epi8('*');
+  const __m128i slash = _mm_set1_epi8('/');
+  for (; limit - pos >= 17; pos += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    __m128i w =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos + 1));
+    if (unsigned ends = byte_mask(_mm_and_si128(_mm_cmpeq_epi8(v, star),
+                                                _mm_cmpeq_epi8(w, slash))))
+      return pos + static_cast<size_t>(__builtin_ctz(ends));
+  }
+#endif
+  for (; pos + 1 < limit; ++pos)
+    if (bytes[pos] == '*' && bytes[pos + 1] == '/') return pos;
+  return limit;
+}
+
+// The LF bytes in [pos, end) (none when end <= pos): how many, and the
+// index of the last one.
+struct lf_count {
+  size_t count;
+  size_t last;
+};
+lf_count count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
+  lf_count lfs{0, 0};
+#if JDECLS_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; pos < end && end - pos >= 16; pos += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf))) {
+      lfs.count += static_cast<size_t>(__builtin_popcount(ends));
+      lfs.last = pos + 31 - static_cast<size_t>(__builtin_clz(ends));
+    }
+  }
+#endif
+  for (; pos < end; ++pos) {
+    if (bytes[pos] == '\n') {
+      ++lfs.count;
+      lfs.last = pos;
+    }
+  }
+  return lfs;
 }
 
 // One character decoded from UTF-8 (one- to three-byte forms), or the held
@@ -281,7 +316,8 @@ int java_is_line_end(uint16_t ch) {
 }
 
 // Fills the line just begun by decoding, its carried character first.
-scan_line* decode_line(scan_line* line, line_carry carry) {
+// Out of line: the plain path is what java_read_line is made for.
+[[gnu::noinline]] scan_line* decode_line(scan_line* line, line_carry carry) {
   if (carry.ch != 0) java_store_char(line, carry.ch, carry.escaped);
   if (carry.ch == LF_CHAR) {  // a carried LF is a line of its own
     ++ctxp->lines_ended;
@@ -306,18 +342,50 @@ scan_line* decode_line(scan_line* line, line_carry carry) {
 
 // Where the two paths meet: a line is served straight from the input when
 // take_plain_line finds it plain (the border is drawn there), and decoded
-// otherwise.  A carried LF is a line of its own, and a held character
-// comes from the decoding, so both go the decoding's way.
+// otherwise.  A held character comes from the decoding, so it goes the
+// decoding's way.
 scan_line* java_read_line() {
   line_carry carry;
   scan_line* line = java_begin_line(&carry);
-  if (carry.ch != LF_CHAR && ctxp->held_char == 0 &&
-      take_plain_line(line, carry))
-    return line;
+  if (ctxp->held_char == 0 && take_plain_line(line, carry)) return line;
   return decode_line(line, carry);
 }
 
-int64_t java_wide_column_at(scan_line* line, int32_t index) {
+// The plain bytes after the active line (up to the first special byte) are
+// plain lines whose characters are their bytes, one each: a `*/` among
+// them ends the comment, and each LF before it ends a line.  The lines
+// between are crossed as the line filling would leave them: the line that
+// ends with the LF at e carries byte e + 1 (a NUL carried is lost, an LF is
+// a line of its own) and the read position is e + 2.  A `*` just before
+// the first special byte is left to the line filling, since that byte may
+// begin an escape.  Crossed lines get no line record.
+uint16_t java_skip_plain_comment() {
+  scan_line* line = ctxp->active_line;
+  const uint8_t* bytes = input_stream.bytes;
+  size_t start = static_cast<size_t>(line->bytes - bytes);
+  size_t line_lf = start + static_cast<size_t>(line->length) - 1;
+  size_t limit = special_byte_from(line_lf + 1);
+  size_t end = comment_end_from(bytes, start + line->next_index, limit);
+  if (end < line_lf) {
+    line->next_index = static_cast<int32_t>(end - start) + 1;
+    return '*';
+  }
+  size_t stop = end < limit ? end : limit - 1;
+  lf_count lfs = count_lfs(bytes, line_lf + 1, stop);
+  line->next_index = line->length;
+  // No line to cross: the `*/` or the stretch's end is in the next line.
+  if (lfs.count == 0) return LF_CHAR;
+  ctxp->lines_ended += lfs.count;
+  line->carry_char = bytes[lfs.last + 1];
+  line->carry_from_escape = 0;
+  input_stream.pos = lfs.last + 2;
+  if (end == limit) return LF_CHAR;
+  line = java_read_line();
+  line->next_index = static_cast<int32_t>(end - (lfs.last + 1)) + 1;
+  return '*';
+}
+
+int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
   for (; i < index; ++i)

@@ -39,20 +39,14 @@
 // ahead after this line's lone terminator; it opens the next line.
 // blank_so_far stays 1 while the filling stored only blanks, tabs, form
 // feeds and the final LF (a carried first character is not examined); such
-// a line's record is reused for the next line.  narrow_from is the index
-// after the last character stored that is a tab or was escaped (0 when
-// there is none), and wide_extra the sum of (width - 1) over all such
-// characters: every character from narrow_from on has width 1, so the
-// display column before character i is i + wide_extra for i >= narrow_from.
-// An indented line thus answers in one step for every token after its
-// indentation.
+// a line's record is reused for the next line.
 //
-// Display columns are worked out only when asked for (java_column_at):
-// handing out and pushing back are bare index moves.  Before narrow_from,
-// column_index and column_before (the column before character column_index)
-// remember the last answer, so that the answers for the successive tokens
-// of a long line cost the distance between them, not their distance from
-// the start of the line.
+// Display columns are worked out only when asked for (java_column_at), at
+// most once a file outside the tests: filling a line, handing out and
+// pushing back keep no account of widths.  column_index and column_before
+// (the column before character column_index) remember the last answer, so
+// that successive answers in a long line cost the distance between them,
+// not their distance from the start of the line.
 struct scan_line {
   const uint8_t* bytes;
   uint16_t* text;
@@ -65,18 +59,11 @@ struct scan_line {
   int32_t column_index;
   int64_t column_before;
   int32_t blank_so_far;
-  int32_t narrow_from;
-  int64_t wide_extra;
-};
-
-// Columns count in 64 bits: a line of up to INT32_MAX characters of width
-// 8 reaches no more than 2^35, so a negative column is always a bug.
-struct lex_column {
-  int64_t col;  // 0-based display column where the current token starts
 };
 
 // The scanner state of the run.  prior_line is the last finished line that
-// held more than white space; at most two line records exist at a time.
+// held more than white space (the plain lines a comment crosses at once get
+// no record); at most two line records exist at a time.
 // held_char (0: empty) is the character read after a backslash that could
 // have begun an escape but was not followed by `u`; the next read returns
 // it.  A NUL that would be held or carried is therefore lost.
@@ -89,6 +76,12 @@ struct lex_column {
 // special_at, so that plain lines are told from the others without a
 // second look at their bytes.
 //
+// token_start is the index in the active line where the token java_lex
+// returned last begins (not set for the end of input): its display column
+// is worked out only when asked for, by java_last_token_place.  Columns
+// count in 64 bits: a line of up to INT32_MAX characters of width 8
+// reaches no more than 2^35, so a negative column is always a bug.
+//
 // lines_ended counts the lines of the current file that the filling ended
 // with LF, the active line included: every finished line but one that
 // reads the end of input ends with exactly one LF, so the active line is
@@ -97,7 +90,7 @@ struct lex_column {
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
-  lex_column elc;
+  int32_t token_start;
   uint16_t held_char;
   int32_t backslash_cache_valid;
   size_t backslash_cache_index;
@@ -110,10 +103,22 @@ struct scan_context {
 
 extern thread_local scan_context* ctxp;
 
+// When set, every line is decoded as if it held a special byte, so that
+// the tests can read the same input both ways.  Looked at only where a
+// stretch of plain bytes is measured, never per line.
+extern int java_decode_all_lines;
+
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.
 scan_line* java_read_line();
 [[noreturn]] void java_unget_failed();
+
+// In a block comment's body, with the active line plain and not used up:
+// hands out the characters up to and including the `*` of the first `*/`,
+// crossing whole plain lines at once, and returns `*`; or, when there is
+// none among the plain bytes, hands out the characters up to an LF at the
+// end of a line and returns LF_CHAR.  The same as reading them one by one.
+uint16_t java_skip_plain_comment();
 
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {
@@ -132,7 +137,7 @@ inline auto java_with_line_text(const scan_line* line, F f) {
 
 inline uint16_t java_next_unicode() {
   scan_line* line = ctxp->active_line;
-  if (__builtin_expect(line == nullptr || line->next_index == line->length, 0))
+  if (__builtin_expect(line->next_index == line->length, 0))
     line = java_read_line();
   return java_line_char(line, line->next_index++);
 }
@@ -140,22 +145,14 @@ inline uint16_t java_next_unicode() {
 // The character handed out last from the active line is handed out again.
 inline void java_unget_unicode() {
   scan_line* line = ctxp->active_line;
-  if (__builtin_expect(line == nullptr || line->next_index == 0, 0))
-    java_unget_failed();
+  if (__builtin_expect(line->next_index == 0, 0)) java_unget_failed();
   --line->next_index;
 }
 
-// The display column before text[index] for an index below narrow_from:
-// the sum of the widths of text[0 .. index), walked from the remembered
-// answer.
-int64_t java_wide_column_at(scan_line* line, int32_t index);
-
-// The display column before text[index]: the sum of the widths of the
-// characters before it (0 <= index <= length).
-inline int64_t java_column_at(scan_line* line, int32_t index) {
-  return index >= line->narrow_from ? index + line->wide_extra
-                                    : java_wide_column_at(line, index);
-}
+// The display column before character index: the sum of the widths of
+// the characters before it (0 <= index <= length), walked from the
+// remembered answer.
+int64_t java_column_at(scan_line* line, int32_t index);
 
 // The display column reached by the characters handed out so far.
 inline int64_t java_line_column(scan_line* line) {
@@ -177,23 +174,42 @@ inline void java_append_utf8(uint16_t ch) {
   }
 }
 
-// Appends text[0 .. n), characters of U+0001 to U+007F, one byte each: what
-// java_append_utf8 would append for each.
-inline void java_append_ascii(const uint8_t* text, int32_t n) {
-  size_t size = static_cast<size_t>(n);
+// Copies text[0 .. size) into the room of the pool object under
+// construction, leaving at least one byte of room after it; returns where
+// it went.  The copy is not yet part of the object.
+inline char* java_copy_ascii(const uint8_t* text, size_t size) {
 #if JDECLS_SSE2
   // Every identifier is copied so: a plain line is readable sixteen bytes
   // past any of its characters, so short texts take one block move, and
-  // what a block writes beyond n is room of the pool, not part of the
+  // what a block writes beyond size is room of the pool, not part of the
   // object.
   char* to = scratch_pool_reserve(size + 16);
   for (size_t k = 0; k < size; k += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)));
 #else
-  memcpy(scratch_pool_reserve(size), text, size);
+  char* to = scratch_pool_reserve(size + 1);
+  memcpy(to, text, size);
 #endif
-  scratch_pool_commit(size);
+  return to;
+}
+
+// Appends text[0 .. n), characters of U+0001 to U+007F, one byte each: what
+// java_append_utf8 would append for each.
+inline void java_append_ascii(const uint8_t* text, int32_t n) {
+  java_copy_ascii(text, static_cast<size_t>(n));
+  scratch_pool_commit(static_cast<size_t>(n));
+}
+
+// The pool object made of text[0 .. n), as java_append_ascii appends it,
+// and the zero that ends a text: the whole of an identifier of a plain
+// line, in one reservation.
+inline char* java_finish_ascii_text(const uint8_t* text, int32_t n) {
+  size_t size = static_cast<size_t>(n);
+  char* to = java_copy_ascii(text, size);
+  to[size] = 0;
+  scratch_pool_commit(size + 1);
+  return scratch_pool_finish();
 }
 inline void java_append_ascii(const uint16_t* text, int32_t n) {
   size_t size = static_cast<size_t>(n);

@@ -5,8 +5,9 @@
 // The block scanners rely on one invariant of the lines:
 //
 //   A finished line ends with LF or EOF_CHAR, and holds no other LF; a
-//   plain line (bytes straight from the input) ends with its LF more than
-//   PLAIN_LINE_SLACK bytes before the end of the input.
+//   plain line (bytes straight from the input) ends with its LF, which is
+//   a byte of the input, so the input's zeroed tail (INPUT_TAIL bytes)
+//   makes sixteen bytes readable from any of its characters.
 //
 // Each scanner stops at a character that the line's last one (LF or
 // EOF_CHAR) always is, so it never runs past the line; and every block of
@@ -29,7 +30,6 @@
 constexpr uint16_t EOF_CHAR = 0xFFFF;  // end of input, returned again forever
 constexpr uint16_t BAD_CHAR = 0xFFFE;  // an undecodable byte sequence
 constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
-constexpr int32_t PLAIN_LINE_SLACK = 16;  // bytes after a plain line's LF
 
 // ---- ASCII classes ---------------------------------------------------------
 // Named bits of char_classes.of[c]; every entry from 0x80 on is 0, so a
@@ -170,28 +170,12 @@ inline bool is_comment_stop(uint16_t c) {
   return c == '*' || c == LF_CHAR || c == EOF_CHAR;
 }
 
-// The first `*`, LF or EOF_CHAR: where a block comment's body may end.
-template <class C>
-inline int32_t comment_stop(const C* text, int32_t i) {
+// The first `*`, LF or EOF_CHAR of a decoded line: where a block comment's
+// body may end.  (Plain lines are crossed by java_skip_plain_comment.)
+inline int32_t comment_stop(const uint16_t* text, int32_t i) {
   while (!is_comment_stop(text[i])) ++i;
   return i;
 }
-
-#if JDECLS_SSE2
-// Comment lines are long runs, crossed sixteen bytes a step.  A plain line
-// holds no EOF_CHAR: its LF ends it.
-template <>
-inline int32_t comment_stop(const uint8_t* text, int32_t i) {
-  const __m128i star = _mm_set1_epi8('*');
-  const __m128i lf = _mm_set1_epi8(LF_CHAR);
-  for (;; i += 16) {
-    __m128i v = load_bytes(text, i);
-    unsigned stop = byte_mask(
-        _mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, lf)));
-    if (stop) return block_stop(i, stop);
-  }
-}
-#endif
 
 // A character that a string literal stores as the one byte it is: U+0001 to
 // U+007F other than the double quote, the backslash and LF.

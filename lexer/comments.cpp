@@ -10,16 +10,15 @@ namespace {
 
 // Hands out the characters of the active line up to and including the next
 // `*` or EOF_CHAR, or else to the end of the line, and returns the last one:
-// the same as reading them one by one.
+// the same as reading them one by one.  A plain line goes on to the plain
+// lines after it, up to the `*` of a `*/`.
 uint16_t skip_comment_run() {
   scan_line* line = ctxp->active_line;
-  if (line == nullptr || line->next_index == line->length)
-    return java_next_unicode();
-  return java_with_line_text(line, [line](auto text) -> uint16_t {
-    int32_t i = comment_stop(text, line->next_index);
-    line->next_index = i + 1;
-    return text[i];
-  });
+  if (line->next_index == line->length) return java_next_unicode();
+  if (line->bytes != nullptr) return java_skip_plain_comment();
+  int32_t i = comment_stop(line->text, line->next_index);
+  line->next_index = i + 1;
+  return line->text[i];
 }
 
 }  // namespace

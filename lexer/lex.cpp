@@ -134,6 +134,16 @@ int invalid_character() {
 template <class C>
 int lex_identifier(scan_line* line, const C* text, int32_t start,
                    token_value* value) {
+  if constexpr (sizeof(C) == 1) {
+    // A plain line is ASCII, so its identifier is one run.
+    int32_t end = ascii_ident_end(text, start);
+    line->next_index = end;
+    const keyword_entry* entry = java_find_keyword(text + start, end - start);
+    if (entry != nullptr) return keyword_token(entry, value);
+    if (end == start) return invalid_character();
+    value->id_text = java_finish_ascii_text(text + start, end - start);
+    return ID_TK;
+  }
   int32_t i = start;
   bool all_ascii = true;
   int length = 0;  // in bytes
@@ -172,14 +182,11 @@ int lex_identifier(scan_line* line, const C* text, int32_t start,
 }
 
 // The token that begins with c, the character handed out at text[at] of
-// the active line: its start column, then the branch for it.
+// the active line.
 template <class C>
 [[gnu::always_inline]] inline int lex_token(uint16_t c, scan_line* line,
                                             const C* text, int32_t at,
                                             token_value* value) {
-  ctxp->elc.col = java_column_at(line, at);
-  if (ctxp->elc.col < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
-
   switch (c) {
     case '0': case '1': case '2': case '3': case '4':
     case '5': case '6': case '7': case '8': case '9':
@@ -224,6 +231,9 @@ template <class C>
   int32_t at = blank_run_end(text, line->next_index);
   uint16_t c = text[at];
   line->next_index = at + 1;
+  // Where a token begins, if one does: a line end or a comment is followed
+  // by another look that sets it again, and the end of input has no start.
+  ctxp->token_start = at;
   if (c == LF_CHAR) return LOOK_AGAIN;
   if (c == CONTROL_Z) {
     // Only a control-Z that ends the input is taken as the end.
@@ -240,8 +250,7 @@ template <class C>
 int java_lex(token_value* value) {
   for (;;) {
     scan_line* line = ctxp->active_line;
-    if (line == nullptr || line->next_index == line->length)
-      line = java_read_line();
+    if (line->next_index == line->length) line = java_read_line();
     int code = line->bytes != nullptr ? lex_in_line(line, line->bytes, value)
                                       : lex_in_line(line, line->text, value);
     if (code != LOOK_AGAIN) return code;

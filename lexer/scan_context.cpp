@@ -35,12 +35,16 @@ void java_new_scan_context() {
 }
 
 // The previous file's lines are released: nothing refers to them any more.
-// elc keeps its value across files.
+// The file begins with an empty active line, used up, whose record is
+// kept for the first line as a blank line's is.
 void java_start_file() {
   free_line(ctxp->prior_line);
   free_line(ctxp->active_line);
   ctxp->prior_line = nullptr;
-  ctxp->active_line = nullptr;
+  scan_line* line = new_line();
+  line->text[0] = 0;
+  line->blank_so_far = 1;
+  ctxp->active_line = line;
   ctxp->held_char = 0;
   ctxp->backslash_cache_valid = 0;
   ctxp->special_valid = 0;
@@ -48,10 +52,9 @@ void java_start_file() {
 }
 
 java_token_place java_last_token_place() {
-  java_token_place place = {ctxp->lines_ended + 1,
-                            static_cast<long>(ctxp->elc.col), 0};
+  java_token_place place = {ctxp->lines_ended + 1, 0, 0};
   scan_line* line = ctxp->active_line;
-  if (line == nullptr) return place;
+  if (line->length == 0) return place;  // nothing read yet
   // The active line holds the token; if it ended with LF, that LF is
   // already counted.
   if (line->length > 0 && java_line_char(line, line->length - 1) == LF_CHAR)
@@ -64,7 +67,11 @@ java_token_place java_last_token_place() {
   if (last >= 0 && java_line_char(line, last) == EOF_CHAR) {
     place.at_end = 1;
     place.column = static_cast<long>(java_column_at(line, last));
+    return place;
   }
+  int64_t column = java_column_at(line, ctxp->token_start);
+  if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
+  place.column = static_cast<long>(column);
   return place;
 }
 
@@ -83,10 +90,6 @@ void java_grow_line(scan_line* line) {
 
 void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
   if (line->length == line->capacity) java_grow_line(line);
-  if (escaped || ch == '\t') {
-    line->narrow_from = line->length + 1;
-    line->wide_extra += java_char_width(ch, escaped) - 1;
-  }
   line->text[line->length] = ch;
   line->from_escape[line->length] = escaped;
   ++line->length;
@@ -111,21 +114,14 @@ static scan_line* swap_lines(scan_line* finished) {
 
 scan_line* java_begin_line(line_carry* carry) {
   scan_line* line = ctxp->active_line;
-  *carry = line_carry{0, 0};
-  if (line == nullptr) {
-    line = ctxp->active_line = new_line();
-  } else {
-    *carry = line_carry{line->carry_char, line->carry_from_escape};
-    if (!line->blank_so_far) line = swap_lines(line);
-  }
+  *carry = line_carry{line->carry_char, line->carry_from_escape};
+  if (!line->blank_so_far) line = swap_lines(line);
   line->bytes = nullptr;
   line->length = 0;
   line->text[0] = 0;
   line->next_index = 0;
   line->column_index = 0;
   line->column_before = 0;
-  line->narrow_from = 0;
-  line->wide_extra = 0;
   line->carry_char = 0;
   line->carry_from_escape = 0;
   line->blank_so_far = 1;

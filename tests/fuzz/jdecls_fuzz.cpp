@@ -22,10 +22,7 @@ bool set_up() {
 }
 
 void run_one_file(const uint8_t* data, size_t size) {
-  // The scanner only reads input_stream; the input is never written.
-  input_stream.bytes = const_cast<unsigned char*>(data);
-  input_stream.size = size;
-  input_stream.pos = 0;
+  input_load(data, size);
   input_path = "fuzz.java";
   run_open_file();
 }
@@ -35,9 +32,6 @@ void run_one_file(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = set_up();
   (void)ready;
-  unsigned char* saved_bytes = input_stream.bytes;
-  size_t saved_capacity = input_stream.capacity;
-
   option_list_class = 1;
   option_list_filename = 1;
   option_print_main = 0;
@@ -45,9 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   option_list_class = 0;
   option_print_main = 1;
   run_one_file(data, size);
-
-  input_stream.bytes = saved_bytes;
-  input_stream.capacity = saved_capacity;
-  input_stream.size = input_stream.pos = 0;
+  input_close();
   return 0;
 }

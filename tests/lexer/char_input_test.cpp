@@ -32,6 +32,20 @@ void run_char_cases(const std::vector<char_case>& cases) {
 
 const std::string non_hex = "! Non hex digit in Unicode escape sequence";
 
+// Each token's code, line and start column, as a message would place it.
+std::string token_places(const std::string& input) {
+  load_input(input);
+  std::string text;
+  token_value value{};
+  for (int code;;) {
+    code = java_lex(&value);
+    java_token_place place = java_last_token_place();
+    text += std::to_string(code) + "@" + std::to_string(place.line) + ":" +
+            std::to_string(place.column) + (place.at_end ? "$ " : " ");
+    if (code == 0) return text;
+  }
+}
+
 TEST(CharInput, UnicodeEscapesAndBackslashRule) {
   run_char_cases({
       {"an escape is one character of width 6", "A\\u0042C",
@@ -200,9 +214,8 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
 
 // A line is served straight from the input bytes when its bytes and the
 // byte read ahead after its LF need no decoding, and is decoded otherwise.
-// Each case line is read both ways: once far from the end of the input
-// (where a plain line is served from the bytes) and once close to it
-// (where every line is decoded).  The characters, escape flags, columns,
+// Each case line is read both ways: as it comes, and with every line
+// decoded (java_decode_all_lines).  The characters, escape flags, columns,
 // lines and tokens must agree, with the case at every offset of a block
 // (`a` repeated before it), first in the input or after a line whose
 // look-ahead carries its first character.
@@ -233,41 +246,84 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
       {"LF, then a backslash", "ab\n\\u0063", false},
       {"LF, then a non-ASCII byte", "ab\n\xC3\xA9", false},
   };
-  const std::string far_tail = "x" + std::string(40, ' ') + "\n";
-  const std::string near_tail = "x\n";
-  auto up_to_x = [](const std::string& rendered) {
-    return rendered.substr(0, rendered.find(" ^x:"));
-  };
-  // Each token's code, line and start column, as a message would place it.
-  auto places = [](const std::string& input) {
-    load_input(input);
-    std::string text;
-    token_value value{};
-    for (int code;;) {
-      code = java_lex(&value);
-      java_token_place place = java_last_token_place();
-      text += std::to_string(code) + "@" + std::to_string(place.line) + ":" +
-              std::to_string(place.column) + (place.at_end ? "$ " : " ");
-      if (code == 0) return text;
+  // After the case, another line, or the end of the input right after the
+  // case's last LF (the zeroed tail of the input is then read past it).
+  const std::string tails[] = {"x" + std::string(40, ' ') + "\n", ""};
+  for (const auto& c : cases) {
+    for (const std::string& tail : tails) {
+      for (const std::string before : {"", "p\n"}) {
+        for (int k = 0; k <= 33; ++k) {
+          SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k) +
+                       (before.empty() ? "" : ", carried") +
+                       (tail.empty() ? ", last" : ""));
+          std::string input =
+              before + std::string(k, 'a') + c.line + "\n" + tail;
+          std::string complaints[2], rendered[2], dumps[2], places[2];
+          for (int decode_all : {0, 1}) {
+            java_decode_all_lines = decode_all;
+            load_input(input);
+            for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
+            EXPECT_EQ(ctxp->active_line->bytes != nullptr,
+                      c.plain && !decode_all);
+            rendered[decode_all] = render_chars(input, &complaints[decode_all]);
+            dumps[decode_all] = dump_tokens(input);
+            places[decode_all] = token_places(input);
+          }
+          java_decode_all_lines = 0;
+          EXPECT_EQ(rendered[0], rendered[1]);
+          EXPECT_EQ(complaints[0], complaints[1]);
+          EXPECT_EQ(dumps[0], dumps[1]);
+          EXPECT_EQ(places[0], places[1]);
+        }
+      }
     }
+  }
+}
+
+// A block comment's body crosses the plain lines after its first at once,
+// up to its `*/` or the first special byte.  Each body, with k bytes of
+// `a` before its every line end and its closing (so the closing, the line
+// ends and the special bytes fall at every offset of a block), must give
+// the same tokens, places and complaints as with every line decoded.
+TEST(CharInput, CommentBodiesAcrossPlainLines) {
+  struct {
+    const char* name;
+    std::string body;  // `#` stands for k bytes of `a`
+  } cases[] = {
+      {"closed on its first line", "#*/"},
+      {"closed on a later line", "#\n#\n#*/"},
+      {"a star run", "#\n#***/"},
+      {"a star and a slash on two lines", "#*\n/#*/"},
+      {"javadoc lines", "*\n * #\n * #\n #*/"},
+      {"empty lines", "#\n\n\n#*/"},
+      {"a NUL after a line end", std::string("#\n\0#\n#*/", 8)},
+      {"LF CR", "#\n\r#\n#*/"},
+      {"a backslash in a later line", "#\n#\\x\n#*/"},
+      {"an escaped closing after a star", "#\n#*\\u002f x */"},
+      {"a non-ASCII byte in a later line", "#\n#\xC3\xA9\n#*/"},
+      {"a star before a non-ASCII byte", "#\n#*\xC3\xA9/*/"},
+      {"never closed", "#\n#\n#"},
+      {"never closed, last line ended", "#\n#\n#\n"},
   };
   for (const auto& c : cases) {
-    for (const std::string before : {"", "p\n"}) {
-      for (int k = 0; k <= 33; ++k) {
-        SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k) +
-                     (before.empty() ? "" : ", carried"));
-        std::string part = before + std::string(k, 'a') + c.line + "\n";
-        std::string far = part + far_tail;
-        std::string near = part + near_tail;
-        load_input(far);
-        for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
-        EXPECT_EQ(ctxp->active_line->bytes != nullptr, c.plain);
-        std::string far_complaints, near_complaints;
-        EXPECT_EQ(up_to_x(render_chars(far, &far_complaints)),
-                  up_to_x(render_chars(near, &near_complaints)));
-        EXPECT_EQ(far_complaints, near_complaints);
-        EXPECT_EQ(dump_tokens(far), dump_tokens(near));
-        EXPECT_EQ(places(far), places(near));
+    for (int k = 0; k <= 33; ++k) {
+      SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k));
+      std::string body;
+      for (char ch : c.body)
+        body += ch == '#' ? std::string(k, 'a') : std::string(1, ch);
+      for (const std::string& after : {std::string(" x\n"), std::string()}) {
+        std::string input = "p /*" + body + after;
+        std::string complaints[2], dumps[2], places[2];
+        for (int decode_all : {0, 1}) {
+          java_decode_all_lines = decode_all;
+          render_chars(input, &complaints[decode_all]);
+          dumps[decode_all] = dump_tokens(input);
+          places[decode_all] = token_places(input);
+        }
+        java_decode_all_lines = 0;
+        EXPECT_EQ(complaints[0], complaints[1]);
+        EXPECT_EQ(dumps[0], dumps[1]);
+        EXPECT_EQ(places[0], places[1]);
       }
     }
   }
@@ -303,6 +359,7 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
     int characters;
     int capacity;
   } cases[] = {{80, 80}, {81, 160}, {200, 240}, {300, 360}, {1000, 1215}};
+  java_decode_all_lines = 1;  // a plain line would be served from the bytes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.characters);
     load_input(std::string(static_cast<size_t>(c.characters) - 1, 'x') + "\n");
@@ -310,6 +367,7 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
     EXPECT_EQ(ctxp->active_line->length, c.characters);
     EXPECT_EQ(ctxp->active_line->capacity, c.capacity);
   }
+  java_decode_all_lines = 0;
   // A line that needs growth in the middle of an escape-heavy run too.
   std::string escapes;
   for (int i = 0; i < 100; ++i) escapes += "\\u0041";
@@ -396,16 +454,13 @@ TEST(CharInput, AppendUtf8AndDisplay) {
 }  // namespace
 
 // Columns count in 64 bits: a line of about 270 million tabs passes
-// INT32_MAX, and neither way of working out a column may wrap there.
+// INT32_MAX, and working out a column may not wrap there.
 TEST(CharInput, ColumnsPastTheRangeOf32Bits) {
   load_input("\t\tx\n");
   java_next_unicode();
   scan_line* line = ctxp->active_line;
   const int64_t before = INT32_MAX - 3;
-  // After the line's last tab: index plus the widths beyond one.
-  line->wide_extra = before;
-  EXPECT_EQ(java_column_at(line, line->narrow_from), 2 + before);
-  // Before it: walked from a remembered column, forth and back.
+  // Walked from a remembered column, forth and back.
   line->column_index = 0;
   line->column_before = before;
   EXPECT_EQ(java_column_at(line, 1), before + 8);

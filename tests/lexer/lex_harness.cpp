@@ -51,12 +51,8 @@ void load_input(const std::string& bytes) {
     java_new_scan_context();
     set_up = true;
   }
-  input_stream.bytes = static_cast<unsigned char*>(
-      realloc_checked(input_stream.bytes, bytes.size() + 1));
-  memcpy(input_stream.bytes, bytes.data(), bytes.size());
-  input_stream.size = bytes.size();
-  input_stream.capacity = bytes.size() + 1;
-  input_stream.pos = 0;
+  input_load(reinterpret_cast<const unsigned char*>(bytes.data()),
+             bytes.size());
   java_start_file();
 }
 

@@ -278,7 +278,7 @@ TEST(Tokens, StartColumns) {
     token_value value{};
     std::vector<int> columns;
     while (java_lex(&value) != 0) {
-      columns.push_back(ctxp->elc.col);
+      columns.push_back(java_last_token_place().column);
     }
     EXPECT_EQ(columns, c.columns);
   }
@@ -321,7 +321,7 @@ TEST(Tokens, BlankRunsOfEveryLength) {
         token_value value{};
         while (java_lex(&value) == ID_TK && value.id_text[0] == 'x') {
         }
-        EXPECT_EQ(ctxp->elc.col, 1 + offset + 1 + width + e.extra);
+        EXPECT_EQ(java_last_token_place().column, 1 + offset + 1 + width + e.extra);
       }
     }
   }
