@@ -115,9 +115,13 @@ for lib in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
   fi
 done
 
-# Lintian, with every tag it has, must have nothing to say.
+# Lintian, with every tag it has but one, must have nothing to say.
 if [ -n "$lintian" ] && [ -x "$lintian" ]; then
-  tags=$("$lintian" --pedantic --display-info --display-experimental "$deb" 2>/dev/null) || true
+  # spelling-error-in-binary reads the machine code too, where a jump can
+  # spell a word ("wTH" was seen); the tool's own texts are pinned by the
+  # CLI tests instead.
+  tags=$("$lintian" --pedantic --display-info --display-experimental \
+    --suppress-tags spelling-error-in-binary "$deb" 2>/dev/null) || true
   if [ -n "$tags" ]; then
     echo "lintian on $deb:"; echo "$tags"; status=1
   fi
