@@ -119,8 +119,9 @@ int parse_source() {
   // error token's shift counts none and reads none, so the lookahead held
   // before it is held after it.
   int recovery_count = 0;
-  bool error_token = false;
-  long error_token_lookahead = 0;
+  // The lookahead to hold again once the error token is shifted; -1 while
+  // no shift of the error token is next.
+  long error_token_lookahead = -1;
   int result;
 
   for (;;) {
@@ -155,8 +156,7 @@ int parse_source() {
         result = 1;
         break;
       }
-      error_token = action > 0;
-      error_token_lookahead = lookahead;
+      if (action > 0) error_token_lookahead = lookahead;
     }
 
     if (action < 0) {
@@ -191,9 +191,9 @@ int parse_source() {
       values[top + 1] = lookahead_value;
       if (lookahead != END_OF_INPUT) lookahead = NO_TOKEN;
       if (recovery_count != 0) {
-        if (error_token) {
-          error_token = false;
+        if (error_token_lookahead >= 0) {
           lookahead = error_token_lookahead;
+          error_token_lookahead = -1;
         } else {
           --recovery_count;
         }
