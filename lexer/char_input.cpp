@@ -60,9 +60,10 @@ size_t backslashes_before(size_t at) {
 }
 
 // The first byte at or after `pos` to which the decoding gives a meaning
-// of its own, other than LF: a backslash, CR or a byte >= 0x80; size when
-// there is none.  The bytes before it are plain: each decodes to itself
-// and can neither begin an escape nor end a line, unless it is LF.
+// of its own, other than LF: a backslash, CR, a byte >= 0x80 or NUL (a NUL
+// read ahead after a line's LF is lost); size when there is none.  The
+// bytes before it are plain: each decodes to itself and can neither begin
+// an escape nor end a line, unless it is LF.
 size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
 #if JDECLS_SSE2
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -71,12 +72,13 @@ size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
     // The sign bit of v marks the bytes >= 0x80.
     unsigned stop = byte_mask(_mm_or_si128(
-        v, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr))));
+        _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+        _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr))));
     if (stop) return pos + static_cast<size_t>(__builtin_ctz(stop));
   }
 #endif
   while (pos < size && bytes[pos] != '\\' && bytes[pos] != '\r' &&
-         bytes[pos] < 0x80)
+         bytes[pos] != 0 && bytes[pos] < 0x80)
     ++pos;
   return pos;
 }
@@ -140,6 +142,51 @@ void store_plain_run(scan_line* line) {
   input_stream.pos = end;
 }
 
+// The LF bytes in [pos, end) (none when end <= pos): how many, and the
+// index of the last one.
+struct lf_count {
+  size_t count;
+  size_t last;
+};
+lf_count count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
+  lf_count lfs{0, 0};
+#if JDECLS_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; pos < end && end - pos >= 16; pos += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf))) {
+      lfs.count += static_cast<size_t>(__builtin_popcount(ends));
+      lfs.last = pos + 31 - static_cast<size_t>(__builtin_clz(ends));
+    }
+  }
+#endif
+  for (; pos < end; ++pos) {
+    if (bytes[pos] == '\n') {
+      ++lfs.count;
+      lfs.last = pos;
+    }
+  }
+  return lfs;
+}
+
+// The last LF in [from, end), searched from end back; end when there is
+// none.  The last line of a stretch is short, so this is a block or two.
+size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
+  size_t q = end;
+#if JDECLS_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; q - from >= 16; q -= 16) {
+    __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + q - 16));
+    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)))
+      return q - 16 + 31 - static_cast<size_t>(__builtin_clz(ends));
+  }
+#endif
+  while (q > from)
+    if (bytes[--q] == '\n') return q;
+  return end;
+}
+
 // Serves the line just begun straight from the input, when it is plain;
 // returns 0, changing nothing, when it must be decoded.  The border of the
 // two paths: a plain line is
@@ -184,6 +231,31 @@ int take_plain_line(scan_line* line, line_carry carry) {
   if (lf == special || lf - start >= INT32_MAX) return 0;
   uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
+  // Every LF before the byte just before the special one is followed by a
+  // plain byte or LF, which the decoding stores as itself: the lines up to
+  // the last LF followed by a plain byte are one record, each LF in it
+  // ending a line (the line filling's work is then paid once a stretch,
+  // not once a line).  That plain byte is carried, as the decoding would
+  // carry it or read it first (an LF carried would be a line of its own,
+  // after which the decoding reads on without a look ahead).  A record
+  // stays under INT32_MAX characters.
+  size_t cap = special - 1;
+  if (cap - start >= INT32_MAX) cap = start + INT32_MAX - 1;
+  while (lf + 1 < cap) {
+    size_t last = last_lf_before(bytes, lf + 1, cap);
+    if (last == cap) break;
+    if (bytes[last + 1] == '\n') {
+      cap = last;
+      continue;
+    }
+    line->bytes = bytes + start;
+    line->length = static_cast<int32_t>(last - start + 1);
+    line->blank_so_far = 0;
+    line->carry_char = bytes[last + 1];
+    input_stream.pos = last + 2;
+    ctxp->lines_ended += 1 + count_lfs(bytes, lf + 1, last + 1).count;
+    return 1;
+  }
   line->bytes = bytes + start;
   line->length = static_cast<int32_t>(lf - start + 1);
   // Blank while everything up to the LF is (the carried first is not
@@ -215,33 +287,6 @@ size_t comment_end_from(const uint8_t* bytes, size_t pos, size_t limit) {
   for (; pos + 1 < limit; ++pos)
     if (bytes[pos] == '*' && bytes[pos + 1] == '/') return pos;
   return limit;
-}
-
-// The LF bytes in [pos, end) (none when end <= pos): how many, and the
-// index of the last one.
-struct lf_count {
-  size_t count;
-  size_t last;
-};
-lf_count count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
-  lf_count lfs{0, 0};
-#if JDECLS_SSE2
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; pos < end && end - pos >= 16; pos += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf))) {
-      lfs.count += static_cast<size_t>(__builtin_popcount(ends));
-      lfs.last = pos + 31 - static_cast<size_t>(__builtin_clz(ends));
-    }
-  }
-#endif
-  for (; pos < end; ++pos) {
-    if (bytes[pos] == '\n') {
-      ++lfs.count;
-      lfs.last = pos;
-    }
-  }
-  return lfs;
 }
 
 // One character decoded from UTF-8 (one- to three-byte forms), or the held
@@ -340,6 +385,10 @@ int java_is_line_end(uint16_t ch) {
 
 }  // namespace
 
+size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
+  return count_lfs(bytes, pos, end).count;
+}
+
 // Where the two paths meet: a line is served straight from the input when
 // take_plain_line finds it plain (the border is drawn there), and decoded
 // otherwise.  A held character comes from the decoding, so it goes the
@@ -385,15 +434,28 @@ uint16_t java_skip_plain_comment() {
   return '*';
 }
 
+// A plain record may hold several lines: the column before a character
+// counts from the LF before it in the record, if any (after an LF, a line
+// begins at column 0).
 int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
-  for (; i < index; ++i)
-    column += java_char_width(java_line_char(line, i),
-                              java_line_escaped(line, i));
-  for (; i > index; --i)
+  for (; i > index; --i) {
+    if (java_line_char(line, i - 1) == LF_CHAR) {
+      // The walk back leaves a line: walk index's line from its start.
+      for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
+      }
+      column = 0;
+      break;
+    }
     column -= java_char_width(java_line_char(line, i - 1),
                               java_line_escaped(line, i - 1));
+  }
+  for (; i < index; ++i) {
+    column += java_char_width(java_line_char(line, i),
+                              java_line_escaped(line, i));
+    if (java_line_char(line, i) == LF_CHAR) column = 0;
+  }
   line->column_index = i;
   line->column_before = column;
   return column;

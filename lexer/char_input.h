@@ -120,6 +120,9 @@ scan_line* java_read_line();
 // end of a line and returns LF_CHAR.  The same as reading them one by one.
 uint16_t java_skip_plain_comment();
 
+// The number of LF bytes in bytes[pos .. end).
+size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end);
+
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {
   return line->bytes != nullptr ? line->bytes[i] : line->text[i];
