@@ -246,6 +246,14 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
       {"non-ASCII byte", "caf\xC3\xA9", false},
       {"invalid byte", "a\xFF" "b", false},
       {"LF, then a backslash", "ab\n\\u0063", false},
+      // Plain lines come as one record up to the last LF followed by a
+      // plain byte: lines, empty lines, tabs and a line comment inside it,
+      // and LF runs or a NUL just before its end.
+      {"lines of a record", "a\t// c /*\n\tb */ \n\n  c\t\"d\"\n\n\n\n'e'", true},
+      {"empty lines, then a backslash", "ab\n\n\n\\u0063", true},
+      {"empty lines, then CR", "ab\n\n\n\r", true},
+      {"a NUL in a later line", std::string("ab\nc\0d", 6), true},
+      {"a NUL after empty lines", std::string("ab\n\n\n\0d", 7), true},
       {"LF, then a non-ASCII byte", "ab\n\xC3\xA9", false},
   };
   // After the case, another line, or the end of the input right after the
