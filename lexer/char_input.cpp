@@ -142,31 +142,28 @@ void store_plain_run(scan_line* line) {
   input_stream.pos = end;
 }
 
-// The LF bytes in [pos, end) (none when end <= pos): how many, and the
-// index of the last one.
-struct lf_count {
-  size_t count;
-  size_t last;
-};
-lf_count count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
-  lf_count lfs{0, 0};
+// The number of LF bytes in [pos, end) (none when end <= pos).  Counted in
+// byte lanes, each LF of a block subtracting its all-ones compare result,
+// and summed every 255 blocks, before a lane could wrap: a count in the
+// bit mask would be a library call here (no popcnt in the base ISA).
+size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
+  size_t count = 0;
 #if JDECLS_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
-  for (; pos < end && end - pos >= 16; pos += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf))) {
-      lfs.count += static_cast<size_t>(__builtin_popcount(ends));
-      lfs.last = pos + 31 - static_cast<size_t>(__builtin_clz(ends));
+  while (pos < end && end - pos >= 16) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int blocks = 0; blocks < 255 && end - pos >= 16; ++blocks, pos += 16) {
+      __m128i v =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
     }
+    __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_extract_epi16(sums, 4));
   }
 #endif
-  for (; pos < end; ++pos) {
-    if (bytes[pos] == '\n') {
-      ++lfs.count;
-      lfs.last = pos;
-    }
-  }
-  return lfs;
+  for (; pos < end; ++pos) count += bytes[pos] == '\n';
+  return count;
 }
 
 // The last LF in [from, end), searched from end back; end when there is
@@ -253,7 +250,7 @@ int take_plain_line(scan_line* line, line_carry carry) {
     line->blank_so_far = 0;
     line->carry_char = bytes[last + 1];
     input_stream.pos = last + 2;
-    ctxp->lines_ended += 1 + count_lfs(bytes, lf + 1, last + 1).count;
+    ctxp->lines_ended += 1 + count_lfs(bytes, lf + 1, last + 1);
     return 1;
   }
   line->bytes = bytes + start;
@@ -386,7 +383,7 @@ int java_is_line_end(uint16_t ch) {
 }  // namespace
 
 size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
-  return count_lfs(bytes, pos, end).count;
+  return count_lfs(bytes, pos, end);
 }
 
 // Where the two paths meet: a line is served straight from the input when
@@ -403,9 +400,9 @@ scan_line* java_read_line() {
 // The plain bytes after the active line (up to the first special byte) are
 // plain lines whose characters are their bytes, one each: a `*/` among
 // them ends the comment, and each LF before it ends a line.  The lines
-// between are crossed as the line filling would leave them: the line that
-// ends with the LF at e carries byte e + 1 (a NUL carried is lost, an LF is
-// a line of its own) and the read position is e + 2.  A `*` just before
+// between are crossed as the line filling would leave them: the last
+// crossed line ends with an LF at e followed by a plain byte other than
+// LF, it carries byte e + 1 and the read position is e + 2.  A `*` just before
 // the first special byte is left to the line filling, since that byte may
 // begin an escape.  Crossed lines get no line record.
 uint16_t java_skip_plain_comment() {
@@ -420,17 +417,26 @@ uint16_t java_skip_plain_comment() {
     return '*';
   }
   size_t stop = end < limit ? end : limit - 1;
-  lf_count lfs = count_lfs(bytes, line_lf + 1, stop);
   line->next_index = line->length;
+  // The crossed lines end with the last LF followed by a plain byte, as a
+  // record does (an LF carried would be a line of its own, after which
+  // the decoding reads on without a look ahead).
+  size_t cap = stop;
+  size_t last = cap;
+  while (cap > line_lf + 1) {
+    last = last_lf_before(bytes, line_lf + 1, cap);
+    if (last == cap || bytes[last + 1] != '\n') break;
+    cap = last;
+  }
   // No line to cross: the `*/` or the stretch's end is in the next line.
-  if (lfs.count == 0) return LF_CHAR;
-  ctxp->lines_ended += lfs.count;
-  line->carry_char = bytes[lfs.last + 1];
+  if (last == cap) return LF_CHAR;
+  ctxp->lines_ended += 1 + count_lfs(bytes, line_lf + 1, last);
+  line->carry_char = bytes[last + 1];
   line->carry_from_escape = 0;
-  input_stream.pos = lfs.last + 2;
+  input_stream.pos = last + 2;
   if (end == limit) return LF_CHAR;
   line = java_read_line();
-  line->next_index = static_cast<int32_t>(end - (lfs.last + 1)) + 1;
+  line->next_index = static_cast<int32_t>(end - (last + 1)) + 1;
   return '*';
 }
 
