@@ -150,9 +150,12 @@ size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
   size_t count = 0;
 #if JDECLS_SSE2
   const __m128i lf = _mm_set1_epi8('\n');
-  while (pos < end && end - pos >= 16) {
+  size_t blocks = pos < end ? (end - pos) / 16 : 0;
+  while (blocks != 0) {
+    size_t n = blocks < 255 ? blocks : 255;
+    blocks -= n;
     __m128i lanes = _mm_setzero_si128();
-    for (int blocks = 0; blocks < 255 && end - pos >= 16; ++blocks, pos += 16) {
+    for (; n != 0; --n, pos += 16) {
       __m128i v =
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
       lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
