@@ -68,14 +68,20 @@ size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
 #if JDECLS_SSE2
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; size - pos >= 16; pos += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    // The sign bit of v marks the bytes >= 0x80.
-    unsigned stop = byte_mask(_mm_or_si128(
+  // The sign bit of the result marks the special bytes (a byte >= 0x80
+  // has it of itself).
+  auto special = [&](size_t at) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    return _mm_or_si128(
         _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())),
-        _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr))));
-    if (stop) return pos + static_cast<size_t>(__builtin_ctz(stop));
-  }
+        _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr)));
+  };
+  // Most stretches are whole files: two blocks a step, one mask for both.
+  for (; size - pos >= 32; pos += 32)
+    if (byte_mask(_mm_or_si128(special(pos), special(pos + 16)))) break;
+  for (; size - pos >= 16; pos += 16)
+    if (unsigned stop = byte_mask(special(pos)))
+      return pos + static_cast<size_t>(__builtin_ctz(stop));
 #endif
   while (pos < size && bytes[pos] != '\\' && bytes[pos] != '\r' &&
          bytes[pos] != 0 && bytes[pos] < 0x80)
