@@ -59,12 +59,9 @@ size_t backslashes_before(size_t at) {
   return count;
 }
 
-// The first byte at or after `pos` to which the decoding gives a meaning
-// of its own, other than LF: a backslash, CR, a byte >= 0x80 or NUL (a NUL
-// read ahead after a line's LF is lost); size when there is none.  The
-// bytes before it are plain: each decodes to itself and can neither begin
-// an escape nor end a line, unless it is LF.
-size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
+// The first byte at or after `pos` that is a backslash, CR, a byte >= 0x80
+// or NUL; size when there is none.
+size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
 #if JDECLS_SSE2
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i cr = _mm_set1_epi8('\r');
@@ -87,6 +84,27 @@ size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
          bytes[pos] != 0 && bytes[pos] < 0x80)
     ++pos;
   return pos;
+}
+
+// The first byte at or after `pos` to which the decoding gives a meaning
+// of its own, other than LF: CR, a byte >= 0x80, NUL (a NUL read ahead
+// after a line's LF is lost), or a backslash that is not followed by a
+// plain byte other than LF, `u` and the backslash; size when there is
+// none.  The bytes before it are plain: each decodes to itself and ends
+// no line, unless it is LF.  A backslash followed by such a byte decodes
+// to itself and then that byte, whatever the backslashes before it: an
+// escape needs the `u`, and a backslash before it would be followed by a
+// backslash, so special.  (Backslashes in string literals are common.)
+size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
+  for (;;) {
+    pos = first_marked_byte(bytes, pos, size);
+    // The byte after the last is the zeroed tail's, NUL.
+    if (pos == size || bytes[pos] != '\\') return pos;
+    uint8_t next = bytes[pos + 1];
+    if (!in_char_class(next, CHAR_PLAIN) || next == 0 || next == 'u')
+      return pos;
+    pos += 2;
+  }
 }
 
 // Measures the stretch of plain bytes that begins at pos.
@@ -204,11 +222,11 @@ size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
 //   - and the byte after that LF is CR (the pair LF CR), LF or a plain
 //     byte: the character read ahead then is that byte itself, as the
 //     decoding would take it, and carried.
-// Plain bytes are the ASCII bytes other than the backslash, CR and LF:
-// each decodes to itself and can neither begin an escape nor end a line.
-// A line with a backslash, CR, a byte >= 0x80 or the end of input in it,
-// or followed by a backslash or a byte >= 0x80, is decoded: those are the
-// bytes to which the decoding gives a meaning of its own.  A held
+// Plain bytes are the bytes before the special one (first_special_byte),
+// other than LF: each decodes to itself and can neither begin an escape
+// nor end a line.  A line with a special byte or the end of input in it,
+// or followed by a special byte, is decoded: those are the bytes to which
+// the decoding gives a meaning of its own.  A held
 // character (after a backslash) also sends the line to the decoding.  An LF
 // that is the input's last byte is followed by the end of input, carried as
 // EOF_CHAR, as the decoding carries it.
