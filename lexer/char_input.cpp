@@ -265,20 +265,33 @@ int take_plain_line(scan_line* line, line_carry carry) {
   // stays under INT32_MAX characters.
   size_t cap = special - 1;
   if (cap - start >= INT32_MAX) cap = start + INT32_MAX - 1;
-  while (lf + 1 < cap) {
+  if (lf + 1 < cap) {
     size_t last = last_lf_before(bytes, lf + 1, cap);
-    if (last == cap) break;
-    if (bytes[last + 1] == '\n') {
-      cap = last;
-      continue;
+    if (last != cap) {
+      uint16_t carried = bytes[last + 1];
+      size_t next_pos = last + 2;
+      if (carried == '\n') {
+        // A run of LFs r0 .. cap (the one before it is not an LF, or r0 is
+        // lf): the decoding reads r0 as a line's end and carries r1, r2 is
+        // read and carries r3, and so on.  last is cap - 1: after it the
+        // decoding carries cap when last is read (carry it), or reads cap
+        // when last was carried (carry nothing).  The run is walked once,
+        // so a stretch of LFs stays linear.
+        size_t r0 = last;
+        while (r0 > lf && bytes[r0 - 1] == '\n') --r0;
+        if ((last - r0) % 2 == 1) {
+          carried = 0;
+          next_pos = last + 1;
+        }
+      }
+      line->bytes = bytes + start;
+      line->length = static_cast<int32_t>(last - start + 1);
+      line->blank_so_far = 0;
+      line->carry_char = carried;
+      input_stream.pos = next_pos;
+      ctxp->lines_ended += 1 + count_lfs(bytes, lf + 1, last + 1);
+      return 1;
     }
-    line->bytes = bytes + start;
-    line->length = static_cast<int32_t>(last - start + 1);
-    line->blank_so_far = 0;
-    line->carry_char = bytes[last + 1];
-    input_stream.pos = last + 2;
-    ctxp->lines_ended += 1 + count_lfs(bytes, lf + 1, last + 1);
-    return 1;
   }
   line->bytes = bytes + start;
   line->length = static_cast<int32_t>(lf - start + 1);
@@ -428,8 +441,8 @@ scan_line* java_read_line() {
 // plain lines whose characters are their bytes, one each: a `*/` among
 // them ends the comment, and each LF before it ends a line.  The lines
 // between are crossed as the line filling would leave them: the last
-// crossed line ends with an LF at e followed by a plain byte other than
-// LF, it carries byte e + 1 and the read position is e + 2.  A `*` just before
+// crossed line ends with the last LF, at e, when a plain byte other than
+// LF follows it; it carries byte e + 1 and the read position is e + 2.  A `*` just before
 // the first special byte is left to the line filling, since that byte may
 // begin an escape.  Crossed lines get no line record.
 uint16_t java_skip_plain_comment() {
@@ -445,18 +458,14 @@ uint16_t java_skip_plain_comment() {
   }
   size_t stop = end < limit ? end : limit - 1;
   line->next_index = line->length;
-  // The crossed lines end with the last LF followed by a plain byte, as a
-  // record does (an LF carried would be a line of its own, after which
-  // the decoding reads on without a look ahead).
-  size_t cap = stop;
-  size_t last = cap;
-  while (cap > line_lf + 1) {
-    last = last_lf_before(bytes, line_lf + 1, cap);
-    if (last == cap || bytes[last + 1] != '\n') break;
-    cap = last;
-  }
+  // The crossed lines end with the last LF, when a plain byte follows it;
+  // when another LF does, which of the two the decoding carries depends
+  // on the run of LFs, and the lines are left to the line filling, which
+  // serves them as records (take_plain_line walks such a run once).
+  size_t last =
+      stop > line_lf + 1 ? last_lf_before(bytes, line_lf + 1, stop) : stop;
   // No line to cross: the `*/` or the stretch's end is in the next line.
-  if (last == cap) return LF_CHAR;
+  if (last == stop || bytes[last + 1] == '\n') return LF_CHAR;
   ctxp->lines_ended += 1 + count_lfs(bytes, line_lf + 1, last);
   line->carry_char = bytes[last + 1];
   line->carry_from_escape = 0;
