@@ -59,26 +59,52 @@ size_t backslashes_before(size_t at) {
   return count;
 }
 
-// The first byte at or after `pos` to which the decoding gives a meaning
-// of its own, other than LF: a backslash, CR or a byte >= 0x80; size when
-// there is none.  The bytes before it are plain: each decodes to itself
-// and can neither begin an escape nor end a line, unless it is LF.
-size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
+// The first byte at or after `pos` that is a backslash, CR, a byte >= 0x80
+// or NUL; size when there is none.
+size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
 #if JDECLS_SSE2
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i cr = _mm_set1_epi8('\r');
-  for (; size - pos >= 16; pos += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    // The sign bit of v marks the bytes >= 0x80.
-    unsigned stop = byte_mask(_mm_or_si128(
-        v, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr))));
-    if (stop) return pos + static_cast<size_t>(__builtin_ctz(stop));
-  }
+  // The sign bit of the result marks the special bytes (a byte >= 0x80
+  // has it of itself).
+  auto special = [&](size_t at) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    return _mm_or_si128(
+        _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+        _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr)));
+  };
+  // Most stretches are whole files: two blocks a step, one mask for both.
+  for (; size - pos >= 32; pos += 32)
+    if (byte_mask(_mm_or_si128(special(pos), special(pos + 16)))) break;
+  for (; size - pos >= 16; pos += 16)
+    if (unsigned stop = byte_mask(special(pos)))
+      return pos + static_cast<size_t>(__builtin_ctz(stop));
 #endif
   while (pos < size && bytes[pos] != '\\' && bytes[pos] != '\r' &&
-         bytes[pos] < 0x80)
+         bytes[pos] != 0 && bytes[pos] < 0x80)
     ++pos;
   return pos;
+}
+
+// The first byte at or after `pos` to which the decoding gives a meaning
+// of its own, other than LF: CR, a byte >= 0x80, NUL (a NUL read ahead
+// after a line's LF is lost), or a backslash that is not followed by a
+// plain byte other than LF, `u` and the backslash; size when there is
+// none.  The bytes before it are plain: each decodes to itself and ends
+// no line, unless it is LF.  A backslash followed by such a byte decodes
+// to itself and then that byte, whatever the backslashes before it: an
+// escape needs the `u`, and a backslash before it would be followed by a
+// backslash, so special.  (Backslashes in string literals are common.)
+size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
+  for (;;) {
+    pos = first_marked_byte(bytes, pos, size);
+    // The byte after the last is the zeroed tail's, NUL.
+    if (pos == size || bytes[pos] != '\\') return pos;
+    uint8_t next = bytes[pos + 1];
+    if (!in_char_class(next, CHAR_PLAIN) || next == 0 || next == 'u')
+      return pos;
+    pos += 2;
+  }
 }
 
 // Measures the stretch of plain bytes that begins at pos.
@@ -140,6 +166,51 @@ void store_plain_run(scan_line* line) {
   input_stream.pos = end;
 }
 
+// The number of LF bytes in [pos, end) (none when end <= pos).  Counted in
+// byte lanes, each LF of a block subtracting its all-ones compare result,
+// and summed every 255 blocks, before a lane could wrap: a count in the
+// bit mask would be a library call here (no popcnt in the base ISA).
+size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
+  size_t count = 0;
+#if JDECLS_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  size_t blocks = pos < end ? (end - pos) / 16 : 0;
+  while (blocks != 0) {
+    size_t n = blocks < 255 ? blocks : 255;
+    blocks -= n;
+    __m128i lanes = _mm_setzero_si128();
+    for (; n != 0; --n, pos += 16) {
+      __m128i v =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+    }
+    __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_extract_epi16(sums, 4));
+  }
+#endif
+  for (; pos < end; ++pos) count += bytes[pos] == '\n';
+  return count;
+}
+
+// The last LF in [from, end), searched from end back; end when there is
+// none.  The last line of a stretch is short, so this is a block or two.
+size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
+  size_t q = end;
+#if JDECLS_SSE2
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; q - from >= 16; q -= 16) {
+    __m128i v =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + q - 16));
+    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)))
+      return q - 16 + 31 - static_cast<size_t>(__builtin_clz(ends));
+  }
+#endif
+  while (q > from)
+    if (bytes[--q] == '\n') return q;
+  return end;
+}
+
 // Serves the line just begun straight from the input, when it is plain;
 // returns 0, changing nothing, when it must be decoded.  The border of the
 // two paths: a plain line is
@@ -151,11 +222,11 @@ void store_plain_run(scan_line* line) {
 //   - and the byte after that LF is CR (the pair LF CR), LF or a plain
 //     byte: the character read ahead then is that byte itself, as the
 //     decoding would take it, and carried.
-// Plain bytes are the ASCII bytes other than the backslash, CR and LF:
-// each decodes to itself and can neither begin an escape nor end a line.
-// A line with a backslash, CR, a byte >= 0x80 or the end of input in it,
-// or followed by a backslash or a byte >= 0x80, is decoded: those are the
-// bytes to which the decoding gives a meaning of its own.  A held
+// Plain bytes are the bytes before the special one (first_special_byte),
+// other than LF: each decodes to itself and can neither begin an escape
+// nor end a line.  A line with a special byte or the end of input in it,
+// or followed by a special byte, is decoded: those are the bytes to which
+// the decoding gives a meaning of its own.  A held
 // character (after a backslash) also sends the line to the decoding.  An LF
 // that is the input's last byte is followed by the end of input, carried as
 // EOF_CHAR, as the decoding carries it.
@@ -184,6 +255,44 @@ int take_plain_line(scan_line* line, line_carry carry) {
   if (lf == special || lf - start >= INT32_MAX) return 0;
   uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
+  // Every LF before the byte just before the special one is followed by a
+  // plain byte or LF, which the decoding stores as itself: the lines up to
+  // the last LF followed by a plain byte are one record, each LF in it
+  // ending a line (the line filling's work is then paid once a stretch,
+  // not once a line).  That plain byte is carried, as the decoding would
+  // carry it or read it first (an LF carried would be a line of its own,
+  // after which the decoding reads on without a look ahead).  A record
+  // stays under INT32_MAX characters.
+  size_t cap = special - 1;
+  if (cap - start >= INT32_MAX) cap = start + INT32_MAX - 1;
+  if (lf + 1 < cap) {
+    size_t last = last_lf_before(bytes, lf + 1, cap);
+    if (last != cap) {
+      uint16_t carried = bytes[last + 1];
+      size_t next_pos = last + 2;
+      if (carried == '\n') {
+        // A run of LFs r0 .. cap (the one before it is not an LF, or r0 is
+        // lf): the decoding reads r0 as a line's end and carries r1, r2 is
+        // read and carries r3, and so on.  last is cap - 1: after it the
+        // decoding carries cap when last is read (carry it), or reads cap
+        // when last was carried (carry nothing).  The run is walked once,
+        // so a stretch of LFs stays linear.
+        size_t r0 = last;
+        while (r0 > lf && bytes[r0 - 1] == '\n') --r0;
+        if ((last - r0) % 2 == 1) {
+          carried = 0;
+          next_pos = last + 1;
+        }
+      }
+      line->bytes = bytes + start;
+      line->length = static_cast<int32_t>(last - start + 1);
+      line->blank_so_far = 0;
+      line->carry_char = carried;
+      input_stream.pos = next_pos;
+      ctxp->lines_ended += 1 + count_lfs(bytes, lf + 1, last + 1);
+      return 1;
+    }
+  }
   line->bytes = bytes + start;
   line->length = static_cast<int32_t>(lf - start + 1);
   // Blank while everything up to the LF is (the carried first is not
@@ -215,33 +324,6 @@ size_t comment_end_from(const uint8_t* bytes, size_t pos, size_t limit) {
   for (; pos + 1 < limit; ++pos)
     if (bytes[pos] == '*' && bytes[pos + 1] == '/') return pos;
   return limit;
-}
-
-// The LF bytes in [pos, end) (none when end <= pos): how many, and the
-// index of the last one.
-struct lf_count {
-  size_t count;
-  size_t last;
-};
-lf_count count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
-  lf_count lfs{0, 0};
-#if JDECLS_SSE2
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; pos < end && end - pos >= 16; pos += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-    if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf))) {
-      lfs.count += static_cast<size_t>(__builtin_popcount(ends));
-      lfs.last = pos + 31 - static_cast<size_t>(__builtin_clz(ends));
-    }
-  }
-#endif
-  for (; pos < end; ++pos) {
-    if (bytes[pos] == '\n') {
-      ++lfs.count;
-      lfs.last = pos;
-    }
-  }
-  return lfs;
 }
 
 // One character decoded from UTF-8 (one- to three-byte forms), or the held
@@ -340,6 +422,10 @@ int java_is_line_end(uint16_t ch) {
 
 }  // namespace
 
+size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
+  return count_lfs(bytes, pos, end);
+}
+
 // Where the two paths meet: a line is served straight from the input when
 // take_plain_line finds it plain (the border is drawn there), and decoded
 // otherwise.  A held character comes from the decoding, so it goes the
@@ -354,9 +440,9 @@ scan_line* java_read_line() {
 // The plain bytes after the active line (up to the first special byte) are
 // plain lines whose characters are their bytes, one each: a `*/` among
 // them ends the comment, and each LF before it ends a line.  The lines
-// between are crossed as the line filling would leave them: the line that
-// ends with the LF at e carries byte e + 1 (a NUL carried is lost, an LF is
-// a line of its own) and the read position is e + 2.  A `*` just before
+// between are crossed as the line filling would leave them: the last
+// crossed line ends with the last LF, at e, when a plain byte other than
+// LF follows it; it carries byte e + 1 and the read position is e + 2.  A `*` just before
 // the first special byte is left to the line filling, since that byte may
 // begin an escape.  Crossed lines get no line record.
 uint16_t java_skip_plain_comment() {
@@ -371,29 +457,47 @@ uint16_t java_skip_plain_comment() {
     return '*';
   }
   size_t stop = end < limit ? end : limit - 1;
-  lf_count lfs = count_lfs(bytes, line_lf + 1, stop);
   line->next_index = line->length;
+  // The crossed lines end with the last LF, when a plain byte follows it;
+  // when another LF does, which of the two the decoding carries depends
+  // on the run of LFs, and the lines are left to the line filling, which
+  // serves them as records (take_plain_line walks such a run once).
+  size_t last =
+      stop > line_lf + 1 ? last_lf_before(bytes, line_lf + 1, stop) : stop;
   // No line to cross: the `*/` or the stretch's end is in the next line.
-  if (lfs.count == 0) return LF_CHAR;
-  ctxp->lines_ended += lfs.count;
-  line->carry_char = bytes[lfs.last + 1];
+  if (last == stop || bytes[last + 1] == '\n') return LF_CHAR;
+  ctxp->lines_ended += 1 + count_lfs(bytes, line_lf + 1, last);
+  line->carry_char = bytes[last + 1];
   line->carry_from_escape = 0;
-  input_stream.pos = lfs.last + 2;
+  input_stream.pos = last + 2;
   if (end == limit) return LF_CHAR;
   line = java_read_line();
-  line->next_index = static_cast<int32_t>(end - (lfs.last + 1)) + 1;
+  line->next_index = static_cast<int32_t>(end - (last + 1)) + 1;
   return '*';
 }
 
+// A plain record may hold several lines: the column before a character
+// counts from the LF before it in the record, if any (after an LF, a line
+// begins at column 0).
 int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
-  for (; i < index; ++i)
-    column += java_char_width(java_line_char(line, i),
-                              java_line_escaped(line, i));
-  for (; i > index; --i)
+  for (; i > index; --i) {
+    if (java_line_char(line, i - 1) == LF_CHAR) {
+      // The walk back leaves a line: walk index's line from its start.
+      for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
+      }
+      column = 0;
+      break;
+    }
     column -= java_char_width(java_line_char(line, i - 1),
                               java_line_escaped(line, i - 1));
+  }
+  for (; i < index; ++i) {
+    column += java_char_width(java_line_char(line, i),
+                              java_line_escaped(line, i));
+    if (java_line_char(line, i) == LF_CHAR) column = 0;
+  }
   line->column_index = i;
   line->column_before = column;
   return column;

@@ -28,10 +28,14 @@
 //   text[length .. capacity)   room (text[0] == 0 while length == 0)
 //
 // A plain line's characters are bytes that decode to themselves and
-// neither begin an escape nor end a line (ASCII other than the backslash,
-// CR and LF), then its LF; and the character read ahead after that LF is
-// such a byte too, or CR, LF or the end of input (the border is drawn in
-// char_input.cpp).  Its escape flags are all 0.
+// neither begin an escape nor end a line (ASCII other than NUL, CR and LF,
+// and a backslash only when the byte after it is such a byte other than
+// `u` and the backslash), then its LF; and the character read ahead after
+// that LF is such a byte too, or CR, LF or the end of input (the border is
+// drawn in char_input.cpp, first_special_byte and take_plain_line).  A
+// plain record may hold several such lines, each ending with its LF, as
+// long as every LF in it but its last is followed by a plain byte or LF.
+// Its escape flags are all 0.
 //
 // from_escape[i] is 1 when text[i] was written as \uXXXX.  A finished line
 // ends with LF or EOF_CHAR and holds no other LF; a line that begins with a
@@ -119,6 +123,9 @@ scan_line* java_read_line();
 // none among the plain bytes, hands out the characters up to an LF at the
 // end of a line and returns LF_CHAR.  The same as reading them one by one.
 uint16_t java_skip_plain_comment();
+
+// The number of LF bytes in bytes[pos .. end).
+size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end);
 
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {

@@ -193,18 +193,18 @@ inline int32_t plain_string_end(const C* text, int32_t i) {
 
 #if JDECLS_SSE2
 // String bodies are crossed sixteen bytes a step.  A plain line holds only
-// bytes below 0x80 and no backslash, so its run ends at a quote, its LF or
-// a NUL.
+// bytes from 1 to 0x7F, so its run ends at a quote, a backslash (one
+// followed by a byte that begins no escape is plain) or its LF.
 template <>
 inline int32_t plain_string_end(const uint8_t* text, int32_t i) {
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i lf = _mm_set1_epi8(LF_CHAR);
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i backslash = _mm_set1_epi8('\\');
   for (;; i += 16) {
     __m128i v = load_bytes(text, i);
     unsigned stop = byte_mask(_mm_or_si128(
         _mm_cmpeq_epi8(v, quote),
-        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, zero))));
+        _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, backslash))));
     if (stop) return block_stop(i, stop);
   }
 }

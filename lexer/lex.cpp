@@ -20,10 +20,18 @@ namespace {
 constexpr uint16_t CONTROL_Z = 0x1A;
 
 
-// The rest of a line comment is the rest of the active line, which ends
-// with its LF or with EOF_CHAR: consume it in one step.
+// The rest of a line comment is the rest of its line: up to its LF in a
+// plain record (which may hold more lines, and ends with an LF), or the
+// rest of a decoded line, which ends with its LF or with EOF_CHAR.
 void skip_line_comment() {
   scan_line* line = ctxp->active_line;
+  if (line->bytes != nullptr) {
+    const void* lf = memchr(line->bytes + line->next_index, '\n',
+                            static_cast<size_t>(line->length - line->next_index));
+    line->next_index = static_cast<int32_t>(
+        static_cast<const uint8_t*>(lf) - line->bytes) + 1;
+    return;
+  }
   line->next_index = line->length;
   if (java_line_char(line, line->length - 1) == EOF_CHAR)
     java_lex_complain("Comment not terminated at end of input", 0);

@@ -55,9 +55,15 @@ java_token_place java_last_token_place() {
   java_token_place place = {ctxp->lines_ended + 1, 0, 0};
   scan_line* line = ctxp->active_line;
   if (line->length == 0) return place;  // nothing read yet
-  // The active line holds the token; if it ended with LF, that LF is
-  // already counted.
-  if (line->length > 0 && java_line_char(line, line->length - 1) == LF_CHAR)
+  // The active line holds the token; the LFs of its record from the
+  // token on are already counted (a decoded line holds one at most, its
+  // last).
+  int32_t at = line->next_index - 1;
+  if (at < 0 || java_line_char(line, at) != EOF_CHAR) at = ctxp->token_start;
+  if (line->bytes != nullptr)
+    place.line -= java_count_lfs(line->bytes, static_cast<size_t>(at),
+                                 static_cast<size_t>(line->length));
+  else if (java_line_char(line, line->length - 1) == LF_CHAR)
     --place.line;
   // The end of input is the one token whose start java_lex does not set:
   // its place is that of the EOF_CHAR it read, the last one handed out.

@@ -157,7 +157,8 @@ TEST(CharInput, ColumnsAskedInAnyOrder) {
   java_next_unicode();
   scan_line* line = ctxp->active_line;
   ASSERT_EQ(line->length, 8);
-  const int before[] = {0, 1, 9, 10, 16, 17, 25, 26, 27};
+  // After the LF the next line begins: its column is 0.
+  const int before[] = {0, 1, 9, 10, 16, 17, 25, 26, 0};
   for (int index : {3, 1, 8, 0, 7, 6, 2, 4, 4, 5, 8}) {
     SCOPED_TRACE(index);
     EXPECT_EQ(java_column_at(line, index), before[index]);
@@ -230,11 +231,23 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
       {"tab in the middle", "a\tb", true},
       {"tab at the end", "ab\t", true},
       {"form feed and control-Z", "a\f\x1A" "b", true},
-      {"NUL", std::string("a\0b", 3), true},
-      {"NUL carried", std::string("ab\n\0c", 5), true},
+      // A NUL read ahead after an LF is lost, so a NUL is decoded.
+      {"NUL", std::string("a\0b", 3), false},
+      {"NUL carried", std::string("ab\n\0c", 5), false},
       {"LF LF", "ab\n", true},
       {"LF CR", "ab\n\r", true},
-      {"backslash", "a\\b", false},
+      // A backslash followed by a plain byte other than LF, `u` and the
+      // backslash decodes to itself and that byte.
+      {"backslash", "a\\b", true},
+      {"string escapes", "s = \"\\n\\tx\\\"y\\'\" + '\\0';", true},
+      {"backslash before a backslash", "a\\\\b", false},
+      {"backslash before a backslash and u", "a\\\\u0041", false},
+      {"backslash after an escape", "\\u005c\\u0041", false},
+      {"backslash at a line end", "ab\\", false},
+      {"backslash before a non-ASCII byte", "a\\\xC3\xA9", false},
+      {"backslash before CR", "a\\\rb", false},
+      {"backslash before NUL", std::string("a\\\0b", 4), false},
+      {"LF, then a plain backslash", "ab\n\\x\\u0063", true},
       {"escape at the start", "\\u0041b", false},
       {"escape in the middle", "a\\u0041b", false},
       {"escape at the end", "ab\\u0041", false},
@@ -244,6 +257,19 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
       {"non-ASCII byte", "caf\xC3\xA9", false},
       {"invalid byte", "a\xFF" "b", false},
       {"LF, then a backslash", "ab\n\\u0063", false},
+      // Plain lines come as one record up to the last LF followed by a
+      // plain byte: lines, empty lines, tabs and a line comment inside it,
+      // and LF runs or a NUL just before its end.
+      {"lines of a record", "a\t// c /*\n\tb */ \n\n  c\t\"d\"\n\n\n\n'e'", true},
+      {"empty lines, then a backslash", "ab\n\n\n\\u0063", true},
+      {"empty lines, then CR", "ab\n\n\n\r", true},
+      {"an empty line, then CR", "ab\n\n\r", true},
+      {"three empty lines, then CR", "ab\n\n\n\n\r", true},
+      {"three empty lines, then an escape", "ab\n\n\n\n\\u0063", true},
+      {"empty lines last", "ab\n\n\n", true},
+      {"a line after empty lines, then CR", "ab\n\n\nc\n\n\r", true},
+      {"a NUL in a later line", std::string("ab\nc\0d", 6), true},
+      {"a NUL after empty lines", std::string("ab\n\n\n\0d", 7), true},
       {"LF, then a non-ASCII byte", "ab\n\xC3\xA9", false},
   };
   // After the case, another line, or the end of the input right after the
@@ -298,6 +324,13 @@ TEST(CharInput, CommentBodiesAcrossPlainLines) {
       {"empty lines", "#\n\n\n#*/"},
       {"a NUL after a line end", std::string("#\n\0#\n#*/", 8)},
       {"LF CR", "#\n\r#\n#*/"},
+      {"an empty line, then CR", "#\n\n\r#\n#*/"},
+      {"two empty lines, then CR", "#\n\n\n\r#\n#*/"},
+      {"three empty lines, then CR", "#\n\n\n\n\r#\n#*/"},
+      {"empty lines before the closing", "#\n\n\n\n#*/"},
+      {"empty lines, then an escaped closing", "#\n\n\n*\\u002f x */"},
+      {"empty lines, then a backslash", "#\n\n\n\\x\n#*/"},
+      {"never closed, empty lines last", "#\n#\n\n\n"},
       {"a backslash in a later line", "#\n#\\x\n#*/"},
       {"an escaped closing after a star", "#\n#*\\u002f x */"},
       {"a non-ASCII byte in a later line", "#\n#\xC3\xA9\n#*/"},
@@ -403,6 +436,9 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
        "a\n" + std::string(16, ' ') + "x\n" + std::string(20, ' ') + "b",
        false},
   };
+  // Plain lines come as records of whole stretches; the reuse is that of
+  // lines filled one by one.
+  java_decode_all_lines = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     load_input(c.input);
@@ -425,6 +461,7 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
   scan_line* last = ctxp->active_line;
   java_next_unicode();
   EXPECT_EQ(ctxp->prior_line, last);
+  java_decode_all_lines = 0;
 }
 
 std::string appended(uint16_t ch) {

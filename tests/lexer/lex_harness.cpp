@@ -9,6 +9,7 @@
 #include "driver/memory.h"
 #include "driver/input.h"
 #include "lexer/char_input.h"
+#include "lexer/line_records.h"
 #include "lexer/scanner.h"
 #include "lexer/token_dump.h"
 
@@ -79,7 +80,9 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
     scan_line* line = ctxp->active_line;
     int index = line->next_index - 1;
     if (!text.empty()) text += ' ';
-    if (index == 0) text += '^';
+    // A line begins at index 0 of a record, or after an LF in a plain
+    // record, which may hold several lines.
+    if (index == 0 || java_line_char(line, index - 1) == 0x0A) text += '^';
     char shown[16];
     if (ch == 0x0A)
       snprintf(shown, sizeof shown, "LF");
@@ -93,7 +96,10 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
       snprintf(shown, sizeof shown, "U+%04X", static_cast<unsigned>(ch));
     text += shown;
     if (java_line_escaped(line, index)) text += '*';
-    text += ':' + std::to_string(java_line_column(line));
+    // The column reached by the character: the one before it plus its
+    // width (after an LF, the next line's column 0 would be asked for).
+    text += ':' + std::to_string(java_column_at(line, index) +
+                                 java_char_width(ch, java_line_escaped(line, index)));
     // U+FFFF inside the file reads as EOF_CHAR too; only the real end stops.
     if (ch == EOF_CHAR && input_tell() == input_stream.size &&
         ctxp->held_char == 0)
