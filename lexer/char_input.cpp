@@ -193,6 +193,27 @@ size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
   return count;
 }
 
+// The filling has ended `ended` lines and consumed the bytes before `to`
+// (lf_counted_to <= to): see lines_ended.
+void count_lines_ended(size_t ended, size_t to) {
+  scan_context* c = ctxp;
+  c->lines_ended +=
+      ended - count_lfs(input_stream.bytes, c->lf_counted_to, to);
+  c->lf_counted_to = to;
+}
+
+// The filling has taken the plain bytes [from, to), each LF of which ends
+// a line, and the bytes before from that it had not counted (none but a
+// CR at most, or the byte a decoded line read ahead, when they follow
+// each other as they do).  Those LFs are counted only when a place is
+// asked for.
+void take_plain_lines(size_t from, size_t to) {
+  scan_context* c = ctxp;
+  if (c->lf_counted_to < from)
+    c->lines_ended -= count_lfs(input_stream.bytes, c->lf_counted_to, from);
+  c->lf_counted_to = to;
+}
+
 // The last LF in [from, end), searched from end back; end when there is
 // none.  The last line of a stretch is short, so this is a block or two.
 size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
@@ -241,7 +262,7 @@ int take_plain_line(scan_line* line, line_carry carry) {
     if (carry.escaped || pos == 0 || bytes[pos - 1] != LF_CHAR) return 0;
     line->bytes = bytes + pos - 1;
     line->length = 1;
-    ++ctxp->lines_ended;
+    count_lines_ended(1, pos);
     return 1;
   }
   if (carry.ch != 0) {
@@ -289,7 +310,7 @@ int take_plain_line(scan_line* line, line_carry carry) {
       line->blank_so_far = 0;
       line->carry_char = carried;
       input_stream.pos = next_pos;
-      ctxp->lines_ended += 1 + count_lfs(bytes, lf + 1, last + 1);
+      take_plain_lines(start, last + 1);
       return 1;
     }
   }
@@ -302,7 +323,7 @@ int take_plain_line(scan_line* line, line_carry carry) {
     line->blank_so_far = 0;
   line->carry_char = next == '\r' ? 0 : next;  // LF CR is one terminator;
   input_stream.pos = next == EOF_CHAR ? size : lf + 2;  // a NUL carried is lost
-  ++ctxp->lines_ended;
+  take_plain_lines(start, lf + 1);
   return 1;
 }
 
@@ -402,7 +423,7 @@ int java_is_line_end(uint16_t ch) {
 [[gnu::noinline]] scan_line* decode_line(scan_line* line, line_carry carry) {
   if (carry.ch != 0) java_store_char(line, carry.ch, carry.escaped);
   if (carry.ch == LF_CHAR) {  // a carried LF is a line of its own
-    ++ctxp->lines_ended;
+    count_lines_ended(1, input_stream.pos);
     return line;
   }
   for (;;) {
@@ -412,11 +433,10 @@ int java_is_line_end(uint16_t ch) {
     java_store_char(line, ch, static_cast<uint8_t>(escaped));
     if (ch != ' ' && ch != '\t' && ch != '\f' && ch != LF_CHAR)
       line->blank_so_far = 0;
-    if (ch == LF_CHAR) {
-      ++ctxp->lines_ended;
+    if (ch == LF_CHAR || ch == EOF_CHAR) {
+      count_lines_ended(ch == LF_CHAR, input_stream.pos);
       return line;
     }
-    if (ch == EOF_CHAR) return line;
   }
 }
 
@@ -424,6 +444,11 @@ int java_is_line_end(uint16_t ch) {
 
 size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
   return count_lfs(bytes, pos, end);
+}
+
+size_t java_lines_ended() {
+  return ctxp->lines_ended +
+         count_lfs(input_stream.bytes, 0, ctxp->lf_counted_to);
 }
 
 // Where the two paths meet: a line is served straight from the input when
@@ -466,7 +491,7 @@ uint16_t java_skip_plain_comment() {
       stop > line_lf + 1 ? last_lf_before(bytes, line_lf + 1, stop) : stop;
   // No line to cross: the `*/` or the stretch's end is in the next line.
   if (last == stop || bytes[last + 1] == '\n') return LF_CHAR;
-  ctxp->lines_ended += 1 + count_lfs(bytes, line_lf + 1, last);
+  take_plain_lines(line_lf + 1, last + 1);
   line->carry_char = bytes[last + 1];
   line->carry_from_escape = 0;
   input_stream.pos = last + 2;

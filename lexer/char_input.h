@@ -86,11 +86,17 @@ struct scan_line {
 // count in 64 bits: a line of up to INT32_MAX characters of width 8
 // reaches no more than 2^35, so a negative column is always a bug.
 //
-// lines_ended counts the lines of the current file that the filling ended
-// with LF, the active line included: every finished line but one that
-// reads the end of input ends with exactly one LF, so the active line is
-// number lines_ended + 1, or lines_ended when it ends with LF.  Nothing in
-// the scan depends on it; it places a token for a message.
+// The lines of the current file that the filling ended with LF, the
+// active line included, are lines_ended + the LF bytes in
+// input_stream.bytes[0 .. lf_counted_to) (modulo 2^64: lines_ended may
+// wrap below 0).  Every LF byte of a plain record or of crossed comment
+// lines ends a line, so taking one moves lf_counted_to over it and counts
+// nothing; only a decoded line adds to lines_ended what it ended less the
+// LF bytes it consumed.  Every finished line but one that reads the end of
+// input ends with exactly one LF, so the active line is number
+// lines_ended + 1 (in that sense), or that less one when it ends with LF.
+// Nothing in the scan depends on it; it places a token for a message,
+// which java_lines_ended works out.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -103,6 +109,7 @@ struct scan_context {
   size_t special_from;
   size_t special_at;
   size_t lines_ended;
+  size_t lf_counted_to;
 };
 
 extern thread_local scan_context* ctxp;
@@ -126,6 +133,10 @@ uint16_t java_skip_plain_comment();
 
 // The number of LF bytes in bytes[pos .. end).
 size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end);
+
+// The lines of the current file that the filling ended with LF, the active
+// line included.
+size_t java_lines_ended();
 
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {

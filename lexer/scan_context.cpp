@@ -49,10 +49,11 @@ void java_start_file() {
   ctxp->backslash_cache_valid = 0;
   ctxp->special_valid = 0;
   ctxp->lines_ended = 0;
+  ctxp->lf_counted_to = 0;
 }
 
 java_token_place java_last_token_place() {
-  java_token_place place = {ctxp->lines_ended + 1, 0, 0};
+  java_token_place place = {java_lines_ended() + 1, 0, 0};
   scan_line* line = ctxp->active_line;
   if (line->length == 0) return place;  // nothing read yet
   // The active line holds the token; the LFs of its record from the
