@@ -30,7 +30,8 @@ bool open_source_file(const char* path);
 
 // The steps of the file now in input_stream: start the scan context, scan,
 // the newline rule (one newline when the scan printed anything), close the
-// input, clear_file_report.  Returns what scan returned.
+// input, clear_file_report, then give back what the file's parse made
+// (release_file_memory).  Returns what scan returned.
 int run_open_file(file_scan scan = parse_source);
 
 #endif
