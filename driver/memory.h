@@ -16,7 +16,7 @@ void* alloc_checked(size_t size);
 void* realloc_checked(void* block, size_t size);
 
 // A block that is kept until the end of the file being read: identifier
-// copies, and the texts and records of the grammar actions.  Carved from
+// texts, and the texts and records of the grammar actions.  Carved from
 // large chunks, so that the hundreds of thousands of them a run makes cost
 // no heap call each.  Aligned for any pointer or integer.
 //
@@ -29,10 +29,13 @@ extern thread_local char* kept_free;
 extern thread_local char* kept_free_end;
 void* alloc_kept_slow(size_t size);
 
-inline void* alloc_kept(size_t size) {
+// `slack` more bytes after the block may be written as scratch: they are
+// free room of its chunk, not part of the block, and the next block may
+// take them.
+inline void* alloc_kept(size_t size, size_t slack = 0) {
   size = (size + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-  if (size > static_cast<size_t>(kept_free_end - kept_free))
-    return alloc_kept_slow(size);
+  if (size + slack > static_cast<size_t>(kept_free_end - kept_free))
+    return alloc_kept_slow(size + slack);
   void* block = kept_free;
   kept_free += size;
   return block;

@@ -192,42 +192,39 @@ inline void java_append_utf8(uint16_t ch) {
   }
 }
 
-// Copies text[0 .. size) into the room of the pool object under
-// construction, leaving at least one byte of room after it; returns where
-// it went.  The copy is not yet part of the object.
-inline char* java_copy_ascii(const uint8_t* text, size_t size) {
+// Copies text[0 .. size) to `to`, which has at least 16 bytes of room
+// after them.  A plain line is readable sixteen bytes past any of its
+// characters, so a short text takes one block move; what a block writes
+// beyond size is that room.
+inline void java_copy_ascii(char* to, const uint8_t* text, size_t size) {
 #if JDECLS_SSE2
-  // Every identifier is copied so: a plain line is readable sixteen bytes
-  // past any of its characters, so short texts take one block move, and
-  // what a block writes beyond size is room of the pool, not part of the
-  // object.
-  char* to = scratch_pool_reserve(size + 16);
   for (size_t k = 0; k < size; k += 16)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)));
 #else
-  char* to = scratch_pool_reserve(size + 1);
   memcpy(to, text, size);
 #endif
-  return to;
 }
 
 // Appends text[0 .. n), characters of U+0001 to U+007F, one byte each: what
 // java_append_utf8 would append for each.
 inline void java_append_ascii(const uint8_t* text, int32_t n) {
-  java_copy_ascii(text, static_cast<size_t>(n));
-  scratch_pool_commit(static_cast<size_t>(n));
+  size_t size = static_cast<size_t>(n);
+  java_copy_ascii(scratch_pool_reserve(size + 16), text, size);
+  scratch_pool_commit(size);
 }
 
-// The pool object made of text[0 .. n), as java_append_ascii appends it,
-// and the zero that ends a text: the whole of an identifier of a plain
-// line, in one reservation.
+// The text of text[0 .. n) as java_append_ascii appends it, and the zero
+// that ends it: the whole of an identifier of a plain line.  It is a kept
+// block, built where it stays: one bump of the kept chunk instead of a pool
+// object's reservation and finish, which cost three times as many
+// instructions for every identifier.
 inline char* java_finish_ascii_text(const uint8_t* text, int32_t n) {
   size_t size = static_cast<size_t>(n);
-  char* to = java_copy_ascii(text, size);
+  char* to = static_cast<char*>(alloc_kept(size + 1, 16));
+  java_copy_ascii(to, text, size);
   to[size] = 0;
-  scratch_pool_commit(size + 1);
-  return scratch_pool_finish();
+  return to;
 }
 inline void java_append_ascii(const uint16_t* text, int32_t n) {
   size_t size = static_cast<size_t>(n);

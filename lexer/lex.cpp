@@ -180,7 +180,7 @@ int lex_identifier(scan_line* line, const C* text, int32_t start,
     java_append_ascii(text + start, length);
   }
   scratch_pool_add_byte(0);
-  char* id_text = scratch_pool_finish();  // kept until the process ends
+  char* id_text = scratch_pool_finish();  // kept until the file's end
   // The digits 0-9 begin numbers, so an identifier that has a character
   // starts well unless it starts with a digit of another block.
   uint16_t first = text[start];
