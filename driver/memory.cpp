@@ -33,9 +33,11 @@ void* realloc_checked(void* block, size_t size) {
 // file that took it: the next file carves it again from the start.
 namespace {
 constexpr size_t KEPT_CHUNK = 64 * 1024;
-// Spare chunks kept for the next file; the rest go back, so that what a
-// thread keeps does not depend on the largest file it happened to read.
-constexpr int KEPT_SPARES = 2;
+// Spare chunks kept for the next file: one, which an ordinary file's kept
+// blocks fill only in part.  The rest go back, so that what a thread keeps
+// does not depend on the largest file it happened to read: every spare
+// stays touched as far as the largest file used it.
+constexpr int KEPT_SPARES = 1;
 struct kept_chunk {
   kept_chunk* previous;
   size_t size;
@@ -135,9 +137,11 @@ void scratch_pool_init() {
   // of the run sets it, before any worker thread begins its own.
   if (obstack_alloc_failed_handler != memory_exhausted)
     obstack_alloc_failed_handler = memory_exhausted;
-  // Chunks of 64 KB: the texts of an ordinary file fit in the first, so
-  // emptying the pool after each file gives no chunk back to the heap only
-  // to take it again for the next file.
-  obstack_begin(&scratch_pool, 64 * 1024 - 64);
+  // The pool holds string texts and identifiers with characters beyond
+  // ASCII only, so an ordinary file's fit in the first chunk of the
+  // default size, and emptying the pool after each file mostly gives no
+  // chunk back.  A larger first chunk would stay in every worker touched
+  // as far as the largest file it met.
+  obstack_init(&scratch_pool);
   begin_pool();
 }
