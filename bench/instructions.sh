@@ -57,7 +57,7 @@ echo "subset:  $count files, $bytes bytes under $corpus"
 echo "commit:  $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$here" diff --quiet HEAD 2>/dev/null || echo ' (with local changes)')"
 printf '%-8s %16s %10s\n' tool "total Ir" "Ir/byte"
 ir=$(instructions "$jdecls" --list-class -j 1 "${files[@]}")
-printf '%-8s %16s %10.2f   (target <= 30)\n' jdecls "$ir" "$(echo "$ir / $bytes" | bc -l)"
+printf '%-8s %16s %10.2f   (target <= 25)\n' jdecls "$ir" "$(echo "$ir / $bytes" | bc -l)"
 if [ "${SKIP_CTAGS:-0}" != 1 ]; then
   ir_ctags=$(instructions "$ctags" --options=NONE --languages=Java \
     --kinds-Java=ci --sort=no -x -L "$work/files")

@@ -112,4 +112,24 @@ TEST(KeptBlocks, StayInPlaceAlignedAndWhole) {
   EXPECT_STREQ(strdup_checked("after release"), "after release");
 }
 
+// The scanner writes whole sixteen-byte blocks into a text's slack before
+// ending it: the slack must lie inside the chunk (the address sanitizer
+// sees a write past its end), and the next block may take it.
+TEST(KeptBlocks, SlackIsWritableAndTakenByTheNextBlock) {
+  std::vector<std::pair<char*, std::string>> made;
+  for (int i = 0; i < 30000; ++i) {
+    size_t size = i % 1000 == 999 ? 40000 : i % 29 + 1;
+    std::string text(size - 1, static_cast<char>('A' + i % 26));
+    char* block = static_cast<char*>(alloc_kept(size, 16));
+    memset(block, '#', size + 16);
+    memcpy(block, text.c_str(), size);
+    made.emplace_back(block, text);
+  }
+  for (const auto& entry : made) ASSERT_EQ(std::string(entry.first), entry.second);
+  char* a = static_cast<char*>(alloc_kept(8, 16));
+  char* b = static_cast<char*>(alloc_kept(8));
+  EXPECT_EQ(b, a + 8) << "the slack is no part of the block";
+  release_kept_blocks();
+}
+
 }  // namespace
