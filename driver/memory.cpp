@@ -137,11 +137,11 @@ void scratch_pool_init() {
   // of the run sets it, before any worker thread begins its own.
   if (obstack_alloc_failed_handler != memory_exhausted)
     obstack_alloc_failed_handler = memory_exhausted;
-  // The pool holds string texts and identifiers with characters beyond
-  // ASCII only, so an ordinary file's fit in the first chunk of the
-  // default size, and emptying the pool after each file mostly gives no
-  // chunk back.  A larger first chunk would stay in every worker touched
-  // as far as the largest file it met.
+  // The pool holds only string texts and the identifiers of decoded lines,
+  // so an ordinary file's fit in the first chunk of the default size, and
+  // emptying the pool after each file mostly gives no chunk back.  A
+  // larger first chunk would stay in every worker, touched as far as the
+  // largest file it met.
   obstack_init(&scratch_pool);
   begin_pool();
 }
