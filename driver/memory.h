@@ -3,9 +3,9 @@
 // Exhaustion ends the run with "virtual memory exhausted" (status 1).  The
 // scratch pool is one obstack: the scanner appends string text, and that
 // of identifiers in decoded lines, a byte at a time and finishes each text
-// as one object.  Finished
-// objects never move; within a file the pool only grows, and at the file's
-// end release_file_memory takes it back to its first object.
+// as one object.  Finished objects never move; within a file the pool only
+// grows, and at the file's end release_file_memory takes it back to its
+// first object.
 #ifndef JDECLS_DRIVER_MEMORY_H
 #define JDECLS_DRIVER_MEMORY_H
 
