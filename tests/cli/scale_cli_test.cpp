@@ -210,6 +210,36 @@ TEST(Jobs, WarningsAndRefusalsInInputOrder) {
   run_cli_cases(cases);
 }
 
+// A character literal whose quote ends a long line, as file 301 of a list
+// after files that stop on short lines: each place is read from the line
+// its token starts in, never from a later line nor from what the thread's
+// previous file left.
+TEST(Jobs, StopPlacesDependOnTheirFileAlone) {
+  file_list files = {pad, {"W.java", "class'\nc"}};
+  files.push_back({"Crash.java", "class A {}" + std::string(100000, ' ') +
+                                     "'\r/"});
+  std::string list = "Pad.java\n", out = "Pad \n", err;
+  for (int i = 0; i < 300; ++i) {
+    list += "W.java\n";
+    err += "jdecls: warning: W.java:1:6: parse stopped at a syntax error; "
+           "later declarations are not listed\n";
+  }
+  list += "Crash.java\nW.java\n";
+  out += "A \n";
+  err += "jdecls: warning: Crash.java:1:100011: parse stopped at a syntax "
+         "error; later declarations are not listed\n"
+         "jdecls: warning: W.java:1:6: parse stopped at a syntax error; "
+         "later declarations are not listed\n";
+  files.push_back({"list.txt", list});
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "8"})
+    cases.push_back({"a quote before a line end, file 301", files,
+                     {"--list-class", "--warn-stops", "-j", jobs,
+                      "--files-from", "list.txt"},
+                     out, err, 0});
+  run_cli_cases(cases);
+}
+
 // A line longer than one atomic write goes out as it grows; the lines
 // around it stay whole, and a worker's long line comes in its turn.
 TEST(Jobs, LongLinesInOrder) {
