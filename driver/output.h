@@ -11,9 +11,21 @@
 #include <cstddef>
 
 extern int output_stream;  // file descriptor: 1, or the -o file
+// The file the report ends up in: output_stream, or the -o file while the
+// report is kept in a temporary file (below).
+extern int output_target;
 // Opens path for the report, created or emptied, or takes standard output
-// when path is none.  Returns 0 when the file cannot be opened.
-int output_open(const char* path);
+// when path is none.  Returns 0 when the file cannot be opened.  With
+// names_follow (names will come from a list, any of which may still turn
+// out to be the file), a regular file, standard output's included, is only
+// opened, never emptied nor written during the run: the report goes to an
+// unnamed temporary file beside it (or in the temporary directory), and is
+// copied into it when the run ends, at a fatal error too (the -o file is
+// emptied first; standard output gets it where it stands).
+int output_open(const char* path, bool names_follow = false);
+// The -o file is an input: it is left as it was, the temporary report is
+// dropped.
+void output_abandon();
 void output_printf(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void output_put_char(int c);

@@ -214,7 +214,7 @@ void publish(long filled) {
 // Writes the report of a finished file; a file that ended the run ends it
 // here, after every earlier file's report.
 void write_slot(const file_slot* slot) {
-  if (slot->is_output) report_output_as_input();
+  if (slot->is_output) report_output_as_input(slot->name);
   if (slot->warnings_size > 0)
     write_diagnostic_lines(slot->warnings, slot->warnings_size);
   output_put_held(slot->report, slot->report_size);

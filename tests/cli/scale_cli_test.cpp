@@ -200,12 +200,13 @@ TEST(Jobs, WarningsAndRefusalsInInputOrder) {
                      {"--list-class", "--warn-stops", "-j", jobs, "Pad.java",
                       "G.java", "A.java", "G.java", "B.java", "G.java"},
                      "Pad \nG \nA \nG \nB \nG \n", stop + stop + stop, 0});
+    // The file, made empty by the run, is an input now: it is left so.
     cases.push_back({"a listed name that is the -o file ends the run there",
                      files,
                      {"--list-class", "-j", jobs, "-o", "out.txt", "Pad.java",
                       "C.java", "--files-from", "list.txt"},
                      "", "jdecls: error: Output file `out.txt' is also an input\n",
-                     1, {}, {}, {{"out.txt", "Pad \nC \nA \n"}}});
+                     1, {}, {}, {{"out.txt", ""}}});
   }
   run_cli_cases(cases);
 }
