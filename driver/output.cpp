@@ -182,6 +182,20 @@ static void output_append(const char* text, size_t size) {
   output_count += static_cast<long>(size);
 }
 
+// Before a diagnostic on the thread that writes the report: its finished
+// lines, quietly (a failed write is reported by the next one, or the
+// diagnostic is that failure).
+static void output_before_diagnostic() {
+  if (output_broken || output_held || output_line_end == 0) return;
+  if (write_fully(output_buffer, output_line_end)) {
+    output_length -= output_line_end;
+    memmove(output_buffer, output_buffer + output_line_end, output_length);
+  } else {
+    output_broken = true;
+  }
+  output_line_end = 0;
+}
+
 int output_open(const char* path, bool names_follow) {
   if (path != nullptr) {
     int fd = open(path, O_WRONLY | O_CREAT | (names_follow ? 0 : O_TRUNC), 0666);
@@ -200,6 +214,7 @@ int output_open(const char* path, bool names_follow) {
     output_deferred = true;
   }
   output_is_terminal = isatty(output_stream) != 0;
+  before_diagnostic = output_before_diagnostic;
   atexit(output_flush_at_exit);
   return 1;
 }
@@ -246,6 +261,12 @@ void output_finish() {
 void output_hold(void (*wait_for_turn)()) {
   output_held = true;
   output_wait_for_turn = wait_for_turn;
+}
+
+void output_take_turn() {
+  if (!output_held) return;
+  output_wait_for_turn();
+  output_held = false;
 }
 
 void output_release(char** bytes, size_t* size, bool quietly) {

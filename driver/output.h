@@ -42,6 +42,10 @@ void output_finish();
 // every earlier file's report is written and nothing is buffered elsewhere,
 // and the rest of the file's report is then written as it grows.
 void output_hold(void (*wait_for_turn)());
+// Takes the file's turn before anything is held: the caller waits until
+// every earlier file's report is written, and the file's report is then
+// written as it grows.
+void output_take_turn();
 // At the end of a worker's file: hands the held report over in *bytes and
 // *size (a block for free(), or none when nothing was printed), or, when the
 // file's turn came, writes out what is left (quietly: ignoring a failure, on
