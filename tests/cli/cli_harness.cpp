@@ -121,7 +121,7 @@ void run_cli_case(const cli_case& c) {
       if (fd < 0) _exit(127);
       dup2(fd, 1);
     }
-    dup2(err_pipe[1], 2);
+    dup2(c.merge_stderr ? 1 : err_pipe[1], 2);
     if (!c.stdin_path.empty()) {
       int fd = open(c.stdin_path.c_str(), O_RDONLY);
       if (fd < 0) _exit(127);
