@@ -229,21 +229,8 @@ TEST(Jobs, FaultsKeepTheLinesBeforeThemInOrder) {
   for (int i = 0; i < 20000; ++i) many += "class C" + std::to_string(i) + " {}\n";
   std::string many_line;
   for (int i = 0; i < 20000; ++i) many_line += "C" + std::to_string(i) + " ";
-  std::string names = "Pad.java\n", lines = "Pad \n";
-  for (int i = 0; i < 600; ++i) {
-    names += "A.java\n";
-    lines += "A \n";
-  }
   std::vector<cli_case> cases;
   for (const char* jobs : {"1", "8"}) {
-    // The last name alone outgrows the address space.
-    cli_case long_name{"memory exhausted by a listed name keeps every line before",
-                       with(with(abc, pad.first, pad.second), "list.txt",
-                            names + std::string(128 << 20, 'x')),
-                       {"--list-class", "-j", jobs, "--files-from", "list.txt"},
-                       lines, "jdecls: error: virtual memory exhausted\n", 1};
-    long_name.address_space_limit = 100L << 20;
-    cases.push_back(long_name);
     cli_case stdin_twice{"standard input read twice, as by one thread",
                          {pad},
                          {"--list-class", "--list-filename", "-j", jobs,
@@ -270,6 +257,26 @@ TEST(Jobs, FaultsKeepTheLinesBeforeThemInOrder) {
                       "", 0};
     warnings.merge_stderr = true;
     cases.push_back(warnings);
+  }
+  run_cli_cases(cases);
+}
+
+TEST(Jobs, MemoryExhaustedByANameKeepsTheLinesBefore) {
+  std::string names = "Pad.java\n", lines = "Pad \n";
+  for (int i = 0; i < 600; ++i) {
+    names += "A.java\n";
+    lines += "A \n";
+  }
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "8"}) {
+    // The last name alone outgrows the address space.
+    cli_case long_name{"memory exhausted by a listed name keeps every line before",
+                       with(with(abc, pad.first, pad.second), "list.txt",
+                            names + std::string(128 << 20, 'x')),
+                       {"--list-class", "-j", jobs, "--files-from", "list.txt"},
+                       lines, "jdecls: error: virtual memory exhausted\n", 1};
+    long_name.address_space_limit = 100L << 20;
+    cases.push_back(long_name);
   }
   run_cli_cases(cases);
 }
