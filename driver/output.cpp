@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
@@ -101,21 +100,27 @@ static bool output_copy_deferred() {
 // temporary directory; -1 when none can be made.
 static int open_temporary_beside(const char* path) {
   const char* slash = strrchr(path, '/');
-  std::string directory =
-      slash == nullptr ? "." : std::string(path, slash == path ? 1 : slash - path);
+  size_t length = slash == nullptr ? 0 : slash == path ? 1 : static_cast<size_t>(slash - path);
   const char* tmpdir = getenv("TMPDIR");
-  for (const std::string& where :
-       {directory, std::string(tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp")}) {
-    int fd = open(where.c_str(), O_TMPFILE | O_RDWR, 0600);
-    if (fd >= 0) return fd;
-    std::string name = where + "/.jdecls-XXXXXX";
-    fd = mkstemp(&name[0]);
-    if (fd >= 0) {
-      unlink(name.c_str());
-      return fd;
-    }
+  if (tmpdir == nullptr || *tmpdir == '\0') tmpdir = "/tmp";
+  size_t room = (length > strlen(tmpdir) ? length : strlen(tmpdir)) + 16;
+  char* name = static_cast<char*>(alloc_checked(room));
+  int fd = -1;
+  for (int where = 0; where < 2 && fd < 0; ++where) {
+    if (where == 0 && length == 0)
+      strcpy(name, ".");
+    else if (where == 0)
+      memcpy(name, path, length), name[length] = '\0';
+    else
+      strcpy(name, tmpdir);
+    fd = open(name, O_TMPFILE | O_RDWR, 0600);
+    if (fd >= 0) break;
+    strcat(name, "/.jdecls-XXXXXX");
+    fd = mkstemp(name);
+    if (fd >= 0) unlink(name);
   }
-  return -1;
+  free(name);
+  return fd;
 }
 
 void output_abandon() {
