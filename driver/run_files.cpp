@@ -205,7 +205,7 @@ bool fill_slot(long n) {
 // parse use no recursion, so far less than the process's default suffices.
 constexpr size_t WORKER_STACK = 1 << 20;
 
-// Starts one more worker; false when the system refuses one.
+// Starts one more worker; false when the system refuses one.  Lock held.
 bool start_worker() {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
@@ -314,8 +314,11 @@ void main_fatal(const char*) {
 // Runs the rest of the names on the workers; false, with nothing done, when
 // not even one worker can be started.
 bool run_on_workers(int jobs) {
+  pthread_mutex_lock(&pool.lock);
   pool.limit = jobs;
-  if (!start_worker()) return false;
+  bool started = start_worker();
+  pthread_mutex_unlock(&pool.lock);
+  if (!started) return false;
   pool.window = static_cast<long>(jobs) * WINDOW_PER_JOB;
   size_t slots_size = sizeof(file_slot) * static_cast<size_t>(pool.window);
   pool.slots = static_cast<file_slot*>(alloc_checked(slots_size));
