@@ -62,8 +62,11 @@ void write_line(const diagnostic_line& line, const char* small,
 
 }  // namespace
 
+void (*before_diagnostic)();
+
 // One write, so that lines of runs sharing standard error never mix.
 void write_diagnostic_lines(const char* lines, size_t size) {
+  if (before_diagnostic != nullptr) before_diagnostic();
   while (write(2, lines, size) < 0 && errno == EINTR) {
   }
 }

@@ -22,6 +22,9 @@ extern thread_local void (*fatal_message_handler)(const char* message);
 // main thread to write in input order with write_diagnostic_lines.
 extern thread_local void (*warning_line_handler)(const char* line, size_t size);
 void write_diagnostic_lines(const char* lines, size_t size);
+// When set, called before any diagnostic is written: the report's finished
+// lines go out first, so that merged streams read in order.
+extern void (*before_diagnostic)();
 
 [[noreturn]] void report_fatal(const char* format, ...)
     __attribute__((format(printf, 1, 2)));

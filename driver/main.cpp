@@ -198,13 +198,17 @@ int main(int argc, char** argv) {
   output_identity_from_path(options.output_path);
   for (int i = 1; i < argc; ++i)
     if (argv[i] != nullptr) refuse_output_as_input(argv[i]);
+  for (int i = 0; i < options.list_count; ++i)
+    refuse_list_as_output(options.lists[i].path);
   file_names_from_arguments(argc, argv);
   for (int i = 0; i < options.list_count; ++i)
     if (!file_names_add_list(options.lists[i].path, options.lists[i].separator))
       report_fatal("Can't open file list `%s'", options.lists[i].path);
-  if (!output_open(options.output_path))
+  // A name read from a list later may still turn out to be the -o file:
+  // then the file is kept until the run ends (output_open).
+  if (!output_open(options.output_path, options.list_count > 0))
     report_fatal("Can't open output file `%s'", options.output_path);
-  output_identity_from_descriptor(output_stream);
+  output_identity_from_descriptor(output_target);
 
   run_files(jobs);
 

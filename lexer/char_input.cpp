@@ -456,6 +456,7 @@ size_t java_lines_ended() {
 // otherwise.  A held character comes from the decoding, so it goes the
 // decoding's way.
 scan_line* java_read_line() {
+  if (ctxp->token_start >= 0) java_keep_token_place();
   line_carry carry;
   scan_line* line = java_begin_line(&carry);
   if (ctxp->held_char == 0 && take_plain_line(line, carry)) return line;

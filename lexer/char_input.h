@@ -81,10 +81,15 @@ struct scan_line {
 // second look at their bytes.
 //
 // token_start is the index in the active line where the token java_lex
-// returned last begins (not set for the end of input): its display column
-// is worked out only when asked for, by java_last_token_place.  Columns
-// count in 64 bits: a line of up to INT32_MAX characters of width 8
-// reaches no more than 2^35, so a negative column is always a bug.
+// returned last begins: its display column is worked out only when asked
+// for, by java_last_token_place.  Columns count in 64 bits: a line of up to
+// INT32_MAX characters of width 8 reaches no more than 2^35, so a negative
+// column is always a bug.  Between tokens (before java_lex reads a line,
+// inside a block comment) it is TOKEN_NONE.  A token that reads on into
+// the next line (a character literal whose quote ends its line) leaves its
+// line before it is placed: java_read_line then keeps the token's place,
+// computed from the line it starts in (kept_*), and sets token_start to
+// TOKEN_KEPT, so that no place is ever read from a later line.
 //
 // The lines of the current file that the filling ended with LF, the
 // active line included, are lines_ended + the LF bytes in
@@ -110,7 +115,15 @@ struct scan_context {
   size_t special_at;
   size_t lines_ended;
   size_t lf_counted_to;
+  // The kept place: the token's line is kept_lines_ended + the LF bytes in
+  // input_stream.bytes[0 .. kept_lf_counted_to) + 1.
+  size_t kept_lines_ended;
+  size_t kept_lf_counted_to;
+  int64_t kept_column;
 };
+
+constexpr int32_t TOKEN_NONE = -1;
+constexpr int32_t TOKEN_KEPT = -2;
 
 extern thread_local scan_context* ctxp;
 
@@ -120,8 +133,12 @@ extern thread_local scan_context* ctxp;
 extern int java_decode_all_lines;
 
 // Begins and fills the next line; returns the active line.  The slow path
-// of java_next_unicode.
+// of java_next_unicode.  A token begun in the active line is placed first
+// (java_keep_token_place).
 scan_line* java_read_line();
+// Keeps the place of the token at token_start in the active line, before
+// the line is left; token_start becomes TOKEN_KEPT.
+void java_keep_token_place();
 [[noreturn]] void java_unget_failed();
 
 // In a block comment's body, with the active line plain and not used up:

@@ -49,6 +49,7 @@ int skip_comment() {
     java_unget_unicode();
     return 0;
   }
+  ctxp->token_start = TOKEN_NONE;  // a comment is no token to place
   c = java_next_unicode();
   if (c != '*') {
     java_skip_comment_rest(c);
@@ -258,7 +259,10 @@ template <class C>
 int java_lex(token_value* value) {
   for (;;) {
     scan_line* line = ctxp->active_line;
-    if (line->next_index == line->length) line = java_read_line();
+    if (line->next_index == line->length) {
+      ctxp->token_start = TOKEN_NONE;  // no token begun yet
+      line = java_read_line();
+    }
     int code = line->bytes != nullptr ? lex_in_line(line, line->bytes, value)
                                       : lex_in_line(line, line->text, value);
     if (code != LOOK_AGAIN) return code;

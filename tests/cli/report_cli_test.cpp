@@ -186,6 +186,16 @@ TEST(Reports, WarnStopsPlacesWhereTheParseStopped) {
       {"a recovered error is not reported (rule 225)",
        "class A { void m() { synchronized (this) } }\nclass B {}\n", "A B \n", ""},
       {"a file that parses whole gets no warning", "class A {}\n", "A \n", ""},
+      // A character literal whose quote ends its line reads on into the
+      // next line; it is placed where it starts.
+      {"a quote before LF: at the quote", "class'\nc", "", "1:6"},
+      {"a quote before CR LF", "class'\r\nc", "", "1:6"},
+      {"a quote before CR", "class'\rc", "", "1:6"},
+      {"a quote before an escaped LF", "class'\\u000ac", "", "1:6"},
+      {"a quote and a backslash before LF", "class'\\\nc", "", "1:6"},
+      {"a quote before the end of input", "class A {}\n'", "A \n", "2:1"},
+      {"a quote at the end of a long line, before CR and a short line",
+       "class A {}" + std::string(100000, ' ') + "'\r/", "A \n", "1:100011"},
   };
   for (const auto& sc : cases) {
     std::string warning;
