@@ -14,7 +14,10 @@
 //   pos                             index of the next byte to read;
 //                                   0 <= pos <= size
 //
-// The buffer is reused from file to file and grows to the largest file.
+// The buffer is kept from file to file and grows to the largest file the
+// thread has read; only a buffer past INPUT_KEEP_LIMIT is given back when
+// its file is closed, so that one huge file does not pin its size for the
+// rest of the run.
 struct input_file {
   unsigned char* bytes;
   size_t size;
@@ -25,6 +28,7 @@ extern thread_local input_file input_stream;
 
 constexpr int INPUT_END = -1;
 constexpr size_t INPUT_TAIL = 16;
+constexpr size_t INPUT_KEEP_LIMIT = 4 << 20;
 
 inline int input_read_byte() {
   return input_stream.pos < input_stream.size
@@ -38,6 +42,10 @@ inline size_t input_tell() { return input_stream.pos; }
 // Reads the whole file named path into input_stream.  Returns 0, with
 // input_stream empty, when it cannot be opened or read or is a directory.
 int input_open(const char* path);
+// When set, input_open calls this before it opens a file that is not a
+// regular file (a pipe, a terminal, a device), whose bytes may differ when
+// it is read again or out of turn.
+extern thread_local void (*input_before_special_file)();
 // Makes a copy of data[0 .. size) the input, as if read from a file.
 void input_load(const unsigned char* data, size_t size);
 void input_close();

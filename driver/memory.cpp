@@ -33,11 +33,11 @@ void* realloc_checked(void* block, size_t size) {
 // file that took it: the next file carves it again from the start.
 namespace {
 constexpr size_t KEPT_CHUNK = 64 * 1024;
-// Spare chunks kept for the next file: one, which an ordinary file's kept
-// blocks fill only in part.  The rest go back, so that what a thread keeps
-// does not depend on the largest file it happened to read: every spare
-// stays touched as far as the largest file used it.
-constexpr int KEPT_SPARES = 1;
+// Spare chunks kept for the next file: as many as the files so far used,
+// up to a megabyte of them, so that a thread takes no chunk from the heap
+// again once it has met its largest file.  Chunks past that go back, so
+// that one huge file does not pin its size for the rest of the run.
+constexpr int KEPT_SPARES = 16;
 struct kept_chunk {
   kept_chunk* previous;
   size_t size;

@@ -2,11 +2,12 @@
 
 #include <pthread.h>
 #include <sched.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "driver/descriptors.h"
 #include "driver/diagnostics.h"
@@ -24,175 +25,360 @@ int available_cpus() {
 }
 
 // ---- Worker threads -----------------------------------------------------
-// The main thread reads the names, hands them out through a ring of slots
-// and writes the finished reports in input order; workers take the oldest
-// waiting slot.  Every file's own state (input, scan context, pools, parser,
-// report) is thread_local, so a worker runs a file exactly as the main
-// thread would; only its report is held back (output_hold) until the main
-// thread writes it.  At most WINDOW_PER_JOB slots per thread are in flight,
-// which bounds both the names and the reports that wait, and leaves the
-// workers enough files to go on with while an early large file holds up
-// the writing.
+// The main thread reads the names and writes the finished reports in input
+// order; the workers take the next file themselves.  Every file's own state
+// (input, scan context, pools, parser, report) is thread_local, so a worker
+// runs a file exactly as the main thread would; only its report is held
+// back (output_hold) until the main thread writes it.
 //
-// File n lives in slot n mod window.  Files from written to dispatched are
-// in flight (workers have taken those below taken); the main thread fills
-// the slots from dispatched on without the lock and then publishes them.
-// The main thread also batches its own work: it writes every finished file
-// at the head of the window at once, and reads names between waits.
+// File n (counted from the first file the workers run) has slot n.  Slots
+// come in blocks of BLOCK_FILES, which also hold the texts of their files
+// (the name, the warnings, the report) as far as they fit, and are found
+// through a ring of DIRECTORY_BLOCKS entries:
+//
+//   [0 .. written)           written; their blocks are reused
+//   [written .. taken)       in flight: run by the workers, or done and
+//                            waiting to be written
+//   [taken .. dispatched)    queued; a worker takes the next one by moving
+//                            `taken` on
+//   [dispatched .. filled)   named, not yet published (the main thread's)
+//
+// The queue is kept at most QUEUE_FILES long and refilled when it falls to
+// half that, so that names are read not far ahead of the workers.  What is
+// in flight is bounded by memory, not by a count of files: the blocks and
+// the texts that did not fit in them may take IN_FLIGHT_LIMIT bytes, so
+// that an early slow file holds up the writing while the workers go on
+// with thousands of files after it.  Threads are started, up to the number
+// of jobs, while files wait that no idle worker takes and the blocks, the
+// spilled texts and the files being read stay within the same limit, so
+// that many threads over large files do not each keep a large file's
+// memory.
+//
+// The main thread sleeps only on its own condition: the oldest file done
+// or waiting for its turn, or the queue running low.  The worker that
+// makes the condition true wakes it, and no one else; idle workers are
+// woken one per file published.
 namespace {
 
-constexpr int WINDOW_PER_JOB = 8;
+constexpr long BLOCK_FILES = 256;
+constexpr long DIRECTORY_BLOCKS = 512;
+constexpr size_t BLOCK_TEXT = 56 * 1024;
+constexpr long QUEUE_FILES = 256;
+constexpr long PUBLISH_STEP = 32;
+constexpr long IN_FLIGHT_LIMIT = 4L << 20;
+// Blocks kept for reuse once their files are written; more go back.
+constexpr int SPARE_BLOCKS = 4;
 
-enum slot_state { QUEUED, RUNNING, DONE, WAITING_TURN, TURN };
+enum slot_state { QUEUED, DONE, WAITING_TURN, TURN };
+
+// What the main thread must free once the slot is written.
+enum { NAME_SPILLED = 1, WARNINGS_SPILLED = 2, REPORT_SPILLED = 4 };
 
 struct file_slot {
-  char* name;  // a copy, in a block the slot keeps from file to file
-  size_t name_capacity;
-  slot_state state;
-  bool from_list;  // checked against the -o file when it is opened
+  std::atomic<int> state;  // slot_state
+  bool from_list;          // checked against the -o file when it is opened
   bool is_output;
   bool not_found;
-  char* warnings;  // the file's warning lines, in a block the slot keeps
-  size_t warnings_size, warnings_capacity;
+  unsigned char spilled;  // which texts are heap blocks, not block text
+  char* name;
+  char* warnings;  // the file's warning lines
+  size_t warnings_size;
   char* report;  // the held report; none when nothing printed
   size_t report_size;
-  char* report_block;  // where reports are copied, kept from file to file
-  size_t report_capacity;
   char* fatal_message;  // the message of a fatal error that ended the file
+};
+
+struct slot_block {
+  file_slot slots[BLOCK_FILES];
+  std::atomic<size_t> text_used;  // may pass BLOCK_TEXT: then it is full
+  slot_block* next_spare;
+  char text[BLOCK_TEXT];
 };
 
 struct worker_pool {
   pthread_mutex_t lock;
-  pthread_cond_t work_ready;   // a slot was queued, or the run is over
-  pthread_cond_t head_ready;   // the oldest slot is done or waits its turn
-  pthread_cond_t turn_given;   // a waiting slot's turn came
-  file_slot* slots;
-  long window;
-  long written, dispatched, taken;
-  int started, idle, limit;
-  bool over;
+  pthread_cond_t work_ready;  // files were published, or the run is over
+  pthread_cond_t main_wake;   // the main thread's condition may hold
+  pthread_cond_t turn_given;  // a waiting file's turn came
+  slot_block* directory[DIRECTORY_BLOCKS];
+  std::atomic<long> taken, dispatched;
+  std::atomic<long> awaited;        // the file the main thread waits for, or -1
+  std::atomic<bool> wants_refill;   // the main thread waits, and would refill
+  std::atomic<int> idle;            // workers waiting for files
+  std::atomic<long> spilled_bytes;  // texts outside the blocks
+  std::atomic<long> reading_bytes;  // the inputs of the files being run
+  bool over;                        // under the lock
+  int started, limit;               // the main thread's
 };
 
-worker_pool pool = {PTHREAD_MUTEX_INITIALIZER, PTHREAD_COND_INITIALIZER,
-                    PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER,
-                    nullptr, 0, 0, 0, 0, 0, 0, 0, false};
+worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
+                    PTHREAD_COND_INITIALIZER,
+                    PTHREAD_COND_INITIALIZER,
+                    PTHREAD_COND_INITIALIZER,
+                    {},
+                    {0},
+                    {0},
+                    {-1},
+                    {false},
+                    {0},
+                    {0},
+                    {0},
+                    false,
+                    0,
+                    0};
 
 thread_local long current_file;  // the file a worker runs
 thread_local bool worker_ready;  // its pool and scan context are made
+// A worker's warning lines and report copy, kept from file to file.
+thread_local char* warning_lines;
+thread_local size_t warning_lines_size, warning_lines_capacity;
+thread_local char* report_copy;
+thread_local size_t report_copy_capacity;
+// The file's report is in report_copy, no longer held by the output.
+thread_local bool report_copied;
+thread_local size_t report_copy_size;
 
-file_slot* slot_of(long n) { return &pool.slots[n % pool.window]; }
+slot_block* block_of(long n) {
+  return pool.directory[(n / BLOCK_FILES) % DIRECTORY_BLOCKS];
+}
+file_slot* slot_of(long n) { return &block_of(n)->slots[n % BLOCK_FILES]; }
 
-// Marks the worker's file with `state`; wakes the main thread when it is
-// the file the main thread waits for.  Called with the lock held.
-void post(slot_state state) {
-  slot_of(current_file)->state = state;
-  if (current_file == pool.written) pthread_cond_signal(&pool.head_ready);
+// Room for `size` bytes of text in file n's block, or none when the block
+// is full.  Any thread.
+char* block_text(long n, size_t size) {
+  if (size > BLOCK_TEXT) return nullptr;
+  slot_block* block = block_of(n);
+  size_t at = block->text_used.fetch_add(size, std::memory_order_relaxed);
+  return at + size <= BLOCK_TEXT ? block->text + at : nullptr;
 }
 
-// output_hold's wait: the report outgrew the hold, so the rest is written
-// directly once every earlier file is written.
-void wait_for_turn() {
+// A copy of bytes[0 .. size) for file n's slot: in its block, or else a
+// heap block that the main thread frees once the file is written (then
+// *spilled gets `flag`).
+char* slot_copy(long n, const char* bytes, size_t size, unsigned char* spilled,
+                unsigned char flag) {
+  char* copy = block_text(n, size);
+  if (copy == nullptr) {
+    copy = static_cast<char*>(alloc_checked(size));
+    pool.spilled_bytes.fetch_add(static_cast<long>(size),
+                                 std::memory_order_relaxed);
+    *spilled |= flag;
+  }
+  memcpy(copy, bytes, size);
+  return copy;
+}
+
+void wake_main() {
   pthread_mutex_lock(&pool.lock);
+  pthread_cond_signal(&pool.main_wake);
+  pthread_mutex_unlock(&pool.lock);
+}
+
+// Marks the worker's file with `state`; wakes the main thread when it
+// waits for this file.  The slot is not touched afterwards when the state
+// is DONE: the main thread may write it and reuse its block at once.
+void post(slot_state state) {
+  long n = current_file;
+  slot_of(n)->state.store(state);
+  if (pool.awaited.load() == n) wake_main();
+}
+
+// output_hold's wait, and a special file's: the report is written directly
+// once every earlier file is written.
+void wait_for_turn() {
+  file_slot* slot = slot_of(current_file);
   post(WAITING_TURN);
-  while (slot_of(current_file)->state != TURN)
+  pthread_mutex_lock(&pool.lock);
+  while (slot->state.load() != TURN)
     pthread_cond_wait(&pool.turn_given, &pool.lock);
   pthread_mutex_unlock(&pool.lock);
 }
 
 // A warning on a worker: kept with its file, written in input order.
 void keep_warning(const char* line, size_t size) {
-  file_slot* slot = slot_of(current_file);
-  if (slot->warnings_size + size > slot->warnings_capacity) {
-    size_t capacity = 2 * (slot->warnings_size + size);
-    slot->warnings =
-        static_cast<char*>(realloc_checked(slot->warnings, capacity));
-    slot->warnings_capacity = capacity;
+  if (warning_lines_size + size > warning_lines_capacity) {
+    size_t capacity = 2 * (warning_lines_size + size);
+    warning_lines = static_cast<char*>(realloc_checked(warning_lines, capacity));
+    warning_lines_capacity = capacity;
   }
-  memcpy(slot->warnings + slot->warnings_size, line, size);
-  slot->warnings_size += size;
+  memcpy(warning_lines + warning_lines_size, line, size);
+  warning_lines_size += size;
 }
 
-// A fatal error on a worker: the file ends with it, its report so far is
-// kept, and the main thread ends the run when it reaches the file.  The
-// worker then waits for the process to end.
+// A fatal error on a worker: the file ends with it, its report and
+// warnings so far are handed over, and the main thread ends the run when
+// it reaches the file.  The worker then waits for the process to end.
 [[noreturn]] void worker_fatal(const char* message) {
   fatal_message_handler = nullptr;
   file_slot* slot = slot_of(current_file);
-  // Outside the lock: strdup may fail only when memory is exhausted,
-  // and then the message is that.
+  // strdup may fail only when memory is exhausted, and then the message
+  // is that.
   slot->fatal_message = strdup(message);
   if (slot->fatal_message == nullptr)
     slot->fatal_message = const_cast<char*>("virtual memory exhausted");
-  output_release(&slot->report, &slot->report_size, true);
-  pthread_mutex_lock(&pool.lock);
+  slot->warnings = warning_lines;
+  slot->warnings_size = warning_lines_size;
+  if (report_copied) {
+    slot->report = report_copy;
+    slot->report_size = report_copy_size;
+  } else {
+    output_release(&slot->report, &slot->report_size, true);
+  }
   post(DONE);
-  pthread_mutex_unlock(&pool.lock);
   for (;;) pause();
 }
 
-void run_slot(file_slot* slot) {
+// Runs file n, whose slot the main thread filled, and leaves its report,
+// warnings and outcome in the slot.
+void run_slot(long n, file_slot* slot) {
   fatal_message_handler = worker_fatal;
   warning_line_handler = keep_warning;
   if (!worker_ready) {
     begin_file_runs();
     output_hold(wait_for_turn);
+    // A file that is not regular (a pipe, /dev/stdin, a device) may give
+    // other bytes when read again or out of turn: it is read in input
+    // order, one at a time, as on one thread.
+    input_before_special_file = output_take_turn;
     worker_ready = true;
   }
-  // A file that is not regular (a pipe, /dev/stdin, a device) may give
-  // other bytes when read again or out of turn: it is read in input order,
-  // one at a time, as on one thread.
-  struct stat info;
-  if (stat(slot->name, &info) == 0 && !S_ISREG(info.st_mode))
-    output_take_turn();
-  if (slot->from_list && is_output_file(slot->name))
+  if (slot->from_list && is_output_file(slot->name)) {
     slot->is_output = true;
-  else if (open_source_file(slot->name))
+  } else if (open_source_file(slot->name)) {
+    long size = static_cast<long>(input_stream.size);
+    pool.reading_bytes.fetch_add(size, std::memory_order_relaxed);
     run_open_file();
-  else
+    pool.reading_bytes.fetch_sub(size, std::memory_order_relaxed);
+  } else {
     slot->not_found = true;
-  output_release_copy(&slot->report_block, &slot->report_capacity,
-                      &slot->report_size);
-  slot->report = slot->report_block;
+  }
+  output_release_copy(&report_copy, &report_copy_capacity, &report_copy_size);
+  report_copied = true;
+  if (warning_lines_size > 0)
+    slot->warnings = slot_copy(n, warning_lines, warning_lines_size,
+                               &slot->spilled, WARNINGS_SPILLED);
+  if (report_copy_size > 0)
+    slot->report = slot_copy(n, report_copy, report_copy_size, &slot->spilled,
+                             REPORT_SPILLED);
+  slot->warnings_size = warning_lines_size;
+  slot->report_size = report_copy_size;
+  warning_lines_size = 0;
+  report_copied = false;
+  // A large report does not stay with the worker after its file.
+  if (report_copy_capacity > BLOCK_TEXT) {
+    free(report_copy);
+    report_copy = nullptr;
+    report_copy_capacity = 0;
+  }
+}
+
+// The next queued file, or -1 when the queue is empty.
+long take_file() {
+  long n = pool.taken.load();
+  while (n < pool.dispatched.load())
+    if (pool.taken.compare_exchange_weak(n, n + 1)) return n;
+  return -1;
+}
+
+// Waits until a file is queued; false when the run is over.
+bool wait_for_work() {
+  pthread_mutex_lock(&pool.lock);
+  pool.idle.fetch_add(1);
+  while (!pool.over && pool.taken.load() >= pool.dispatched.load())
+    pthread_cond_wait(&pool.work_ready, &pool.lock);
+  pool.idle.fetch_sub(1);
+  bool more = !pool.over;
+  pthread_mutex_unlock(&pool.lock);
+  return more;
 }
 
 void* worker_main(void*) {
-  pthread_mutex_lock(&pool.lock);
   for (;;) {
-    ++pool.idle;
-    while (pool.taken == pool.dispatched && !pool.over)
-      pthread_cond_wait(&pool.work_ready, &pool.lock);
-    --pool.idle;
-    if (pool.taken == pool.dispatched) break;  // the run is over
-    current_file = pool.taken++;
-    slot_of(current_file)->state = RUNNING;
-    pthread_mutex_unlock(&pool.lock);
-    run_slot(slot_of(current_file));
-    pthread_mutex_lock(&pool.lock);
+    long n = take_file();
+    if (n < 0) {
+      if (!wait_for_work()) break;
+      continue;
+    }
+    if (pool.wants_refill.load() &&
+        pool.dispatched.load() - (n + 1) <= QUEUE_FILES / 2)
+      wake_main();
+    current_file = n;
+    run_slot(n, slot_of(n));
     post(DONE);
   }
-  pthread_mutex_unlock(&pool.lock);
   // The worker stays until the process ends: its thread_local state, which
   // the end of a thread would drop unreleased, stays reachable.
   for (;;) pause();
 }
 
+// ---- The main thread's side ---------------------------------------------
+
+// The main thread's counts: files filled and written, blocks in use.
+long main_filled, main_written;
+long blocks_in_use;
+slot_block* spare_blocks;
+int spare_count;
+
+long in_flight_bytes() {
+  return blocks_in_use * static_cast<long>(sizeof(slot_block)) +
+         pool.spilled_bytes.load(std::memory_order_relaxed);
+}
+
+// Whether another file may be in flight: the ring of blocks has room for
+// it, and what is in flight stays within bounds (one block always may be).
+// Only the main thread's writing makes room.
+bool room_in_flight() {
+  long in_flight = main_filled - main_written;
+  return in_flight < (DIRECTORY_BLOCKS - 1) * BLOCK_FILES &&
+         (in_flight < BLOCK_FILES || in_flight_bytes() < IN_FLIGHT_LIMIT);
+}
+
+// Whether the next name may be filled: there is room in flight and the
+// queue is not full.
+bool may_fill() {
+  return main_filled - pool.taken.load() < QUEUE_FILES && room_in_flight();
+}
+
+slot_block* new_block() {
+  slot_block* block = spare_blocks;
+  if (block != nullptr) {
+    spare_blocks = block->next_spare;
+    --spare_count;
+  } else {
+    block = new (alloc_checked(sizeof(slot_block))) slot_block;
+  }
+  block->text_used.store(0, std::memory_order_relaxed);
+  ++blocks_in_use;
+  return block;
+}
+
+void retire_block(slot_block* block) {
+  --blocks_in_use;
+  if (spare_count < SPARE_BLOCKS) {
+    block->next_spare = spare_blocks;
+    spare_blocks = block;
+    ++spare_count;
+  } else {
+    block->~slot_block();
+    free(block);
+  }
+}
+
 // Fills slot n with the next name; false after the last.  Slots from
-// dispatched on belong to the main thread until it publishes them, so no
-// lock is needed.
+// dispatched on belong to the main thread until it publishes them.
 bool fill_slot(long n) {
   const char* name = file_names_next();
   if (name == nullptr) return false;
+  if (n % BLOCK_FILES == 0)
+    pool.directory[(n / BLOCK_FILES) % DIRECTORY_BLOCKS] = new_block();
   file_slot* slot = slot_of(n);
-  size_t size = strlen(name) + 1;
-  if (size > slot->name_capacity) {
-    slot->name = static_cast<char*>(realloc_checked(slot->name, size));
-    slot->name_capacity = size;
-  }
-  memcpy(slot->name, name, size);
-  slot->state = QUEUED;
+  slot->spilled = 0;
+  slot->name = slot_copy(n, name, strlen(name) + 1, &slot->spilled, NAME_SPILLED);
+  slot->state.store(QUEUED, std::memory_order_relaxed);
   slot->from_list = file_names_last_from_list();
   slot->is_output = false;
   slot->not_found = false;
+  slot->warnings = nullptr;
   slot->warnings_size = 0;
   slot->report = nullptr;
   slot->report_size = 0;
@@ -205,7 +391,7 @@ bool fill_slot(long n) {
 // parse use no recursion, so far less than the process's default suffices.
 constexpr size_t WORKER_STACK = 1 << 20;
 
-// Starts one more worker; false when the system refuses one.  Lock held.
+// Starts one more worker; false when the system refuses one.
 bool start_worker() {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
@@ -218,79 +404,103 @@ bool start_worker() {
   return started;
 }
 
-// Makes the filled slots up to `filled` available.  New workers start only
-// while the waiting files outnumber the idle ones, so a short run starts no
-// more threads than it has files.  When the system refuses a thread, the
-// run goes on with those it has.  Lock held.
-void publish(long filled) {
-  pool.dispatched = filled;
-  long waiting = pool.dispatched - pool.taken - pool.idle;
-  for (; waiting > 0 && pool.started < pool.limit; --waiting)
+// Makes the filled slots available and wakes an idle worker for each new
+// file.  New workers start while queued files outnumber the idle workers,
+// so a short run starts no more threads than it has files.  When the
+// system refuses a thread, the run goes on with those it has.
+void publish() {
+  long before = pool.dispatched.load(std::memory_order_relaxed);
+  if (main_filled == before) return;
+  pool.dispatched.store(main_filled);
+  long added = main_filled - before;
+  int idle = pool.idle.load();
+  if (idle > 0) {
+    pthread_mutex_lock(&pool.lock);
+    if (added >= idle)
+      pthread_cond_broadcast(&pool.work_ready);
+    else
+      for (long i = 0; i < added; ++i) pthread_cond_signal(&pool.work_ready);
+    pthread_mutex_unlock(&pool.lock);
+  }
+  while (pool.started < pool.limit &&
+         main_filled - pool.taken.load() > pool.idle.load() &&
+         in_flight_bytes() + pool.reading_bytes.load(std::memory_order_relaxed) <
+             IN_FLIGHT_LIMIT)
     if (!start_worker()) pool.limit = pool.started;
-  if (pool.idle > 0) pthread_cond_broadcast(&pool.work_ready);
 }
 
-// Writes the report of a finished file; a file that ended the run ends it
-// here, after every earlier file's report.
-void write_slot(const file_slot* slot) {
+// Writes the report of a finished file, then gives back what it spilled
+// and, after the last file of a block, the block.  A file that ended the
+// run ends it here, after every earlier file's report.
+void write_slot(long n) {
+  file_slot* slot = slot_of(n);
   if (slot->is_output) report_output_as_input(slot->name);
   if (slot->warnings_size > 0)
     write_diagnostic_lines(slot->warnings, slot->warnings_size);
   output_put_held(slot->report, slot->report_size);
-  // A fatal error hands over the worker's own buffer instead.
-  if (slot->report != slot->report_block) free(slot->report);
   if (slot->fatal_message != nullptr) report_fatal("%s", slot->fatal_message);
   if (slot->not_found) report_file_not_found(slot->name);
-}
-
-// Waits until the oldest file is done, giving it its turn if it asks for
-// one; returns how many files from the oldest on are done.  Lock held.
-long wait_for_oldest() {
-  file_slot* slot = slot_of(pool.written);
-  while (slot->state != DONE && slot->state != WAITING_TURN)
-    pthread_cond_wait(&pool.head_ready, &pool.lock);
-  if (slot->state == WAITING_TURN) {
-    pthread_mutex_unlock(&pool.lock);
-    output_write_buffered();
-    pthread_mutex_lock(&pool.lock);
-    slot->state = TURN;
-    pthread_cond_broadcast(&pool.turn_given);
-    while (slot->state != DONE) pthread_cond_wait(&pool.head_ready, &pool.lock);
+  long spilled = 0;
+  if (slot->spilled & NAME_SPILLED) {
+    spilled += static_cast<long>(strlen(slot->name) + 1);
+    free(slot->name);
   }
-  long done = 1;
-  while (pool.written + done < pool.dispatched &&
-         slot_of(pool.written + done)->state == DONE)
-    ++done;
-  return done;
+  if (slot->spilled & WARNINGS_SPILLED) {
+    spilled += static_cast<long>(slot->warnings_size);
+    free(slot->warnings);
+  }
+  if (slot->spilled & REPORT_SPILLED) {
+    spilled += static_cast<long>(slot->report_size);
+    free(slot->report);
+  }
+  if (spilled != 0)
+    pool.spilled_bytes.fetch_sub(spilled, std::memory_order_relaxed);
+  if (n % BLOCK_FILES == BLOCK_FILES - 1) retire_block(block_of(n));
 }
 
-// The main thread's count of files filled and written (pool.written
-// follows the latter under the lock).
-long main_filled, main_written;
-
-// Writes the finished files at the head of the window, waiting for none.
-// A file that ended the run ends it here, in input order.  Main thread.
+// Writes the finished files at the head, waiting for none.  A file that
+// ended the run ends it here, in input order.
 void write_finished() {
   void (*handler)(const char*) = fatal_message_handler;
   fatal_message_handler = nullptr;
-  for (;;) {
-    pthread_mutex_lock(&pool.lock);
-    pool.written = main_written;
-    bool done = main_written < pool.dispatched &&
-                slot_of(main_written)->state == DONE;
-    pthread_mutex_unlock(&pool.lock);
-    if (!done) break;
-    write_slot(slot_of(main_written++));
-  }
+  while (main_written < main_filled &&
+         slot_of(main_written)->state.load() == DONE)
+    write_slot(main_written++);
   fatal_message_handler = handler;
 }
 
-// While the names of a list are awaited: the files read so far are handed
-// out, and the finished ones written.
-void while_names_wait() {
+// Sleeps until the oldest file is done, or, with `refill`, until the queue
+// has fallen to half; gives the oldest file its turn if it asks for one
+// and then waits until it is done.  Files must be in flight.
+void wait_for_main_condition(bool refill) {
+  long n = main_written;
+  file_slot* slot = slot_of(n);
   pthread_mutex_lock(&pool.lock);
-  if (main_filled > pool.dispatched) publish(main_filled);
+  pool.awaited.store(n);
+  pool.wants_refill.store(refill);
+  for (;;) {
+    int state = slot->state.load();
+    if (state == DONE) break;
+    if (state == WAITING_TURN) {
+      pthread_mutex_unlock(&pool.lock);
+      output_write_buffered();
+      pthread_mutex_lock(&pool.lock);
+      slot->state.store(TURN);
+      pthread_cond_broadcast(&pool.turn_given);
+      continue;
+    }
+    if (refill && main_filled - pool.taken.load() <= QUEUE_FILES / 2) break;
+    pthread_cond_wait(&pool.main_wake, &pool.lock);
+  }
+  pool.awaited.store(-1);
+  pool.wants_refill.store(false);
   pthread_mutex_unlock(&pool.lock);
+}
+
+// While the names of a list are awaited: the files named so far are
+// published, and the finished ones written.
+void while_names_wait() {
+  publish();
   write_finished();
 }
 
@@ -299,51 +509,44 @@ void while_names_wait() {
 // one thread would have; an error among them ends the run instead.
 void main_fatal(const char*) {
   fatal_message_handler = nullptr;
-  pthread_mutex_lock(&pool.lock);
-  if (main_filled > pool.dispatched) publish(main_filled);
-  while (main_written < pool.dispatched) {
-    pool.written = main_written;
-    long done = wait_for_oldest();
-    pthread_mutex_unlock(&pool.lock);
-    for (; done > 0; --done) write_slot(slot_of(main_written++));
-    pthread_mutex_lock(&pool.lock);
+  publish();
+  while (main_written < main_filled) {
+    wait_for_main_condition(false);
+    write_finished();
   }
-  pthread_mutex_unlock(&pool.lock);
 }
 
 // Runs the rest of the names on the workers; false, with nothing done, when
 // not even one worker can be started.
 bool run_on_workers(int jobs) {
-  pthread_mutex_lock(&pool.lock);
   pool.limit = jobs;
-  bool started = start_worker();
-  pthread_mutex_unlock(&pool.lock);
-  if (!started) return false;
-  pool.window = static_cast<long>(jobs) * WINDOW_PER_JOB;
-  size_t slots_size = sizeof(file_slot) * static_cast<size_t>(pool.window);
-  pool.slots = static_cast<file_slot*>(alloc_checked(slots_size));
-  memset(pool.slots, 0, slots_size);
+  if (!start_worker()) return false;
   file_names_while_waiting(while_names_wait);
   bool names_left = true;
   for (;;) {
     fatal_message_handler = main_fatal;
-    while (names_left && main_filled - main_written < pool.window)
-      names_left = fill_slot(main_filled) ? (++main_filled, true) : false;
-    fatal_message_handler = nullptr;
-    pthread_mutex_lock(&pool.lock);
-    pool.written = main_written;
-    if (main_filled > pool.dispatched) publish(main_filled);
-    if (main_written == main_filled) {
-      pool.over = true;
-      pthread_cond_broadcast(&pool.work_ready);
-      pthread_mutex_unlock(&pool.lock);
-      file_names_while_waiting(nullptr);
-      return true;
+    while (names_left && may_fill()) {
+      if (!fill_slot(main_filled)) {
+        names_left = false;
+      } else if (++main_filled - pool.dispatched.load(std::memory_order_relaxed) >=
+                     PUBLISH_STEP ||
+                 pool.idle.load(std::memory_order_relaxed) > 0) {
+        publish();
+      }
     }
-    long done = wait_for_oldest();
-    pthread_mutex_unlock(&pool.lock);
-    for (; done > 0; --done) write_slot(slot_of(main_written++));
+    fatal_message_handler = nullptr;
+    publish();
+    write_finished();
+    if (!names_left && main_written == main_filled) break;
+    if (names_left && may_fill()) continue;
+    wait_for_main_condition(names_left && room_in_flight());
   }
+  pthread_mutex_lock(&pool.lock);
+  pool.over = true;
+  pthread_cond_broadcast(&pool.work_ready);
+  pthread_mutex_unlock(&pool.lock);
+  file_names_while_waiting(nullptr);
+  return true;
 }
 
 }  // namespace
