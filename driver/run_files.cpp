@@ -63,8 +63,8 @@ namespace {
 constexpr long BLOCK_FILES = 256;
 constexpr long DIRECTORY_BLOCKS = 512;
 constexpr size_t BLOCK_TEXT = 56 * 1024;
-constexpr long QUEUE_FILES = 256;
-constexpr long PUBLISH_STEP = 32;
+constexpr long QUEUE_FILES = 1024;
+constexpr long PUBLISH_STEP = 16;
 constexpr long IN_FLIGHT_LIMIT = 4L << 20;
 // Blocks kept for reuse once their files are written; more go back.
 constexpr int SPARE_BLOCKS = 4;
@@ -105,10 +105,11 @@ struct worker_pool {
   std::atomic<long> awaited;        // the file the main thread waits for, or -1
   std::atomic<bool> wants_refill;   // the main thread waits, and would refill
   std::atomic<int> idle;            // workers waiting for files
-  std::atomic<long> spilled_bytes;  // texts outside the blocks
+  std::atomic<long> held_bytes;     // the blocks, and texts outside them
   std::atomic<long> reading_bytes;  // the inputs of the files being run
+  std::atomic<int> started, limit;
+  int eager;                        // workers started at once, each by the last
   bool over;                        // under the lock
-  int started, limit;               // the main thread's
 };
 
 worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
@@ -123,9 +124,10 @@ worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
                     {0},
                     {0},
                     {0},
-                    false,
+                    {0},
+                    {0},
                     0,
-                    0};
+                    false};
 
 thread_local long current_file;  // the file a worker runs
 thread_local bool worker_ready;  // its pool and scan context are made
@@ -160,8 +162,8 @@ char* slot_copy(long n, const char* bytes, size_t size, unsigned char* spilled,
   char* copy = block_text(n, size);
   if (copy == nullptr) {
     copy = static_cast<char*>(alloc_checked(size));
-    pool.spilled_bytes.fetch_add(static_cast<long>(size),
-                                 std::memory_order_relaxed);
+    pool.held_bytes.fetch_add(static_cast<long>(size),
+                              std::memory_order_relaxed);
     *spilled |= flag;
   }
   memcpy(copy, bytes, size);
@@ -272,6 +274,51 @@ void run_slot(long n, file_slot* slot) {
   }
 }
 
+// A worker's stack: the thread's static thread_local data (the parser's
+// stacks among them, some 200 KB) is carved from it, and the scan and the
+// parse use no recursion, so far less than the process's default suffices.
+constexpr size_t WORKER_STACK = 1 << 20;
+
+void* worker_main(void*);
+
+// Makes one more thread; false when the system refuses one.
+bool make_worker_thread() {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setstacksize(&attributes, WORKER_STACK);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  bool made = pthread_create(&thread, &attributes, worker_main, nullptr) == 0;
+  pthread_attr_destroy(&attributes);
+  return made;
+}
+
+// Whether another worker would have work: queued files outnumber the idle
+// workers (so a short run starts no more threads than it has files), and
+// the files in flight and those being read leave room.
+bool worker_wanted() {
+  return pool.dispatched.load() - pool.taken.load() > pool.idle.load() &&
+         pool.held_bytes.load(std::memory_order_relaxed) +
+                 pool.reading_bytes.load(std::memory_order_relaxed) <
+             IN_FLIGHT_LIMIT;
+}
+
+// Starts up to `most` more workers while they are wanted and fewer than
+// `bound` run.  When the system refuses a thread, the run goes on with
+// those it has.  Any thread.
+void start_workers(int most, int bound) {
+  while (most > 0 && worker_wanted()) {
+    int count = pool.started.load();
+    if (count >= bound || count >= pool.limit.load()) return;
+    if (!pool.started.compare_exchange_weak(count, count + 1)) continue;
+    --most;
+    if (!make_worker_thread()) {
+      pool.limit.store(pool.started.fetch_sub(1) - 1);
+      return;
+    }
+  }
+}
+
 // The next queued file, or -1 when the queue is empty.
 long take_file() {
   long n = pool.taken.load();
@@ -292,7 +339,12 @@ bool wait_for_work() {
   return more;
 }
 
+// A new worker first starts two more, while fewer than pool.eager run, so
+// that the threads a run wants at once are made in a few rounds, each
+// paying for its own (the thread_local data is cleared as a thread is
+// made).
 void* worker_main(void*) {
+  start_workers(2, pool.eager);
   for (;;) {
     long n = take_file();
     if (n < 0) {
@@ -313,16 +365,11 @@ void* worker_main(void*) {
 
 // ---- The main thread's side ---------------------------------------------
 
-// The main thread's counts: files filled and written, blocks in use.
+// The main thread's counts of files filled and written, and its blocks.
 long main_filled, main_written;
-long blocks_in_use;
 slot_block* spare_blocks;
 int spare_count;
 
-long in_flight_bytes() {
-  return blocks_in_use * static_cast<long>(sizeof(slot_block)) +
-         pool.spilled_bytes.load(std::memory_order_relaxed);
-}
 
 // Whether another file may be in flight: the ring of blocks has room for
 // it, and what is in flight stays within bounds (one block always may be).
@@ -330,7 +377,8 @@ long in_flight_bytes() {
 bool room_in_flight() {
   long in_flight = main_filled - main_written;
   return in_flight < (DIRECTORY_BLOCKS - 1) * BLOCK_FILES &&
-         (in_flight < BLOCK_FILES || in_flight_bytes() < IN_FLIGHT_LIMIT);
+         (in_flight < BLOCK_FILES ||
+          pool.held_bytes.load(std::memory_order_relaxed) < IN_FLIGHT_LIMIT);
 }
 
 // Whether the next name may be filled: there is room in flight and the
@@ -348,12 +396,12 @@ slot_block* new_block() {
     block = new (alloc_checked(sizeof(slot_block))) slot_block;
   }
   block->text_used.store(0, std::memory_order_relaxed);
-  ++blocks_in_use;
+  pool.held_bytes.fetch_add(sizeof(slot_block), std::memory_order_relaxed);
   return block;
 }
 
 void retire_block(slot_block* block) {
-  --blocks_in_use;
+  pool.held_bytes.fetch_sub(sizeof(slot_block), std::memory_order_relaxed);
   if (spare_count < SPARE_BLOCKS) {
     block->next_spare = spare_blocks;
     spare_blocks = block;
@@ -386,24 +434,6 @@ bool fill_slot(long n) {
   return true;
 }
 
-// A worker's stack: the thread's static thread_local data (the parser's
-// stacks among them, some 200 KB) is carved from it, and the scan and the
-// parse use no recursion, so far less than the process's default suffices.
-constexpr size_t WORKER_STACK = 1 << 20;
-
-// Starts one more worker; false when the system refuses one.
-bool start_worker() {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return false;
-  pthread_attr_setstacksize(&attributes, WORKER_STACK);
-  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-  pthread_t thread;
-  bool started = pthread_create(&thread, &attributes, worker_main, nullptr) == 0;
-  pthread_attr_destroy(&attributes);
-  if (started) ++pool.started;
-  return started;
-}
-
 // Makes the filled slots available and wakes an idle worker for each new
 // file.  New workers start while queued files outnumber the idle workers,
 // so a short run starts no more threads than it has files.  When the
@@ -422,11 +452,8 @@ void publish() {
       for (long i = 0; i < added; ++i) pthread_cond_signal(&pool.work_ready);
     pthread_mutex_unlock(&pool.lock);
   }
-  while (pool.started < pool.limit &&
-         main_filled - pool.taken.load() > pool.idle.load() &&
-         in_flight_bytes() + pool.reading_bytes.load(std::memory_order_relaxed) <
-             IN_FLIGHT_LIMIT)
-    if (!start_worker()) pool.limit = pool.started;
+  if (pool.started.load(std::memory_order_relaxed) < pool.limit.load())
+    start_workers(1, pool.limit.load());
 }
 
 // Writes the report of a finished file, then gives back what it spilled
@@ -454,7 +481,7 @@ void write_slot(long n) {
     free(slot->report);
   }
   if (spilled != 0)
-    pool.spilled_bytes.fetch_sub(spilled, std::memory_order_relaxed);
+    pool.held_bytes.fetch_sub(spilled, std::memory_order_relaxed);
   if (n % BLOCK_FILES == BLOCK_FILES - 1) retire_block(block_of(n));
 }
 
@@ -519,8 +546,11 @@ void main_fatal(const char*) {
 // Runs the rest of the names on the workers; false, with nothing done, when
 // not even one worker can be started.
 bool run_on_workers(int jobs) {
-  pool.limit = jobs;
-  if (!start_worker()) return false;
+  pool.limit.store(jobs);
+  int cpus = available_cpus();
+  pool.eager = jobs < cpus ? jobs : cpus;
+  pool.started.store(1);
+  if (!make_worker_thread()) return false;
   file_names_while_waiting(while_names_wait);
   bool names_left = true;
   for (;;) {
@@ -529,8 +559,7 @@ bool run_on_workers(int jobs) {
       if (!fill_slot(main_filled)) {
         names_left = false;
       } else if (++main_filled - pool.dispatched.load(std::memory_order_relaxed) >=
-                     PUBLISH_STEP ||
-                 pool.idle.load(std::memory_order_relaxed) > 0) {
+                 PUBLISH_STEP) {
         publish();
       }
     }
