@@ -104,6 +104,7 @@ struct worker_pool {
   std::atomic<long> taken, dispatched;
   std::atomic<long> awaited;        // the file the main thread waits for, or -1
   std::atomic<bool> wants_refill;   // the main thread waits, and would refill
+  std::atomic<long> refill_below;   // ... once fewer files than this are queued
   std::atomic<int> idle;            // workers waiting for files
   std::atomic<long> held_bytes;     // the blocks, and texts outside them
   std::atomic<long> reading_bytes;  // the inputs of the files being run
@@ -121,6 +122,7 @@ worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
                     {0},
                     {-1},
                     {false},
+                    {0},
                     {0},
                     {0},
                     {0},
@@ -352,7 +354,7 @@ void* worker_main(void*) {
       continue;
     }
     if (pool.wants_refill.load() &&
-        pool.dispatched.load() - (n + 1) <= QUEUE_FILES / 2)
+        pool.dispatched.load() - (n + 1) < pool.refill_below.load())
       wake_main();
     current_file = n;
     run_slot(n, slot_of(n));
@@ -365,8 +367,9 @@ void* worker_main(void*) {
 
 // ---- The main thread's side ---------------------------------------------
 
-// The main thread's counts of files filled and written, and its blocks.
-long main_filled, main_written;
+// The main thread's counts of files filled and written, and of the files
+// it ran itself before the workers took over; its blocks.
+long main_filled, main_written, main_files_before;
 slot_block* spare_blocks;
 int spare_count;
 
@@ -383,8 +386,20 @@ bool room_in_flight() {
 
 // Whether the next name may be filled: there is room in flight and the
 // queue is not full.
+// The files queued, each to give a report the size of those written so far
+// on average, are kept within what is left of the bound, so that files of
+// large reports are not taken far ahead of the writing; the queue is still
+// QUEUE_FILES / 64 files deep at least.
+long queue_limit() {
+  long per_file = output_position() / (main_files_before + main_written + 1);
+  long room = (IN_FLIGHT_LIMIT - pool.held_bytes.load(std::memory_order_relaxed)) /
+              (per_file + 1);
+  return room < QUEUE_FILES / 64 ? QUEUE_FILES / 64
+                                 : room > QUEUE_FILES ? QUEUE_FILES : room;
+}
+
 bool may_fill() {
-  return main_filled - pool.taken.load() < QUEUE_FILES && room_in_flight();
+  return main_filled - pool.taken.load() < queue_limit() && room_in_flight();
 }
 
 slot_block* new_block() {
@@ -497,13 +512,15 @@ void write_finished() {
 }
 
 // Sleeps until the oldest file is done, or, with `refill`, until the queue
-// has fallen to half; gives the oldest file its turn if it asks for one
+// has fallen below half its limit; gives the oldest file its turn if it asks for one
 // and then waits until it is done.  Files must be in flight.
 void wait_for_main_condition(bool refill) {
   long n = main_written;
   file_slot* slot = slot_of(n);
+  long refill_below = queue_limit() / 2 + 1;
   pthread_mutex_lock(&pool.lock);
   pool.awaited.store(n);
+  pool.refill_below.store(refill_below);
   pool.wants_refill.store(refill);
   for (;;) {
     int state = slot->state.load();
@@ -516,7 +533,7 @@ void wait_for_main_condition(bool refill) {
       pthread_cond_broadcast(&pool.turn_given);
       continue;
     }
-    if (refill && main_filled - pool.taken.load() <= QUEUE_FILES / 2) break;
+    if (refill && main_filled - pool.taken.load() < refill_below) break;
     pthread_cond_wait(&pool.main_wake, &pool.lock);
   }
   pool.awaited.store(-1);
@@ -545,7 +562,8 @@ void main_fatal(const char*) {
 
 // Runs the rest of the names on the workers; false, with nothing done, when
 // not even one worker can be started.
-bool run_on_workers(int jobs) {
+bool run_on_workers(int jobs, long files_before) {
+  main_files_before = files_before;
   pool.limit.store(jobs);
   int cpus = available_cpus();
   pool.eager = jobs < cpus ? jobs : cpus;
@@ -596,9 +614,10 @@ void run_files(int jobs) {
   // first files run here; the workers take over after SERIAL_BYTES.
   constexpr size_t SERIAL_BYTES = 64 * 1024;
   bool names_left = true;
+  long files = 0;
   while (names_left && (jobs == 1 || input_bytes_read() < SERIAL_BYTES))
-    names_left = run_next_here();
-  if (names_left && !run_on_workers(jobs)) {
+    files += (names_left = run_next_here());
+  if (names_left && !run_on_workers(jobs, files)) {
     report_warning("Can't start a worker thread; the files run on one thread");
     while (run_next_here()) {
     }
