@@ -108,15 +108,8 @@ int lex_less(scan_line* line, const C* text) {
 }
 
 int keyword_token(const keyword_entry* entry, token_value* value) {
-  int code = entry->token_code;
-  if ((code >= PUBLIC_TK && code <= NATIVE_TK) || code == ABSTRACT_TK) {
-    value->modifier_code = code;
-    return MODIFIER_TK;
-  }
-  if (code >= BYTE_TK && code <= CHAR_TK) return INTEGRAL_TK;
-  if (code == FLOAT_TK || code == DOUBLE_TK) return FP_TK;
-  if (code == TRUE_TK || code == FALSE_TK) return BOOL_LIT_TK;
-  return code;
+  value->keyword_kind = entry->token_code;
+  return entry->token_code;
 }
 
 // The character pushed back at next_index can start no token.  It is left

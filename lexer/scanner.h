@@ -11,7 +11,7 @@ void java_new_scan_context();
 // Resets the current context for the file now open in input_stream.
 void java_start_file();
 // Returns the next token's code (0 at end of input, or at a character that
-// can start no token) and fills *value for ID_TK and MODIFIER_TK.
+// can start no token) and fills *value for ID_TK and for a keyword.
 int java_lex(token_value* value);
 
 // Where the token that java_lex returned last begins in the current file:

@@ -6,9 +6,10 @@
 #include "driver/diagnostics.h"
 #include "driver/run_file.h"
 #include "lexer/token_dump.h"
+#include "parser/token_names.h"
 
 static int dump_tokens() {
-  token_dump_file(stdout);
+  token_dump_file(stdout, java11_token_name);
   return 0;
 }
 

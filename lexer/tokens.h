@@ -1,10 +1,14 @@
-// Token codes returned by java_lex and the value cell it fills.
+// The raw kinds java_lex returns and the value cell it fills.
 //
-// The numbering is the parser's: 0 is end of input, 256 the parser's error
-// token, 257 its "undefined" symbol, and the terminals run from 258 to 364 in
-// the order of JAVA_TOKEN_LIST.  The grammar and its table builder name
-// terminals by these identifiers, so the list is the single source of both
-// the enum and the printable names; reordering it renumbers every table.
+// 0 is end of input; 256 and 257 are never returned (they stand where the
+// parser's error token and "undefined" symbol used to be numbered, so that
+// no code moves); the kinds run from 258 in the order of JAVA_TOKEN_LIST,
+// the single source of the enum and the printable names.  Each grammar
+// reads these kinds through its own %map and terminal names: a terminal
+// named like a kind reads it, and a grouping terminal (MODIFIER_TK,
+// INTEGRAL_TK, FP_TK and BOOL_LIT_TK in the 1.1 grammar) reads the kinds its
+// %map lists.  Those four names stay in the list only so that the codes
+// after them keep their values; the scanner never returns them.
 #ifndef JDECLS_LEXER_TOKENS_H
 #define JDECLS_LEXER_TOKENS_H
 
@@ -67,24 +71,21 @@ static_assert(LAST_TERMINAL_CODE == 364 && NULL_TK == 364,
               "the terminals end at 364");
 
 // Printable names of the terminals, indexed by code minus FIRST_TERMINAL_CODE.
-inline constexpr const char* java_terminal_names[] = {
+inline constexpr const char* java_raw_kind_names[] = {
 #define JAVA_TOKEN_NAME(name) #name,
     JAVA_TOKEN_LIST(JAVA_TOKEN_NAME)
 #undef JAVA_TOKEN_NAME
 };
-static_assert(sizeof java_terminal_names / sizeof java_terminal_names[0] ==
+static_assert(sizeof java_raw_kind_names / sizeof java_raw_kind_names[0] ==
                   LAST_TERMINAL_CODE - FIRST_TERMINAL_CODE + 1,
               "one name per terminal");
 
-// The value cell: java_lex writes id_text for ID_TK and modifier_code for
-// MODIFIER_TK and leaves it untouched for every other token.  Copied by value
-// onto the parser's value stack; the grammar actions reuse the same cell for
-// the texts and records they carry up the tree.
-struct method_signature;
+// The value cell: java_lex writes id_text for ID_TK and keyword_kind (the
+// token's own code) for a keyword, and leaves it untouched for every other
+// token.
 union token_value {
   char* id_text;
-  int32_t modifier_code;
-  method_signature* signature;
+  int32_t keyword_kind;
 };
 
 #endif

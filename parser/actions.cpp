@@ -167,49 +167,49 @@ static void count_modifier(int32_t code) {
 }
 
 // ---- The actions --------------------------------------------------------
-// The rules with a case below are those marked "{action}" in
+// The rules with a case below are those given an action name in
 // parser/java.grammar.
 
 // $k of a rule with n symbols is top[k - n].
 #define S(k, n) top[(k) - (n)]
 
-bool run_grammar_action(int rule, token_value* top, token_value* result) {
+bool run_grammar_action(int rule, parse_value* top, parse_value* result) {
   switch (rule) {
     case 10: /* (10) primitive_type: INTEGRAL_TK */
-      result->id_text = strdup_checked("int");
+      result->token.id_text = strdup_checked("int");
       break;
     case 11: /* (11) primitive_type: FP_TK */
-      result->id_text = strdup_checked("double");
+      result->token.id_text = strdup_checked("double");
       break;
     case 12: /* (12) primitive_type: BOOLEAN_TK */
-      result->id_text = strdup_checked("boolean");
+      result->token.id_text = strdup_checked("boolean");
       break;
     case 19: /* (19) array_type: name OSB_TK CSB_TK */
     case 20: /* (20) array_type: array_type OSB_TK CSB_TK */
-      result->id_text = array_of(1, S(1, 3).id_text);
+      result->token.id_text = array_of(1, S(1, 3).token.id_text);
       break;
     case 24: /* (24) qualified_name: name DOT_TK identifier */
-      result->id_text = append_text(S(1, 3).id_text, '.', S(3, 3).id_text);
+      result->token.id_text = append_text(S(1, 3).token.id_text, '.', S(3, 3).token.id_text);
       break;
     case 38: /* (38) package_declaration: PACKAGE_TK name SC_TK */
-      package_prefix = S(2, 3).id_text;
+      package_prefix = S(2, 3).token.id_text;
       break;
     case 46: /* (46) modifiers: MODIFIER_TK */
-      count_modifier(S(1, 1).modifier_code);
+      count_modifier(S(1, 1).token.keyword_kind);
       break;
     case 47: /* (47) modifiers: modifiers MODIFIER_TK */
-      count_modifier(S(2, 2).modifier_code);
+      count_modifier(S(2, 2).token.keyword_kind);
       break;
     case 48: /* (48) @1: (empty), in
                 (49) class_declaration: modifiers CLASS_TK identifier super
                      interfaces @1 class_body */
-      note_class_declaration(S(-2, 0).id_text);
+      note_class_declaration(S(-2, 0).token.id_text);
       modifier_count = 0;
       break;
     case 50: /* (50) @2: (empty), in
                 (51) class_declaration: CLASS_TK identifier super interfaces
                      @2 class_body */
-      note_class_declaration(S(-2, 0).id_text);
+      note_class_declaration(S(-2, 0).token.id_text);
       break;
     case 71: /* (71) field_declaration: modifiers type variable_declarators SC_TK */
       modifier_count = 0;
@@ -228,20 +228,20 @@ bool run_grammar_action(int rule, token_value* top, token_value* result) {
       modifier_count = 0;
       break;
     case 85: /* (85) method_declarator: identifier OP_TK CP_TK */
-      result->signature = new_signature(S(1, 3).id_text, nullptr);
+      result->signature = new_signature(S(1, 3).token.id_text, nullptr);
       break;
     case 86: /* (86) method_declarator: identifier OP_TK formal_parameter_list CP_TK */
-      result->signature = new_signature(S(1, 4).id_text, S(3, 4).id_text);
+      result->signature = new_signature(S(1, 4).token.id_text, S(3, 4).token.id_text);
       break;
     case 89: /* (89) formal_parameter_list: formal_parameter_list C_TK
                 formal_parameter */
-      result->id_text = append_text(S(1, 3).id_text, ',', S(3, 3).id_text);
+      result->token.id_text = append_text(S(1, 3).token.id_text, ',', S(3, 3).token.id_text);
       break;
     case 90: /* (90) formal_parameter: type variable_declarator_id */
-      result->id_text = array_of(declarator_dims, S(1, 2).id_text);
+      result->token.id_text = array_of(declarator_dims, S(1, 2).token.id_text);
       break;
     case 91: /* (91) formal_parameter: modifiers type variable_declarator_id */
-      result->id_text = array_of(declarator_dims, S(2, 3).id_text);
+      result->token.id_text = array_of(declarator_dims, S(2, 3).token.id_text);
       break;
     case 103: /* (103) constructor_declaration: modifiers constructor_declarator
                  throws constructor_body */
@@ -251,22 +251,22 @@ bool run_grammar_action(int rule, token_value* top, token_value* result) {
       break;
     case 118: /* (118) interface_declaration: INTERFACE_TK identifier
                  interface_body */
-      note_class_declaration(S(2, 3).id_text);
+      note_class_declaration(S(2, 3).token.id_text);
       modifier_count = 0;
       break;
     case 119: /* (119) interface_declaration: modifiers INTERFACE_TK identifier
                  interface_body */
-      note_class_declaration(S(3, 4).id_text);
+      note_class_declaration(S(3, 4).token.id_text);
       modifier_count = 0;
       break;
     case 120: /* (120) interface_declaration: INTERFACE_TK identifier
                  extends_interfaces interface_body */
-      note_class_declaration(S(2, 4).id_text);
+      note_class_declaration(S(2, 4).token.id_text);
       modifier_count = 0;
       break;
     case 121: /* (121) interface_declaration: modifiers INTERFACE_TK identifier
                  extends_interfaces interface_body */
-      note_class_declaration(S(3, 5).id_text);
+      note_class_declaration(S(3, 5).token.id_text);
       modifier_count = 0;
       break;
     case 149: /* (149) local_variable_declaration: modifiers type

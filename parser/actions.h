@@ -14,6 +14,13 @@ struct method_signature {
   char* param_types;  // parameter type texts joined by commas; none for ()
 };
 
+// A cell of the parser's value stack: a token's value as java_lex wrote it,
+// or what an action made of it.
+union parse_value {
+  token_value token;
+  method_signature* signature;
+};
+
 // Runs the action of rule `rule`, if it has one.  `top` addresses the value
 // of the rule's last symbol: position k of a rule of n symbols is top[k - n],
 // and positions 0 and below reach the values under the rule (the mid-rule
@@ -21,9 +28,9 @@ struct method_signature {
 // an empty rule) and the rule's value on return.  Returns false, having
 // done nothing, for a rule without an action.  The parser folds reductions
 // by action-less rules of length 1 into its tables, so the rules with an
-// action must be exactly those the grammar marks "{action}"; a test checks
+// action must be exactly those the grammar gives an action name; a test checks
 // every rule.
-bool run_grammar_action(int rule, token_value* top, token_value* result);
+bool run_grammar_action(int rule, parse_value* top, parse_value* result);
 
 // Prints the type's name when the class list is asked for, and makes it the
 // most recently reported type.

@@ -32,7 +32,7 @@ constexpr long NO_TOKEN = long{NO_TOKEN_COLUMN} * STATE_COUNT;
 // of input's for 0 and below, UNDEFINED_COLUMN's beyond the table.
 inline long lookahead_of(int code) {
   int column = static_cast<unsigned>(code) <= LARGEST_TOKEN_CODE
-                   ? symbol_of_code[code]
+                   ? symbol_of_code.symbol[code]
                    : code < 0 ? END_SYMBOL : UNDEFINED_COLUMN;
   return long{column} * STATE_COUNT;
 }
@@ -80,7 +80,7 @@ int chain_end(int below, int state, long lookahead, int rule) {
 // with the limit.  A parse uses entries 0..top of each.
 struct parse_stacks {
   int16_t states[PARSE_STACK_LIMIT];
-  token_value values[PARSE_STACK_LIMIT];
+  parse_value values[PARSE_STACK_LIMIT];
 };
 thread_local parse_stacks stacks;
 
@@ -103,7 +103,7 @@ error_state find_error_state(long top) {
 
 int parse_source() {
   int16_t* const states = stacks.states;
-  token_value* const values = stacks.values;
+  parse_value* const values = stacks.values;
   // The hot state lives in locals so that it can stay in registers: the
   // stack top, the current state (always states[top]), and the lookahead
   // as the start of its dense_actions column, NO_TOKEN when none is held
@@ -113,7 +113,7 @@ int parse_source() {
   long state = 0;
   states[0] = 0;
   long lookahead = NO_TOKEN;
-  token_value lookahead_value;
+  parse_value lookahead_value;
   memset(&lookahead_value, 0, sizeof lookahead_value);
   // Tokens still to shift before a syntax error is reported again; the
   // error token's shift counts none and reads none, so the lookahead held
@@ -130,7 +130,7 @@ int parse_source() {
     // READ_TOKEN, and a state without a row acts on its default rule.
     long action = dense_actions[lookahead + state];
     if (action == READ_TOKEN) {
-      lookahead = lookahead_of(java_lex(&lookahead_value));
+      lookahead = lookahead_of(java_lex(&lookahead_value.token));
       action = dense_actions[lookahead + state];
     }
 
@@ -175,8 +175,8 @@ int parse_source() {
       // where the left side's value goes (an empty rule's value has no
       // meaning and is never read).
       if (info.kind == RULE_WITH_ACTION) {
-        token_value reduction_value =
-            length > 0 ? values[top + 1 - length] : token_value{};  // $1
+        parse_value reduction_value =
+            length > 0 ? values[top + 1 - length] : parse_value{};  // $1
         run_grammar_action(rule, &values[top], &reduction_value);
         values[top + 1 - length] = reduction_value;
       }

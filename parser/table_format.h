@@ -2,9 +2,9 @@
 // which writes them, and the engine and the tests, which read them.
 //
 // Symbols.  0 is end of input ("$"), 1 the error token, 2 "$undefined." (any
-// code that is no grammar token), then one number per terminal of
-// lexer/tokens.h in code order (FIRST_TERMINAL_CODE is FIRST_TERMINAL_SYMBOL),
-// then the nonterminals, in the order of their first rule.
+// raw kind the grammar does not read), then one number per terminal in the
+// order of the grammar's %token lines, then the nonterminals, in the order
+// of their first rule.
 //
 // Action encoding.  A row entry for state s and terminal symbol t sits in
 // slot state_row_base[s] + t with key t.  Its value is positive for a shift
@@ -46,19 +46,12 @@
 
 #include <cstdint>
 
-#include "lexer/tokens.h"
-
 constexpr int NO_ROW = -32768;  // base of a row or column without entries
 
 constexpr int END_SYMBOL = 0;
 constexpr int ERROR_SYMBOL = 1;
 constexpr int UNDEFINED_SYMBOL = 2;
 constexpr int FIRST_TERMINAL_SYMBOL = 3;
-
-// The symbol of a terminal's token code, FIRST_TERMINAL_CODE and above.
-constexpr int terminal_symbol_of_code(int code) {
-  return code - FIRST_TERMINAL_CODE + FIRST_TERMINAL_SYMBOL;
-}
 
 constexpr int READ_TOKEN = 32767;  // no state number: a shift of none
 

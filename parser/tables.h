@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "lexer/tokens.h"
 #include "parser/table_format.h"
 
 constexpr int PACKED_LAST = 3150;   // last slot of the packed arrays
@@ -17,12 +18,20 @@ constexpr int FIRST_NONTERMINAL = 110;  // internal number of goal
 constexpr int SYMBOL_COUNT = 253;   // also the symbol of codes above 364
 constexpr int NONTERMINAL_COUNT = SYMBOL_COUNT - FIRST_NONTERMINAL;
 constexpr int RULE_COUNT = 343;     // rules are numbered 1 to RULE_COUNT
-constexpr int LARGEST_TOKEN_CODE = 364;
+constexpr int LARGEST_TOKEN_CODE = LAST_TERMINAL_CODE;
 
-extern const uint8_t symbol_of_code[LARGEST_TOKEN_CODE + 1];
+// The terminal symbol of each raw kind the scanner returns (UNDEFINED_SYMBOL
+// for one the grammar does not read), as the grammar's %map lines and
+// terminal names say.
+struct raw_kind_table {
+  uint8_t symbol[LARGEST_TOKEN_CODE + 1];
+};
+extern const raw_kind_table symbol_of_code;
+// The grammar's name of each symbol.
+extern const char* const symbol_names[SYMBOL_COUNT];
 extern const uint16_t rule_left_side[RULE_COUNT + 1];
 extern const uint16_t rule_length[RULE_COUNT + 1];
-// Whether a grammar action runs for the rule ("{action}" in the grammar).
+// Whether a grammar action runs for the rule (a rule ending in "{name}").
 extern const bool rule_has_action[RULE_COUNT + 1];
 extern const uint16_t state_default_rule[STATE_COUNT];
 extern const int16_t state_row_base[STATE_COUNT];

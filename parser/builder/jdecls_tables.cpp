@@ -3,8 +3,8 @@
 //   jdecls-tables [--stats] [--report REPORT] GRAMMAR [-o OUTPUT.cpp]
 //
 // Run by the build to generate the definitions of parser/tables.h.  Any
-// grammar error or conflict is reported on standard error with its rule
-// number and ends the run with status 1 before anything is written, so a bad
+// grammar error or conflict is reported on standard error with its line in
+// the grammar file and ends the run with status 1 before anything is written, so a bad
 // grammar can never leave tables behind.  --stats prints the figures of the
 // built tables, one "name: value" a line, and --report writes every state of
 // the automaton (its kernel items, actions, gotos and default rule) to
@@ -16,7 +16,6 @@
 #include <sstream>
 #include <string>
 
-#include "lexer/tokens.h"
 #include "parser/builder/lalr.h"
 
 namespace {
@@ -101,18 +100,81 @@ void write_check(std::ostream& out, const char* name, long value) {
       << name << " = " << value << "; parser/tables.h must agree\");\n";
 }
 
+// The symbol of each raw kind of the scanner, worked out by the compiler
+// from the names: the builder knows the terminals and the %map lines, the
+// scanner's header knows which names are raw kinds and their codes.  A raw
+// kind named in a %map reads its target; one named like a terminal that no
+// %map targets reads that terminal; any other is undefined.  Every %map
+// source must be a raw kind, which the compile checks.
+void write_raw_kind_map(std::ostream& out, const grammar& g) {
+  out << "namespace {\n\n"
+         "// The terminals by symbol number; none for those read by %map only.\n"
+         "constexpr const char* terminal_names[] = {\n";
+  std::vector<bool> is_target(g.first_nonterminal, false);
+  for (const raw_kind_map& m : g.raw_maps) is_target[m.terminal] = true;
+  for (int s = 0; s < g.first_nonterminal; ++s) {
+    if (s < FIRST_TERMINAL_SYMBOL || is_target[s])
+      out << "    nullptr,  // " << comment_safe(g.symbol_names[s]) << "\n";
+    else
+      out << "    \"" << g.symbol_names[s] << "\",\n";
+  }
+  out << "};\n\n"
+         "struct mapped_kind {\n"
+         "  const char* raw_kind;\n"
+         "  int symbol;\n"
+         "};\n"
+         "constexpr mapped_kind mapped_kinds[] = {\n";
+  for (const raw_kind_map& m : g.raw_maps)
+    out << "    {\"" << m.raw_kind << "\", " << m.terminal << "},  // "
+        << g.symbol_names[m.terminal] << "\n";
+  if (g.raw_maps.empty()) out << "    {nullptr, 0},\n";
+  out << "};\n\n"
+         "constexpr bool same_name(const char* a, const char* b) {\n"
+         "  if (a == nullptr || b == nullptr) return false;\n"
+         "  for (; *a != 0 && *a == *b; ++a, ++b) {\n"
+         "  }\n"
+         "  return *a == *b;\n"
+         "}\n\n"
+         "constexpr int symbol_of_raw_kind(const char* name) {\n"
+         "  for (const mapped_kind& m : mapped_kinds)\n"
+         "    if (same_name(m.raw_kind, name)) return m.symbol;\n"
+         "  for (int s = 0; s < FIRST_NONTERMINAL; ++s)\n"
+         "    if (same_name(terminal_names[s], name)) return s;\n"
+         "  return UNDEFINED_SYMBOL;\n"
+         "}\n\n"
+         "constexpr bool is_raw_kind(const char* name) {\n"
+         "  for (const char* raw : java_raw_kind_names)\n"
+         "    if (same_name(raw, name)) return true;\n"
+         "  return false;\n"
+         "}\n\n"
+         "constexpr raw_kind_table make_raw_kind_table() {\n"
+         "  raw_kind_table table{};\n"
+         "  for (int code = 0; code <= LAST_TERMINAL_CODE; ++code)\n"
+         "    table.symbol[code] =\n"
+         "        code == END_OF_INPUT_CODE   ? END_SYMBOL\n"
+         "        : code == ERROR_TOKEN_CODE  ? ERROR_SYMBOL\n"
+         "        : code < FIRST_TERMINAL_CODE ? UNDEFINED_SYMBOL\n"
+         "        : static_cast<uint8_t>(symbol_of_raw_kind(\n"
+         "              java_raw_kind_names[code - FIRST_TERMINAL_CODE]));\n"
+         "  return table;\n"
+         "}\n\n";
+  for (const raw_kind_map& m : g.raw_maps)
+    out << "static_assert(is_raw_kind(\"" << m.raw_kind << "\"), \"%map source "
+        << m.raw_kind << " is no raw kind of lexer/tokens.h\");\n";
+  out << "\n}  // namespace\n\n"
+         "const raw_kind_table symbol_of_code = make_raw_kind_table();\n\n"
+         "const char* const symbol_names[SYMBOL_COUNT] = {\n";
+  for (const std::string& name : g.symbol_names)
+    out << "    \"" << name << "\",\n";
+  out << "};\n\n";
+}
+
 // The generated definitions.  The static_asserts compare what this build
 // produced with the constants the engine was compiled against, so a grammar
 // change that moves any of them fails the compile instead of misparsing.
 std::string table_source(const std::string& grammar_name, const grammar& g,
                          const parser_tables& t) {
   int terminals = g.first_nonterminal;
-  int largest_code = LAST_TERMINAL_CODE;
-  std::vector<int> symbol_of_code(largest_code + 1, UNDEFINED_SYMBOL);
-  symbol_of_code[END_OF_INPUT_CODE] = END_SYMBOL;
-  symbol_of_code[ERROR_TOKEN_CODE] = ERROR_SYMBOL;
-  for (int code = FIRST_TERMINAL_CODE; code <= largest_code; ++code)
-    symbol_of_code[code] = terminal_symbol_of_code(code);
   std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0),
       has_action(g.rules.size(), 0);
   std::vector<std::string> records(g.rules.size(), "{     0,  0, 0}");
@@ -133,6 +195,7 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
       << "// The LALR(1) tables declared in parser/tables.h, which says how "
          "to read them.\n"
       << "// Change the grammar or the builder and rebuild instead.\n\n"
+      << "#include \"lexer/tokens.h\"\n"
       << "#include \"parser/tables.h\"\n\n";
   write_check(out, "PACKED_LAST", static_cast<long>(t.packed_keys.size()) - 1);
   write_check(out, "FINAL_STATE", t.final_state);
@@ -142,12 +205,9 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
   write_check(out, "NONTERMINAL_COUNT",
               static_cast<long>(g.symbol_names.size()) - terminals);
   write_check(out, "RULE_COUNT", static_cast<long>(g.rules.size()) - 1);
-  write_check(out, "LARGEST_TOKEN_CODE", largest_code);
   write_check(out, "ACTION_COLUMNS", static_cast<long>(t.dense_actions.size()));
   out << "\n";
-
-  write_array(out, "const uint8_t symbol_of_code[LARGEST_TOKEN_CODE + 1]",
-              symbol_of_code);
+  write_raw_kind_map(out, g);
   write_rule_array(out, "const uint16_t rule_left_side[RULE_COUNT + 1]",
                    as_entries(left), g);
   write_rule_array(out, "const uint16_t rule_length[RULE_COUNT + 1]",
@@ -204,7 +264,7 @@ std::string automaton_report(const grammar& g, const parser_tables& t) {
         if (static_cast<int>(i) == item.dot) out << " .";
         if (i < rule.right.size()) out << " " << g.symbol_names[rule.right[i]];
       }
-      out << "  (rule " << item.rule << ")\n";
+      out << "  (line " << rule.line << ")\n";
     }
     out << "\n";
     int default_rule = t.state_default_rule[s];
@@ -217,12 +277,12 @@ std::string automaton_report(const grammar& g, const parser_tables& t) {
       else if (action > 0)
         out << "shift, go to state " << action << "\n";
       else
-        out << "reduce by rule " << -action << " (" << rule_text(g, -action)
-            << ")\n";
+        out << "reduce by " << rule_text(g, -action) << "  (line "
+            << g.rules[-action].line << ")\n";
     }
     if (default_rule != 0)
-      out << "    any other token  reduce by rule " << default_rule << " ("
-          << rule_text(g, default_rule) << ")\n";
+      out << "    any other token  reduce by " << rule_text(g, default_rule)
+          << "  (line " << g.rules[default_rule].line << ")\n";
     else
       out << "    any other token  syntax error\n";
     for (auto [x, target] : t.transitions[s])

@@ -17,22 +17,40 @@
 struct grammar_rule {
   int left = 0;            // a nonterminal
   std::vector<int> right;  // symbols, possibly none
-  bool has_action = false; // marked "{action}": a grammar action runs
+  bool has_action = false; // ends in "{name}": a grammar action runs
+  int action = -1;         // index into action_names; -1 without one
+  int line = 0;            // its line in the grammar file
+};
+
+// A raw kind of the scanner, by name, and the terminal it is read as.
+struct raw_kind_map {
+  std::string raw_kind;
+  int terminal;
 };
 
 struct grammar {
+  std::string name;                       // of %grammar
   std::vector<std::string> symbol_names;  // indexed by symbol number
   int first_nonterminal = 0;              // also the number of terminals
-  // rules[r] is rule r; rules[0] is an unused placeholder, so rule numbers
-  // run from 1 to rules.size() - 1.
+  int start = 0;                          // the start symbol
+  // rules[r] is rule r, numbered in file order; rules[0] is an unused
+  // placeholder, so rule numbers run from 1 to rules.size() - 1.  The
+  // numbers are internal to the tables: nothing outside names a rule by one.
   std::vector<grammar_rule> rules;
+  // The action names in order of first use; rules sharing a name share it.
+  std::vector<std::string> action_names;
+  // The %map lines, source by source, in file order.
+  std::vector<raw_kind_map> raw_maps;
 };
 
-// Reads grammar text in the form of parser/java.grammar.  On any problem
-// (bad line, numbering out of sequence, unknown token, nonterminal without
+// Reads grammar text in the form of parser/java.grammar: "%grammar NAME",
+// "%token" lines declaring the terminals in symbol order, "%map TERMINAL:
+// RAW..." lines, an optional "%start SYMBOL" and one rule a line,
+// "left: right..." with an optional "{action_name}" at its end.  On any
+// problem (bad line or declaration, unknown token, nonterminal without
 // rules, misplaced mid-rule symbol, unreachable or unproductive nonterminal)
 // appends one message per problem to errors, each naming the file and the
-// rule number, and returns false; the grammar is then unusable.
+// line, and returns false; the grammar is then unusable.
 bool read_grammar(const std::string& text, const std::string& file_name,
                   grammar& g, std::vector<std::string>& errors);
 

@@ -12,6 +12,7 @@
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"
 #include "lexer/token_dump.h"
+#include "parser/token_names.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void load_input(const std::string& bytes) {
 std::string dump_tokens(const std::string& bytes) {
   load_input(bytes);
   captured_stream out;
-  token_dump_file(out.stream);
+  token_dump_file(out.stream, java11_token_name);
   return out.finish();
 }
 

@@ -327,24 +327,20 @@ TEST(Tokens, BlankRunsOfEveryLength) {
   }
 }
 
-TEST(Tokens, ValueCellIsWrittenOnlyForIdentifiersAndModifiers) {
-  load_input("x ; int true public 1 \"s\" 'c' abstract y");
+TEST(Tokens, ValueCellIsWrittenOnlyForIdentifiersAndKeywords) {
+  load_input("x ; 1 \"s\" 'c' int true public abstract y");
   token_value value{};
   ASSERT_EQ(java_lex(&value), ID_TK);
   char* x = value.id_text;
   EXPECT_STREQ(x, "x");
-  for (int code : {SC_TK, INTEGRAL_TK, BOOL_LIT_TK}) {
+  for (int code : {SC_TK, INT_LIT_TK, STRING_LIT_TK, CHAR_LIT_TK}) {
     EXPECT_EQ(java_lex(&value), code);
     EXPECT_EQ(value.id_text, x);
   }
-  EXPECT_EQ(java_lex(&value), MODIFIER_TK);
-  EXPECT_EQ(value.modifier_code, PUBLIC_TK);
-  for (int code : {INT_LIT_TK, STRING_LIT_TK, CHAR_LIT_TK}) {
+  for (int code : {INT_TK, TRUE_TK, PUBLIC_TK, ABSTRACT_TK}) {
     EXPECT_EQ(java_lex(&value), code);
-    EXPECT_EQ(value.modifier_code, PUBLIC_TK);
+    EXPECT_EQ(value.keyword_kind, code);
   }
-  EXPECT_EQ(java_lex(&value), MODIFIER_TK);
-  EXPECT_EQ(value.modifier_code, ABSTRACT_TK);
   EXPECT_EQ(java_lex(&value), ID_TK);
   EXPECT_STREQ(value.id_text, "y");
 }

@@ -23,7 +23,7 @@ int java_lex(token_value* value) {
   int code = fed < feed.size() ? feed[fed] : 0;
   ++fed;
   if (code == ID_TK) value->id_text = id_text;
-  if (code == MODIFIER_TK) value->modifier_code = PUBLIC_TK;
+  if (code == SYNCHRONIZED_TK) value->keyword_kind = SYNCHRONIZED_TK;
   return code;
 }
 
@@ -66,15 +66,16 @@ TEST(ParseSource, ResultsAndRecovery) {
       {"a code below 256", {65}, 1, 1},
       {"the undefined code 257", {257}, 1, 1},
       {"a token that stands in no rule", {CONST_TK}, 1, 1},
+      {"a kind the grammar reads through its %map only", {MODIFIER_TK}, 1, 1},
       {"a stray closing brace after a class",
        join({class_open, {CCB_TK, CCB_TK, 0}}), 1, 1},
-      {"comma then closing parenthesis recovers through rule 259",
+      {"comma then closing parenthesis recovers through the argument list's error rule",
        join({class_open, method_open,
              {ID_TK, OP_TK, ID_TK, C_TK, CP_TK, SC_TK}, close2, {0}}),
        0, 1},
-      {"synchronized without its block recovers through rule 225",
+      {"synchronized without its block recovers through its error rule",
        join({class_open, method_open,
-             {MODIFIER_TK, OP_TK, THIS_TK, CP_TK}, close2, {0}}),
+             {SYNCHRONIZED_TK, OP_TK, THIS_TK, CP_TK}, close2, {0}}),
        0, 1},
       {"end of input right after the comma",
        join({class_open, method_open, {ID_TK, OP_TK, ID_TK, C_TK, 0}}), 1, 1},
@@ -93,7 +94,7 @@ TEST(ParseSource, ResultsAndRecovery) {
 
 // class A { int x = (((...1...))); } with n parentheses.
 std::vector<int> nested_field(int n) {
-  std::vector<int> codes = join({class_open, {INTEGRAL_TK, ID_TK, ASSIGN_TK}});
+  std::vector<int> codes = join({class_open, {INT_TK, ID_TK, ASSIGN_TK}});
   codes.insert(codes.end(), n, OP_TK);
   codes.push_back(INT_LIT_TK);
   codes.insert(codes.end(), n, CP_TK);

@@ -40,6 +40,14 @@ int symbol_named(const grammar& g, const std::string& name) {
   return -1;
 }
 
+// The rule whose text is `text` ("left: right..."), found by its text.
+int rule_with_text(const grammar& g, const std::string& text) {
+  for (size_t r = 1; r < g.rules.size(); ++r)
+    if (rule_text(g, static_cast<int>(r)) == text) return static_cast<int>(r);
+  ADD_FAILURE() << "no rule " << text;
+  return -1;
+}
+
 // The state whose kernel holds the item, or -1.
 int state_with_item(const parser_tables& t, int rule, int dot) {
   for (int s = 0; s < t.state_count; ++s)
@@ -78,12 +86,25 @@ TEST(CompiledTables, AreWhatTheBuilderMakesFromTheGrammarFile) {
   EXPECT_EQ(rule_left_side[0] + rule_length[0], 0);
 }
 
-TEST(CompiledTables, MapTokenCodesToSymbols) {
-  EXPECT_EQ(symbol_of_code[0], 0);
-  EXPECT_EQ(symbol_of_code[256], ERROR_SYMBOL);
-  for (int code : {1, 255, 257}) EXPECT_EQ(symbol_of_code[code], 2) << code;
-  EXPECT_EQ(symbol_of_code[258], 3);    // PLUS_TK
-  EXPECT_EQ(symbol_of_code[364], 109);  // NULL_TK
+TEST(CompiledTables, MapRawKindsToTerminalsAsTheMapLinesSay) {
+  const grammar& g = java_tables().g;
+  EXPECT_EQ(symbol_of_code.symbol[0], END_SYMBOL);
+  EXPECT_EQ(symbol_of_code.symbol[256], ERROR_SYMBOL);
+  for (int code : {1, 255, 257}) EXPECT_EQ(symbol_of_code.symbol[code], 2) << code;
+  const std::pair<int, const char*> read_as[] = {
+      {PLUS_TK, "PLUS_TK"},         {NULL_TK, "NULL_TK"},
+      {PAD_TK, "PAD_TK"},           {PUBLIC_TK, "MODIFIER_TK"},
+      {NATIVE_TK, "MODIFIER_TK"},   {ABSTRACT_TK, "MODIFIER_TK"},
+      {BYTE_TK, "INTEGRAL_TK"},     {CHAR_TK, "INTEGRAL_TK"},
+      {DOUBLE_TK, "FP_TK"},         {TRUE_TK, "BOOL_LIT_TK"},
+      {FALSE_TK, "BOOL_LIT_TK"},    {BOOLEAN_TK, "BOOLEAN_TK"}};
+  for (const auto& [code, terminal] : read_as) {
+    EXPECT_EQ(symbol_of_code.symbol[code], symbol_named(g, terminal)) << code;
+    EXPECT_STREQ(symbol_names[symbol_of_code.symbol[code]], terminal) << code;
+  }
+  // A terminal that a %map line targets reads only the kinds it lists.
+  for (int code : {MODIFIER_TK, INTEGRAL_TK, FP_TK, BOOL_LIT_TK})
+    EXPECT_EQ(symbol_of_code.symbol[code], UNDEFINED_SYMBOL) << code;
 }
 
 TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
@@ -94,14 +115,15 @@ TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
       {3, "PLUS_TK"},           {109, "NULL_TK"},
       {110, "goal"},            {111, "literal"},
       {112, "type"},            {131, "modifiers"},
-      {132, "class_declaration"}, {133, "@1"},
-      {134, "@2"},              {135, "super"},
+      {132, "class_declaration"}, {133, "@modified_class_header"},
+      {134, "@class_header"},   {135, "super"},
       {251, "expression"},      {252, "constant_expression"}};
   for (const auto& [number, name] : expected)
     EXPECT_EQ(g.symbol_names[number], name) << number;
-  EXPECT_EQ(rule_text(g, 49),
-            "class_declaration: modifiers CLASS_TK identifier super "
-            "interfaces @1 class_body");
+  int rule = rule_with_text(g, "class_declaration: modifiers CLASS_TK identifier "
+                                 "super interfaces @modified_class_header class_body");
+  ASSERT_GT(rule, 1);
+  EXPECT_EQ(rule_text(g, rule - 1), "@modified_class_header:");
 }
 
 // Every (state, token) pair, looked up as the engine does, gives the LALR(1)
@@ -148,8 +170,7 @@ TEST(PackedTables, NeverMatchUndefinedOrOutOfRangeSymbols) {
 TEST(PackedTables, AcceptByTwoShiftsOfEndOfInput) {
   const grammar& g = java_tables().g;
   EXPECT_EQ(nonterminal_default_state[0], 599);  // goal
-  EXPECT_EQ(state_default_rule[0], 26);  // compilation_unit: (empty)
-  EXPECT_EQ(rule_text(g, 26), "compilation_unit:");
+  EXPECT_EQ(state_default_rule[0], rule_with_text(g, "compilation_unit:"));
   const std::pair<int, int> end_states[] = {{599, 600}, {600, FINAL_STATE}};
   for (auto [state, target] : end_states) {
     EXPECT_EQ(state_default_rule[state], 0) << state;
@@ -163,10 +184,13 @@ TEST(PackedTables, AcceptByTwoShiftsOfEndOfInput) {
 }
 
 TEST(PackedTables, ShiftErrorOnlyWhereTheTwoRecoveryRulesResume) {
+  const grammar& g = java_tables().g;
   const parser_tables& t = java_tables().t;
-  // synchronized OP_TK expression CP_TK . error, argument_list C_TK . error
-  std::set<int> expected{state_with_item(t, 225, 4),
-                         state_with_item(t, 259, 2)};
+  std::set<int> expected{
+      state_with_item(t, rule_with_text(g, "synchronized_statement: synchronized "
+                                           "OP_TK expression CP_TK error"), 4),
+      state_with_item(t, rule_with_text(g, "argument_list: argument_list C_TK error"),
+                      2)};
   ASSERT_EQ(expected.size(), 2u);
   std::set<int> shifting;
   for (int s = 0; s < STATE_COUNT; ++s) {
@@ -179,16 +203,20 @@ TEST(PackedTables, ShiftErrorOnlyWhereTheTwoRecoveryRulesResume) {
   EXPECT_EQ(shifting, expected);
 }
 
-// After a name at the start of a block statement, rule 282 (postfix
-// expression, on ++ and --) and rule 337 (left-hand side, on = and the
-// compound assignments) each cover two tokens: the lower rule is the
+// After a name at the start of a block statement, the postfix expression's
+// rule (on ++ and --) and the left-hand side's (on = and the compound
+// assignments) each cover two tokens: the rule written first is the
 // default and the other stays in the row.
-TEST(DefaultReductions, BreakATieByTheLowerRule) {
+TEST(DefaultReductions, BreakATieByTheEarlierRule) {
   const built& b = java_tables();
   int name = symbol_named(b.g, "name");
+  int postfix = rule_with_text(b.g, "postfix_expression: name");
+  int left_hand_side = rule_with_text(b.g, "left_hand_side: name");
+  ASSERT_LT(postfix, left_hand_side);
   const int block_starts[] = {
-      state_with_item(b.t, 141, 1),   // block: OCB_TK . block_statements CCB_TK
-      state_with_item(b.t, 110, 1)};  // constructor_body: OCB_TK . ...
+      state_with_item(b.t, rule_with_text(b.g, "block: OCB_TK block_statements CCB_TK"), 1),
+      state_with_item(b.t, rule_with_text(b.g, "constructor_body: OCB_TK "
+                                               "block_statements CCB_TK"), 1)};
   std::set<int> tie_states;
   for (int start : block_starts) {
     ASSERT_GE(start, 0);
@@ -198,17 +226,17 @@ TEST(DefaultReductions, BreakATieByTheLowerRule) {
 
   for (int s = 0; s < STATE_COUNT; ++s) {
     const std::vector<int>& actions = b.t.actions[s];
-    long by_282 = std::count(actions.begin(), actions.end(), -282);
-    long by_337 = std::count(actions.begin(), actions.end(), -337);
-    if (by_282 != by_337 || by_282 == 0) continue;
+    long by_postfix = std::count(actions.begin(), actions.end(), -postfix);
+    long by_left = std::count(actions.begin(), actions.end(), -left_hand_side);
+    if (by_postfix != by_left || by_postfix == 0) continue;
     EXPECT_TRUE(tie_states.count(s)) << "unexpected tie in state " << s;
     tie_states.erase(s);
-    EXPECT_EQ(by_282, 2);
-    EXPECT_EQ(state_default_rule[s], 282);
+    EXPECT_EQ(by_postfix, 2);
+    EXPECT_EQ(state_default_rule[s], postfix);
     int assign = symbol_named(b.g, "ASSIGN_TK");
     int incr = symbol_named(b.g, "INCR_TK");
     int entry;
-    EXPECT_TRUE(row_entry(s, assign, entry) && entry == -337) << s;
+    EXPECT_TRUE(row_entry(s, assign, entry) && entry == -left_hand_side) << s;
     EXPECT_FALSE(row_entry(s, incr, entry)) << s;
   }
   EXPECT_TRUE(tie_states.empty()) << "a state without the tie";
@@ -232,7 +260,7 @@ int packed_landing(int below, int state) {
 TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
   // The engine indexes a row by the symbol of a token code.
   for (int code = 1; code <= LARGEST_TOKEN_CODE; ++code)
-    ASSERT_LT(symbol_of_code[code], UNDEFINED_COLUMN) << code;
+    ASSERT_LT(symbol_of_code.symbol[code], UNDEFINED_COLUMN) << code;
   int landed = 0;
   for (int s = 0; s < STATE_COUNT; ++s) {
     for (int column = 0; column <= UNDEFINED_COLUMN; ++column) {
