@@ -22,6 +22,7 @@
 #include "driver/output.h"
 #include "driver/run_files.h"
 #include "driver/settings.h"
+#include "report/report.h"
 
 // One line per option; kept in step with the manual page's OPTIONS.
 static const char usage_text[] =

@@ -47,8 +47,9 @@ char* strdup_checked(const char* text);
 // The end of a file: every kept block and every pool object made since the
 // previous call is dead from here on (their chunks are reused by the next
 // file, or given back when they held one large block).  Nothing made while
-// reading a file may be read after its line is written; the report state
-// drops its texts first (clear_file_report).
+// reading a file may be read after its line is written; the grammar actions
+// and the report layer drop their texts first (end_java11_actions,
+// report_file_end).
 void release_file_memory();
 // Gives every kept chunk back to the heap, the spare ones too.
 void release_kept_blocks();

@@ -167,6 +167,8 @@ void output_put_char(int c) {
   if (c == '\n') output_end_line();
 }
 
+void output_put_text(const char* text) { output_append(text, strlen(text)); }
+
 long output_position() { return output_count; }
 
 void output_finish() {

@@ -17,6 +17,8 @@ int output_open(const char* path);
 void output_printf(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void output_put_char(int c);
+// Writes the text as output_printf("%s", text) would, without formatting it.
+void output_put_text(const char* text);
 // Characters written by this thread so far.
 long output_position();
 // Writes what is buffered and closes the output; a write that fails now or

@@ -3,10 +3,9 @@
 #include "driver/diagnostics.h"
 #include "driver/input.h"
 #include "driver/memory.h"
-#include "driver/output.h"
 #include "driver/settings.h"
 #include "lexer/scanner.h"
-#include "parser/actions.h"
+#include "report/report.h"
 
 void begin_file_runs() {
   scratch_pool_init();
@@ -49,15 +48,12 @@ static void warn_if_stopped(int parse_result) {
 }
 
 int run_open_file(file_scan scan) {
-  // Only the files' own lines move the position, so the mark of the newline
-  // rule is where this file's report begins.
-  long mark = output_position();
+  report_file_begin(input_path);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
   if (option_warn_stops) warn_if_stopped(status);
-  if (output_position() != mark) output_put_char('\n');
+  report_file_end();
   input_close();
-  clear_file_report();
   release_file_memory();
   return status;
 }

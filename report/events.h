@@ -15,7 +15,8 @@
 //   spells them, dots and all, with one "[" before the type per array
 //   dimension ("[java.lang.String"); primitive types are spelled by the
 //   grammar ("int" for every integral type at level 1.1, "double" for
-//   every floating one).
+//   every floating one), and at level 1.1 brackets right after a
+//   primitive type ("int[] a") add no dimension, those after the name do.
 // - A parse that stops at a syntax error simply ends the events: a type
 //   begun may never be ended.
 #ifndef JDECLS_REPORT_EVENTS_H
@@ -64,8 +65,13 @@ struct source_place {
 // A type declaration, for its begin and its end.
 struct type_event {
   type_kind kind;
-  const char* name;        // its simple name
-  source_place place;      // of the name
+  const char* name;  // its simple name
+  // Where the name stands, for a report that asks during report_type_begin
+  // (none at report_type_end).  The scanner works it out when asked, at a
+  // cost that grows with the length of the name's line, so nothing pays for
+  // it unless a report needs it; a report that needs it at the end keeps
+  // what it got at the begin.
+  source_place (*name_place)();
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
 };
