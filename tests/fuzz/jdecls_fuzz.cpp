@@ -11,6 +11,7 @@
 #include "driver/memory.h"
 #include "driver/output.h"
 #include "driver/run_file.h"
+#include "driver/settings.h"
 #include "report/report.h"
 
 namespace {
