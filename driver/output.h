@@ -1,9 +1,9 @@
 // The report output.
 //
-// Everything written to the report goes through output_printf and
-// output_put_char, which count the characters written: the count is the
-// stream's position for the newline rule, and it works on pipes and
-// terminals, which cannot tell a position.  Output is buffered by whole
+// Everything written to the report goes through output_printf,
+// output_put_char and output_put_text, which count the characters written
+// (output_position), which works on pipes and terminals, which cannot tell
+// a position.  Output is buffered by whole
 // lines (see output.cpp); a failed write ends the run with status 1.
 #ifndef JDECLS_DRIVER_OUTPUT_H
 #define JDECLS_DRIVER_OUTPUT_H
