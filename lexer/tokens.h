@@ -70,7 +70,7 @@ static_assert(ID_TK == 341 && OP_TK == 348, "terminal codes are fixed");
 static_assert(LAST_TERMINAL_CODE == 364 && NULL_TK == 364,
               "the terminals end at 364");
 
-// Printable names of the terminals, indexed by code minus FIRST_TERMINAL_CODE.
+// Printable names of the raw kinds, indexed by code minus FIRST_TERMINAL_CODE.
 inline constexpr const char* java_raw_kind_names[] = {
 #define JAVA_TOKEN_NAME(name) #name,
     JAVA_TOKEN_LIST(JAVA_TOKEN_NAME)
@@ -78,7 +78,7 @@ inline constexpr const char* java_raw_kind_names[] = {
 };
 static_assert(sizeof java_raw_kind_names / sizeof java_raw_kind_names[0] ==
                   LAST_TERMINAL_CODE - FIRST_TERMINAL_CODE + 1,
-              "one name per terminal");
+              "one name per raw kind");
 
 // The value cell: java_lex writes id_text for ID_TK and keyword_kind (the
 // token's own code) for a keyword, and leaves it untouched for every other
