@@ -508,21 +508,18 @@ uint16_t java_skip_plain_comment() {
 int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
-  for (; i > index; --i) {
-    if (java_line_char(line, i - 1) == LF_CHAR) {
-      // The walk back leaves a line: walk index's line from its start.
-      for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
-      }
-      column = 0;
-      break;
+  if (index < i) {
+    // A tab's width depends on the column it stands at, so columns add up
+    // forwards only: walk index's line from its start.
+    for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
     }
-    column -= java_char_width(java_line_char(line, i - 1),
-                              java_line_escaped(line, i - 1));
+    column = 0;
   }
   for (; i < index; ++i) {
-    column += java_char_width(java_line_char(line, i),
-                              java_line_escaped(line, i));
-    if (java_line_char(line, i) == LF_CHAR) column = 0;
+    uint16_t ch = java_line_char(line, i);
+    column = ch == LF_CHAR ? 0
+                           : java_column_after(column, ch,
+                                               java_line_escaped(line, i));
   }
   line->column_index = i;
   line->column_before = column;

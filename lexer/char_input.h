@@ -49,8 +49,8 @@
 // most once a file outside the tests: filling a line, handing out and
 // pushing back keep no account of widths.  column_index and column_before
 // (the column before character column_index) remember the last answer, so
-// that successive answers in a long line cost the distance between them,
-// not their distance from the start of the line.
+// that successive answers forwards in a long line cost the distance between
+// them, not their distance from the start of the line.
 struct scan_line {
   const uint8_t* bytes;
   uint16_t* text;
@@ -184,9 +184,11 @@ inline void java_unget_unicode() {
   --line->next_index;
 }
 
-// The display column before character index: the sum of the widths of
-// the characters before it (0 <= index <= length), walked from the
-// remembered answer.
+// The display column before character index (0 <= index <= length), from
+// 0 at the start of its line: 6 columns for a \uXXXX escape, a tab to the
+// next multiple of 8, 1 for every other character.  Walked forwards from
+// the remembered answer, or from the start of index's line when index lies
+// before it.
 int64_t java_column_at(scan_line* line, int32_t index);
 
 // The display column reached by the characters handed out so far.

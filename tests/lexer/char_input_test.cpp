@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -151,14 +152,15 @@ TEST(CharInput, ColumnsAndPushBack) {
 }
 
 // Columns are worked out on demand from a remembered answer: asking for
-// them in any order, forwards and backwards, gives the running sums.
+// them in any order, forwards and backwards, gives the same columns.
 TEST(CharInput, ColumnsAskedInAnyOrder) {
   load_input("a\tb\\u0041c\td\n");
   java_next_unicode();
   scan_line* line = ctxp->active_line;
   ASSERT_EQ(line->length, 8);
   // After the LF the next line begins: its column is 0.
-  const int before[] = {0, 1, 9, 10, 16, 17, 25, 26, 0};
+  // A tab moves to the next multiple of 8, an escape counts 6.
+  const int before[] = {0, 1, 8, 9, 15, 16, 24, 25, 0};
   for (int index : {3, 1, 8, 0, 7, 6, 2, 4, 4, 5, 8}) {
     SCOPED_TRACE(index);
     EXPECT_EQ(java_column_at(line, index), before[index]);
@@ -174,9 +176,10 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
     const char* name;
     std::string bytes;
     std::string shown;  // what follows the plain bytes; "+N" is the column
-                        // before the sequence plus N
+                        // before the sequence plus N, "~N" the next tab
+                        // stop after it plus N
   } cases[] = {
-      {"tab", "\t", "U+0009:+8 z:+9"},
+      {"tab", "\t", "U+0009:~0 z:~1"},
       {"form feed", "\f", "U+000C:+1 z:+2"},
       {"backslash, not an escape", "\\x", "\\:+1 x:+2 z:+3"},
       {"escape", "\\u0041", "A*:+6 z:+7"},
@@ -192,11 +195,13 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
       std::string expected;
       for (int i = 1; i <= k; ++i) expected += "a:" + std::to_string(i) + " ";
       std::string shown = c.shown;
-      for (size_t at; (at = shown.find(":+")) != std::string::npos;) {
+      for (size_t at; (at = std::min(shown.find(":+"), shown.find(":~"))) !=
+                      std::string::npos;) {
         size_t end = shown.find(' ', at);
         if (end == std::string::npos) end = shown.size();
         int plus = std::stoi(shown.substr(at + 2, end - at - 2));
-        shown.replace(at, end - at, ":" + std::to_string(k + plus));
+        int from = shown[at + 1] == '+' ? k : (k / 8 + 1) * 8;
+        shown.replace(at, end - at, ":" + std::to_string(from + plus));
       }
       expected = "^" + expected + shown;
       std::string got =
@@ -497,9 +502,11 @@ TEST(CharInput, ColumnsPastTheRangeOf32Bits) {
   java_next_unicode();
   scan_line* line = ctxp->active_line;
   const int64_t before = INT32_MAX - 3;
-  // Walked from a remembered column, forth and back.
+  // Walked forwards from a remembered column: each tab moves to the next
+  // multiple of 8, past INT32_MAX.
   line->column_index = 0;
   line->column_before = before;
-  EXPECT_EQ(java_column_at(line, 1), before + 8);
-  EXPECT_EQ(java_column_at(line, 0), before);
+  EXPECT_EQ(java_column_at(line, 1), int64_t{INT32_MAX} + 1);
+  EXPECT_EQ(java_column_at(line, 2), int64_t{INT32_MAX} + 9);
+  EXPECT_EQ(java_column_at(line, 3), int64_t{INT32_MAX} + 10);
 }
