@@ -347,6 +347,16 @@ size_t comment_end_from(const uint8_t* bytes, size_t pos, size_t limit) {
   return limit;
 }
 
+// Level 25: the characters U+FFFE and U+FFFF, which the scanner reserves
+// (BAD_CHAR, EOF_CHAR), are read as U+FFFD, which like them can only stand
+// in a literal or a comment; so a string such as "\uFFFF" ends where
+// javac ends it.  At level 1.1 they stay what they are.
+inline uint16_t level25_stand_in(uint16_t ch) {
+  if (__builtin_expect(ch >= BAD_CHAR, 0) && ctxp->level == JAVA_LEVEL_25)
+    return 0xFFFD;
+  return ch;
+}
+
 // Level 25: a four-byte form (after its first byte b0) is a character
 // above U+FFFF, handed out as its two surrogates: the high one now, the
 // low one held for the next read.  (After a backslash that begins no
@@ -387,8 +397,8 @@ uint16_t java_fetch_char() {
     if (!is_continuation(b1)) return offending_byte(b1);
     int b2 = input_read_byte();
     if (!is_continuation(b2)) return offending_byte(b2);
-    return static_cast<uint16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) |
-                                 (b2 & 0x3F));
+    return level25_stand_in(static_cast<uint16_t>(
+        ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
   }
   if (b0 >= 0xF0 && b0 <= 0xF4 && ctxp->level == JAVA_LEVEL_25)
     return fetch_four_byte_form(b0);
@@ -421,6 +431,7 @@ uint16_t java_fetch_unicode(int raw, int* escaped) {
       value = static_cast<uint16_t>(value | (v << shift));
   }
   *escaped = 1;
+  value = level25_stand_in(value);
   return !raw && java_is_line_end(value) ? LF_CHAR : value;
 }
 
