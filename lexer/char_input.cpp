@@ -419,10 +419,13 @@ uint16_t java_fetch_unicode(int raw, int* escaped) {
     ctxp->held_char = next;
     return '\\';
   }
-  // A second `u` is the first digit position: exactly one `u` is taken.
+  // At level 1.1 a second `u` is the first digit position: exactly one `u`
+  // is taken.  At level 25 the `u` may be repeated.
   uint16_t value = 0;
+  uint16_t digit = java_fetch_char();
+  while (digit == 'u' && ctxp->level == JAVA_LEVEL_25) digit = java_fetch_char();
   for (int shift = 12; shift >= 0; shift -= 4) {
-    uint16_t digit = java_fetch_char();
+    if (shift != 12) digit = java_fetch_char();
     if (digit == EOF_CHAR) return EOF_CHAR;
     int v = hex_value(digit);
     if (v < 0)

@@ -112,6 +112,12 @@ TEST(Level25, KeywordList) {
        "\\u0065num rec\\u006frd \\u005f",
        "ENUM_TK | RECORD_TK record | UNDERSCORE_TK | $",
        "ID_TK enum | ID_TK record | ID_TK _ | $"},
+      {"an escape may repeat its u at level 25", "\\uu0065num \\uuu0078",
+       "ENUM_TK | ID_TK x | $",
+       "! Non hex digit in Unicode escape sequence | "
+       "! Non hex digit in Unicode escape sequence | "
+       "! Non hex digit in Unicode escape sequence | "
+       "! Invalid character '\\u0006' in input | $"},
       {"the keywords of level 1.1 stay", "class const goto public int",
        "CLASS_TK | CONST_TK | GOTO_TK | MODIFIER_TK 288 | INTEGRAL_TK | $",
        "CLASS_TK | CONST_TK | GOTO_TK | MODIFIER_TK 288 | INTEGRAL_TK | $"},
