@@ -17,6 +17,7 @@
 
 #include "driver/memory.h"
 #include "lexer/chars.h"
+#include "lexer/scanner.h"
 
 // One source line, in one of two forms.  A plain line is served straight
 // from the input: bytes points at its first character in input_stream, and
@@ -120,6 +121,7 @@ struct scan_context {
   size_t kept_lines_ended;
   size_t kept_lf_counted_to;
   int64_t kept_column;
+  java_level level;  // the run's, for every file (java_set_level)
 };
 
 constexpr int32_t TOKEN_NONE = -1;

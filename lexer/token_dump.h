@@ -10,7 +10,8 @@
 extern FILE* token_dump_stream;
 
 // Calls java_lex until it returns 0 and writes, per token, its name (plus
-// " <text>" for ID_TK and " <code>" for MODIFIER_TK), then "$" for the end.
+// " <text>" for ID_TK and the contextual keywords of level 25, and
+// " <code>" for MODIFIER_TK), then "$" for the end.
 // The scan context must be reset for the file already (java_start_file).
 void token_dump_file(FILE* out);
 
