@@ -40,11 +40,11 @@ set(CMAKE_CXX_COMPILER "${ZIG}" c++ -target ${ZIG_TARGET})
 set(CMAKE_CXX_ARCHIVE_CREATE "\"${ZIG}\" ar qc <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_APPEND "\"${ZIG}\" ar q <TARGET> <LINK_FLAGS> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_FINISH "\"${ZIG}\" ranlib <TARGET>")
-if(zig_os STREQUAL "linux")
+if(ZIG_TARGET MATCHES "-musl$")
   set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 endif()
-# Optimising across files needs an archiver of the compiler's own bitcode;
-# a cross build only has to show that the tool builds.
+# Optimising across files is the native build's: a cross build shows that
+# the tool builds, and on musl that it behaves.
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION OFF)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
