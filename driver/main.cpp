@@ -9,8 +9,6 @@
 // -o file that is also a source; open the file lists and settle the output
 // stream; then run each file (driver/run_files.h): the file name arguments
 // first, then the names of each list.
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -20,6 +18,7 @@
 #include "driver/file_names.h"
 #include "driver/memory.h"
 #include "driver/output.h"
+#include "driver/platform.h"
 #include "driver/run_files.h"
 #include "driver/settings.h"
 
@@ -178,12 +177,7 @@ int jobs_wanted(const char* text) {
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
-  // Blocks of 64 KB and more (a large file's input, the pool's further
-  // chunks) are mapped for themselves and given back to the system when
-  // the file is done.  Left to itself the allocator raises this bound
-  // after each such block, and every worker's heap then keeps the most it
-  // ever needed, so memory grew with the number of files.
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  tune_allocator();
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
 
   answer_help_or_version(argc, argv);
