@@ -147,23 +147,146 @@ inline size_t special_byte_from(size_t pos) {
   return pos;
 }
 
-// Stores the plain run at the read position into the decoded line, as
-// storing its bytes one by one would, and moves the read position past it.
-void store_plain_run(scan_line* line) {
+// The value of each byte as a hex digit; 16 for a byte that is none, so
+// that the digits of an escape are told apart by one test of their union.
+struct hex_digit_table {
+  uint8_t of[256];
+};
+
+constexpr hex_digit_table make_hex_digits() {
+  hex_digit_table t{};
+  for (int c = 0; c < 256; ++c) t.of[c] = 16;
+  for (int c = '0'; c <= '9'; ++c) t.of[c] = static_cast<uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) {
+    t.of[c] = static_cast<uint8_t>(c - 'a' + 10);
+    t.of[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
+  }
+  return t;
+}
+
+inline constexpr hex_digit_table hex_digits = make_hex_digits();
+
+// The character of a whole escape at bytes[pos] (a backslash), as the
+// decoding one character at a time makes it: the raw bytes `u` and four hex
+// digits, after an even number of backslash bytes.  -1 when it is anything
+// else, or decodes to CR, LF or EOF_CHAR, which end a line: the decoding
+// one character at a time takes those.  The zeroed tail is no digit, so an
+// escape cut by the end of input is none.
+inline int32_t whole_escape_at(const uint8_t* bytes, size_t pos) {
+  if (bytes[pos + 1] != 'u') return -1;
+  unsigned d0 = hex_digits.of[bytes[pos + 2]];
+  unsigned d1 = hex_digits.of[bytes[pos + 3]];
+  unsigned d2 = hex_digits.of[bytes[pos + 4]];
+  unsigned d3 = hex_digits.of[bytes[pos + 5]];
+  if ((d0 | d1 | d2 | d3) >= 16) return -1;
+  int32_t value = static_cast<int32_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
+  if (value == LF_CHAR || value == CR_CHAR || value == EOF_CHAR) return -1;
+  // Rule: a backslash after an odd number of backslashes begins no escape.
+  if (pos != 0 && bytes[pos - 1] == '\\' && backslashes_before(pos) % 2 == 1)
+    return -1;
+  return value;
+}
+
+// Stores the characters at the read position into the decoded line, as
+// decoding them one by one would, and moves the read position past them:
+// plain bytes (ASCII other than NUL, the backslash, CR and LF) and whole
+// escapes (whole_escape_at).  Stops at any other byte, which the decoding
+// one character at a time takes; the held character is empty.  Returns 1
+// when it stored the LF that ends the line, with the character read ahead
+// carried, as the decoding one character at a time would have.  Plain bytes
+// are widened sixteen at a time while the line has room for a block; what
+// a block writes beyond its plain bytes is room, overwritten later.
+int store_plain_chars(scan_line* line) {
   const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
-  size_t end = plain_run_end(bytes, pos, special_byte_from(pos));
-  size_t n = end - pos;
-  while (static_cast<size_t>(line->capacity - line->length) < n)
-    java_grow_line(line);
-  int32_t start = line->length;
-  for (size_t k = 0; k < n; ++k) {
-    line->text[start + k] = bytes[pos + k];
-    line->from_escape[start + k] = 0;
-    if (!is_blank(bytes[pos + k])) line->blank_so_far = 0;
+  int32_t length = line->length;
+  int32_t blank = line->blank_so_far;
+  for (;;) {
+    uint8_t b = bytes[pos];
+    if (b == '\\') {
+      // Escapes often come in runs (tables of characters).
+      int32_t value = whole_escape_at(bytes, pos);
+      if (value < 0) break;
+      if (length == line->capacity) {
+        line->length = length;
+        java_grow_line(line);
+      }
+      line->text[length] = static_cast<uint16_t>(value);
+      line->from_escape[length] = 1;
+      ++length;
+      pos += 6;
+      if (!is_blank(static_cast<uint16_t>(value))) blank = 0;
+      continue;
+    }
+    if (b == 0 || !in_char_class(b, CHAR_PLAIN)) {
+      // An LF followed by CR (its partner, taken with it), by a plain
+      // byte (carried) or by the end of input (EOF_CHAR carried) ends the
+      // line here; any other byte after it is read ahead by the decoding.
+      if (b != '\n') break;
+      uint8_t next = bytes[pos + 1];
+      uint16_t carry;
+      if (pos + 1 == input_stream.size)
+        carry = EOF_CHAR;
+      else if (next == '\r')
+        carry = 0;
+      else if (next != 0 && in_char_class(next, CHAR_PLAIN))
+        carry = next;
+      else
+        break;
+      if (length == line->capacity) {
+        line->length = length;
+        java_grow_line(line);
+      }
+      line->text[length] = LF_CHAR;
+      line->from_escape[length] = 0;
+      line->length = length + 1;
+      line->blank_so_far = blank;
+      line->carry_char = carry;
+      line->carry_from_escape = 0;
+      input_stream.pos = carry == EOF_CHAR ? pos + 1 : pos + 2;
+      return 1;
+    }
+#if JDECLS_SSE2
+    if (line->capacity - length >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+      __m128i zero = _mm_setzero_si128();
+      unsigned stop = byte_mask(_mm_or_si128(
+          _mm_or_si128(v, _mm_cmpeq_epi8(v, zero)),
+          _mm_or_si128(
+              _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+              _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                           _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))));
+      unsigned n = static_cast<unsigned>(__builtin_ctz(stop | 0x10000u));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line->text + length),
+                       _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line->text + length + 8),
+                       _mm_unpackhi_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line->from_escape + length),
+                       zero);
+      unsigned blanks = byte_mask(_mm_or_si128(
+          _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\f')))));
+      if (~blanks & ((1u << n) - 1)) blank = 0;
+      length += static_cast<int32_t>(n);
+      pos += n;
+      continue;
+    }
+#endif
+    if (length == line->capacity) {
+      line->length = length;
+      java_grow_line(line);
+    }
+    line->text[length] = b;
+    line->from_escape[length] = 0;
+    ++length;
+    ++pos;
+    if (!is_blank(b)) blank = 0;
   }
-  line->length = start + static_cast<int32_t>(n);
-  input_stream.pos = end;
+  line->length = length;
+  line->blank_so_far = blank;
+  input_stream.pos = pos;
+  return 0;
 }
 
 // The number of LF bytes in [pos, end) (none when end <= pos).  Counted in
@@ -427,7 +550,10 @@ int java_is_line_end(uint16_t ch) {
     return line;
   }
   for (;;) {
-    if (ctxp->held_char == 0) store_plain_run(line);
+    if (ctxp->held_char == 0 && store_plain_chars(line)) {
+      count_lines_ended(1, input_stream.pos);
+      return line;
+    }
     int escaped;
     uint16_t ch = java_fetch_unicode(0, &escaped);
     java_store_char(line, ch, static_cast<uint8_t>(escaped));
