@@ -89,33 +89,55 @@ size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
 // The first byte at or after `pos` to which the decoding gives a meaning
 // of its own, other than LF: CR, a byte >= 0x80, NUL (a NUL read ahead
 // after a line's LF is lost), or a backslash that is not followed by a
-// plain byte other than LF, `u` and the backslash; size when there is
-// none.  The bytes before it are plain: each decodes to itself and ends
-// no line, unless it is LF.  A backslash followed by such a byte decodes
-// to itself and then that byte, whatever the backslashes before it: an
-// escape needs the `u`, and a backslash before it would be followed by a
-// backslash, so special.  (Backslashes in string literals are common.)
-size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
+// plain byte other than LF, `u` and the backslash.  The bytes before it are
+// plain: each decodes to itself and ends no line, unless it is LF.  A
+// backslash followed by such a byte decodes to itself and then that byte,
+// whatever the backslashes before it: an escape needs the `u`, and a
+// backslash before it would be followed by a backslash, so special.
+// (Backslashes in string literals are common.)  Only bytes before `limit`
+// (at most size) are looked at: when none of them is special, the answer is
+// an index q >= limit, at most size, such that no byte of [pos, q) is.
+size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t limit) {
   for (;;) {
-    pos = first_marked_byte(bytes, pos, size);
-    // The byte after the last is the zeroed tail's, NUL.
-    if (pos == size || bytes[pos] != '\\') return pos;
+    pos = first_marked_byte(bytes, pos, limit);
+    // The byte after the input's last is the zeroed tail's, NUL.
+    if (pos == limit || bytes[pos] != '\\') return pos;
     uint8_t next = bytes[pos + 1];
     if (!in_char_class(next, CHAR_PLAIN) || next == 0 || next == 'u')
       return pos;
     pos += 2;
+    if (pos >= limit) return pos;
   }
 }
 
-// Measures the stretch of plain bytes that begins at pos.
+// How far one look-ahead for special bytes goes: the scanner often stops
+// reading a file long before its end, so the bytes are looked at a block
+// at a time, as the line filling reaches them.
+constexpr size_t LOOK_AHEAD_BLOCK = 4096;
+
+// Measures the stretch of plain bytes that begins at pos, a block further
+// at most; when pos is inside the stretch remembered last and that ended
+// where the look-ahead stopped, the stretch is extended from there.  The
+// answer is the first special byte, the end of input, or where the look-
+// ahead stopped (special_valid 2): a border that the line filling may
+// treat as a special byte, since any line may be decoded, or extend.
 [[gnu::noinline]] size_t measure_special_stretch(size_t pos) {
   scan_context* c = ctxp;
-  c->special_valid = 1;
-  c->special_from = pos;
-  c->special_at = java_decode_all_lines
-                      ? pos
-                      : first_special_byte(input_stream.bytes, pos,
-                                           input_stream.size);
+  size_t from = pos;
+  if (c->special_valid == 2 && pos >= c->special_from && pos <= c->special_at)
+    from = c->special_at;
+  else
+    c->special_from = pos;
+  size_t size = input_stream.size;
+  size_t limit = size - from > LOOK_AHEAD_BLOCK ? from + LOOK_AHEAD_BLOCK : size;
+  if (java_decode_all_lines) {
+    c->special_valid = 1;
+    c->special_from = pos;
+    c->special_at = pos;
+  } else {
+    c->special_at = first_special_byte(input_stream.bytes, from, limit);
+    c->special_valid = c->special_at < limit || c->special_at == size ? 1 : 2;
+  }
   return c->special_at;
 }
 
@@ -292,7 +314,9 @@ int store_plain_chars(scan_line* line) {
 // The number of LF bytes in [pos, end) (none when end <= pos).  Counted in
 // byte lanes, each LF of a block subtracting its all-ones compare result,
 // and summed every 255 blocks, before a lane could wrap: a count in the
-// bit mask would be a library call here (no popcnt in the base ISA).
+// bit mask would be a library call here (no popcnt in the base ISA).  The
+// last part block is one more block, its lanes from end on masked off (the
+// input is readable sixteen bytes past any of its bytes).
 size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
   size_t count = 0;
 #if JDECLS_SSE2
@@ -311,8 +335,21 @@ size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
     count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<size_t>(_mm_extract_epi16(sums, 4));
   }
-#endif
+  if (pos < end) {
+    const __m128i lane_index =
+        _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    __m128i inside = _mm_cmplt_epi8(
+        lane_index, _mm_set1_epi8(static_cast<char>(end - pos)));
+    __m128i ones = _mm_and_si128(_mm_cmpeq_epi8(v, lf), inside);
+    __m128i sums = _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), ones),
+                                _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_extract_epi16(sums, 4));
+  }
+#else
   for (; pos < end; ++pos) count += bytes[pos] == '\n';
+#endif
   return count;
 }
 
@@ -396,6 +433,12 @@ int take_plain_line(scan_line* line, line_carry carry) {
   }
   size_t special = special_byte_from(pos);
   size_t lf = plain_run_end(bytes, start, special);
+  // The look-ahead stopped in this line or just after its LF: it goes on.
+  while (lf + 1 >= special && ctxp->special_valid == 2) {
+    size_t stopped = special;
+    special = measure_special_stretch(pos);
+    if (lf == stopped) lf = plain_run_end(bytes, stopped, special);
+  }
   if (lf == special || lf - start >= INT32_MAX) return 0;
   uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
