@@ -110,9 +110,9 @@ size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t limit) {
   }
 }
 
-// How far one look-ahead for special bytes goes: the scanner often stops
-// reading a file long before its end, so the bytes are looked at a block
-// at a time, as the line filling reaches them.
+// How far the first look-ahead for special bytes from a position goes: the
+// scanner often stops reading a file long before its end, so the bytes are
+// looked at a block at a time, as the line filling reaches them.
 constexpr size_t LOOK_AHEAD_BLOCK = 4096;
 
 // Measures the stretch of plain bytes that begins at pos, a block further
@@ -128,8 +128,11 @@ constexpr size_t LOOK_AHEAD_BLOCK = 4096;
     from = c->special_at;
   else
     c->special_from = pos;
+  // An extended stretch doubles: a long one costs few extensions.
   size_t size = input_stream.size;
-  size_t limit = size - from > LOOK_AHEAD_BLOCK ? from + LOOK_AHEAD_BLOCK : size;
+  size_t block = from - c->special_from;
+  if (block < LOOK_AHEAD_BLOCK) block = LOOK_AHEAD_BLOCK;
+  size_t limit = size - from > block ? from + block : size;
   if (java_decode_all_lines) {
     c->special_valid = 1;
     c->special_from = pos;
