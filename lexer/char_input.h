@@ -78,7 +78,9 @@ struct scan_line {
 // costs O(n) in all instead of O(n^2).  The special fields remember that
 // the first backslash, CR or byte >= 0x80 from byte special_from on is at
 // special_at, so that plain lines are told from the others without a
-// second look at their bytes.
+// second look at their bytes; special_valid is 2 when special_at is only
+// where the look-ahead stopped (no such byte before it), 1 when it is
+// such a byte or the end of input.
 //
 // token_start is the index in the active line where the token java_lex
 // returned last begins (not set for the end of input): its display column
