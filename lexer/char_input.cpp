@@ -115,6 +115,25 @@ size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t limit) {
 // looked at a block at a time, as the line filling reaches them.
 constexpr size_t LOOK_AHEAD_BLOCK = 4096;
 
+// Whether the block at pos holds a backslash, CR, byte >= 0x80 or NUL
+// before its first LF (the zeroed tail counts: NUL).  Without block loads,
+// never.
+inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
+#if JDECLS_SSE2
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+  unsigned marked = byte_mask(_mm_or_si128(
+      _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+  unsigned lf = byte_mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  return marked != 0 && (lf == 0 || __builtin_ctz(marked) < __builtin_ctz(lf));
+#else
+  (void)bytes;
+  (void)pos;
+  return false;
+#endif
+}
+
 // Measures the stretch of plain bytes that begins at pos, a block further
 // at most; when pos is inside the stretch remembered last and that ended
 // where the look-ahead stopped, the stretch is extended from there.  The
@@ -167,9 +186,16 @@ inline size_t special_byte_from(size_t pos) {
     if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)))
       return pos + static_cast<size_t>(__builtin_ctz(ends));
   }
-#endif
+  // A part block is one more block (the input is readable sixteen bytes
+  // past any of its bytes), its lanes from limit on masked off.
+  if (pos == limit) return pos;
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+  unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)) & ((1u << (limit - pos)) - 1);
+  return ends ? pos + static_cast<size_t>(__builtin_ctz(ends)) : limit;
+#else
   while (pos < limit && bytes[pos] != '\n') ++pos;
   return pos;
+#endif
 }
 
 // The value of each byte as a hex digit; 16 for a byte that is none, so
@@ -205,7 +231,9 @@ inline int32_t whole_escape_at(const uint8_t* bytes, size_t pos) {
   unsigned d3 = hex_digits.of[bytes[pos + 5]];
   if ((d0 | d1 | d2 | d3) >= 16) return -1;
   int32_t value = static_cast<int32_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
-  if (value == LF_CHAR || value == CR_CHAR || value == EOF_CHAR) return -1;
+  if (value == EOF_CHAR ||
+      (value <= CR_CHAR && (value == LF_CHAR || value == CR_CHAR)))
+    return -1;
   // Rule: a backslash after an odd number of backslashes begins no escape.
   if (pos != 0 && bytes[pos - 1] == '\\' && backslashes_before(pos) % 2 == 1)
     return -1;
@@ -595,6 +623,13 @@ int java_is_line_end(uint16_t ch) {
     count_lines_ended(1, input_stream.pos);
     return line;
   }
+  // Stored in one go from the first byte counted on: the bytes taken hold
+  // one LF, the line's, so there is nothing to count.
+  if (ctxp->held_char == 0 && ctxp->lf_counted_to == input_stream.pos &&
+      store_plain_chars(line)) {
+    ctxp->lf_counted_to = input_stream.pos;
+    return line;
+  }
   for (;;) {
     if (ctxp->held_char == 0 && store_plain_chars(line)) {
       count_lines_ended(1, input_stream.pos);
@@ -629,8 +664,17 @@ size_t java_lines_ended() {
 // decoding's way.
 scan_line* java_read_line() {
   line_carry carry;
+  // After a decoded line, a line with a marked byte in its first block is
+  // decoded without a look at the stretch (escape tables are line after
+  // line of such lines); any line may be decoded.
+  // (The empty line a file begins with is none.)
+  bool after_decoded = ctxp->active_line->bytes == nullptr &&
+                       ctxp->active_line->length != 0;
   scan_line* line = java_begin_line(&carry);
-  if (ctxp->held_char == 0 && take_plain_line(line, carry)) return line;
+  if (ctxp->held_char == 0 &&
+      !(after_decoded && marked_before_lf(input_stream.bytes, input_stream.pos)) &&
+      take_plain_line(line, carry))
+    return line;
   return decode_line(line, carry);
 }
 

@@ -184,13 +184,19 @@ inline int64_t java_line_column(scan_line* line) {
 inline void java_append_utf8(uint16_t ch) {
   if (ch != 0 && ch < 0x80) {
     scratch_pool_add_byte(ch);
-  } else if (ch < 0x800) {
-    scratch_pool_add_byte(0xC0 | ((ch >> 6) & 0x1F));
-    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+    return;
+  }
+  // One reservation for the form's bytes.
+  char* to = scratch_pool_reserve(3);
+  if (ch < 0x800) {
+    to[0] = static_cast<char>(0xC0 | ((ch >> 6) & 0x1F));
+    to[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    scratch_pool_commit(2);
   } else {
-    scratch_pool_add_byte(0xE0 | (ch >> 12));
-    scratch_pool_add_byte(0x80 | ((ch >> 6) & 0x3F));
-    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+    to[0] = static_cast<char>(0xE0 | (ch >> 12));
+    to[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    to[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    scratch_pool_commit(3);
   }
 }
 
