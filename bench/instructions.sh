@@ -11,7 +11,7 @@
 #
 # Then a file full of \uXXXX escapes, as in the tables of character set
 # converters: ESCAPE_FILE, or else one generated here (8,192 lines of a
-# string table, eight escapes each, 540,728 bytes).
+# string table, eight escapes each, 499,798 bytes).
 #
 # Environment: JDECLS (default build/jdecls), CTAGS (default ctags),
 # SKIP_CTAGS=1 to measure jdecls only, ESCAPE_FILE.
