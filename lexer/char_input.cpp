@@ -316,11 +316,13 @@ int store_plain_chars(scan_line* line) {
                        _mm_unpackhi_epi8(v, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(line->from_escape + length),
                        zero);
-      unsigned blanks = byte_mask(_mm_or_si128(
-          _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
-          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
-                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\f')))));
-      if (~blanks & ((1u << n) - 1)) blank = 0;
+      if (blank) {
+        unsigned blanks = byte_mask(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\f')))));
+        if (~blanks & ((1u << n) - 1)) blank = 0;
+      }
       length += static_cast<int32_t>(n);
       pos += n;
       continue;
@@ -623,16 +625,15 @@ int java_is_line_end(uint16_t ch) {
     count_lines_ended(1, input_stream.pos);
     return line;
   }
-  // Stored in one go from the first byte counted on: the bytes taken hold
-  // one LF, the line's, so there is nothing to count.
-  if (ctxp->held_char == 0 && ctxp->lf_counted_to == input_stream.pos &&
-      store_plain_chars(line)) {
-    ctxp->lf_counted_to = input_stream.pos;
-    return line;
-  }
-  for (;;) {
+  // A line stored in one go from the first byte counted on: the bytes
+  // taken hold one LF, the line's, so there is nothing to count.
+  bool in_one_go = ctxp->lf_counted_to == input_stream.pos;
+  for (;; in_one_go = false) {
     if (ctxp->held_char == 0 && store_plain_chars(line)) {
-      count_lines_ended(1, input_stream.pos);
+      if (in_one_go)
+        ctxp->lf_counted_to = input_stream.pos;
+      else
+        count_lines_ended(1, input_stream.pos);
       return line;
     }
     int escaped;
