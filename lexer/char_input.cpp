@@ -190,7 +190,8 @@ inline size_t special_byte_from(size_t pos) {
   // past any of its bytes), its lanes from limit on masked off.
   if (pos == limit) return pos;
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
-  unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)) & ((1u << (limit - pos)) - 1);
+  unsigned ends =
+      byte_mask(_mm_cmpeq_epi8(v, lf)) & ((1u << (limit - pos)) - 1);
   return ends ? pos + static_cast<size_t>(__builtin_ctz(ends)) : limit;
 #else
   while (pos < limit && bytes[pos] != '\n') ++pos;
@@ -301,7 +302,8 @@ int store_plain_chars(scan_line* line) {
     }
 #if JDECLS_SSE2
     if (line->capacity - length >= 16) {
-      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+      __m128i v =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
       __m128i zero = _mm_setzero_si128();
       unsigned stop = byte_mask(_mm_or_si128(
           _mm_or_si128(v, _mm_cmpeq_epi8(v, zero)),
@@ -340,6 +342,7 @@ int store_plain_chars(scan_line* line) {
   }
   line->length = length;
   line->blank_so_far = blank;
+  if (length == 0) line->text[0] = 0;  // a block may have written there
   input_stream.pos = pos;
   return 0;
 }
@@ -672,9 +675,9 @@ scan_line* java_read_line() {
   bool after_decoded = ctxp->active_line->bytes == nullptr &&
                        ctxp->active_line->length != 0;
   scan_line* line = java_begin_line(&carry);
-  if (ctxp->held_char == 0 &&
-      !(after_decoded && marked_before_lf(input_stream.bytes, input_stream.pos)) &&
-      take_plain_line(line, carry))
+  bool decode_at_once =
+      after_decoded && marked_before_lf(input_stream.bytes, input_stream.pos);
+  if (ctxp->held_char == 0 && !decode_at_once && take_plain_line(line, carry))
     return line;
   return decode_line(line, carry);
 }

@@ -228,7 +228,8 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
     std::string n = std::to_string(k);
     const std::string ends[][2] = {
         {"", "a:" + n + " EOF:" + std::to_string(k + 1)},
-        {"\\u0041", "A*:" + std::to_string(k + 6) + " EOF:" + std::to_string(k + 7)},
+        {"\\u0041",
+         "A*:" + std::to_string(k + 6) + " EOF:" + std::to_string(k + 7)},
         {"\\u004", "a:" + n + " EOF:" + std::to_string(k + 1)},
         {"\\u", "a:" + n + " EOF:" + std::to_string(k + 1)},
     };
