@@ -241,10 +241,40 @@ inline int32_t whole_escape_at(const uint8_t* bytes, size_t pos) {
   return value;
 }
 
+// The character of a whole two- or three-byte UTF-8 form at bytes[pos]
+// (a byte >= 0xC0), as java_fetch_char makes it, its length in *size; -1
+// when the form is broken or cut by the end of input (the zeroed tail is
+// no continuation byte), or when it decodes to CR, LF or EOF_CHAR (there
+// are no overlong checks), which the decoding one character at a time
+// takes.
+inline int32_t whole_utf8_form_at(const uint8_t* bytes, size_t pos,
+                                  size_t* size) {
+  unsigned b0 = bytes[pos];
+  unsigned b1 = bytes[pos + 1];
+  if ((b1 & 0xC0) != 0x80) return -1;
+  int32_t value;
+  if (b0 <= 0xDF) {
+    value = static_cast<int32_t>((b0 & 0x1F) << 6 | (b1 & 0x3F));
+    *size = 2;
+  } else if (b0 <= 0xEF) {
+    unsigned b2 = bytes[pos + 2];
+    if ((b2 & 0xC0) != 0x80) return -1;
+    value = static_cast<int32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 |
+                                 (b2 & 0x3F));
+    *size = 3;
+  } else {
+    return -1;
+  }
+  if (value == EOF_CHAR ||
+      (value <= CR_CHAR && (value == LF_CHAR || value == CR_CHAR)))
+    return -1;
+  return value;
+}
+
 // Stores the characters at the read position into the decoded line, as
 // decoding them one by one would, and moves the read position past them:
-// plain bytes (ASCII other than NUL, the backslash, CR and LF) and whole
-// escapes (whole_escape_at).  Stops at any other byte, which the decoding
+// plain bytes (ASCII other than NUL, the backslash, CR and LF), whole
+// escapes (whole_escape_at) and whole UTF-8 forms (whole_utf8_form_at).  Stops at any other byte, which the decoding
 // one character at a time takes; the held character is empty.  Returns 1
 // when it stored the LF that ends the line, with the character read ahead
 // carried, as the decoding one character at a time would have.  Plain bytes
@@ -273,6 +303,21 @@ int store_plain_chars(scan_line* line) {
       continue;
     }
     if (b == 0 || !in_char_class(b, CHAR_PLAIN)) {
+      if (b >= 0xC0) {
+        size_t size;
+        int32_t value = whole_utf8_form_at(bytes, pos, &size);
+        if (value < 0) break;
+        if (length == line->capacity) {
+          line->length = length;
+          java_grow_line(line);
+        }
+        line->text[length] = static_cast<uint16_t>(value);
+        line->from_escape[length] = 0;
+        ++length;
+        pos += size;
+        if (!is_blank(static_cast<uint16_t>(value))) blank = 0;
+        continue;
+      }
       // An LF followed by CR (its partner, taken with it), by a plain
       // byte (carried) or by the end of input (EOF_CHAR carried) ends the
       // line here; any other byte after it is read ahead by the decoding.
