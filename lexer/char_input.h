@@ -79,7 +79,9 @@ struct scan_line {
 // costs O(n) in all instead of O(n^2).  The special fields remember that
 // the first backslash, CR or byte >= 0x80 from byte special_from on is at
 // special_at, so that plain lines are told from the others without a
-// second look at their bytes.
+// second look at their bytes; special_valid is 2 when special_at is only
+// where the look-ahead stopped (no such byte before it), 1 when it is
+// such a byte or the end of input.
 //
 // token_start is the index in the active line where the token java_lex
 // returned last begins: its display column is worked out only when asked
@@ -203,13 +205,19 @@ inline int64_t java_line_column(scan_line* line) {
 inline void java_append_utf8(uint16_t ch) {
   if (ch != 0 && ch < 0x80) {
     scratch_pool_add_byte(ch);
-  } else if (ch < 0x800) {
-    scratch_pool_add_byte(0xC0 | ((ch >> 6) & 0x1F));
-    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+    return;
+  }
+  // One reservation for the form's bytes.
+  char* to = scratch_pool_reserve(3);
+  if (ch < 0x800) {
+    to[0] = static_cast<char>(0xC0 | ((ch >> 6) & 0x1F));
+    to[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    scratch_pool_commit(2);
   } else {
-    scratch_pool_add_byte(0xE0 | (ch >> 12));
-    scratch_pool_add_byte(0x80 | ((ch >> 6) & 0x3F));
-    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+    to[0] = static_cast<char>(0xE0 | (ch >> 12));
+    to[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    to[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    scratch_pool_commit(3);
   }
 }
 
