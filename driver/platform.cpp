@@ -6,6 +6,7 @@
 
 #include "driver/platform.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__linux__)
@@ -39,5 +40,14 @@ void tune_allocator() {
   // ever needed, so memory grew with the number of files.  musl's and
   // macOS's allocators map large blocks and give them back on their own.
   mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+}
+
+int open_unnamed_file(const char* directory) {
+#if defined(O_TMPFILE)
+  return open(directory, O_TMPFILE | O_RDWR, 0600);
+#else
+  (void)directory;
+  return -1;
 #endif
 }

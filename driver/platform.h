@@ -12,4 +12,9 @@ int available_cpus();
 // any thread starts.  Only glibc's allocator needs it.
 void tune_allocator();
 
+// A file without a name, for reading and writing, in `directory`: its
+// descriptor, or -1 where the system has no such files or refuses one (the
+// caller then makes a named file and unlinks it).  Linux's O_TMPFILE.
+int open_unnamed_file(const char* directory);
+
 #endif
