@@ -27,24 +27,22 @@ int run_file(const char* path, file_scan scan) {
 }
 
 // --warn-stops: one warning for a file whose parse ended before the file
-// did, placed at the token where it stopped (line from 1, display column
-// from 1).  It stops at a syntax error the parser cannot recover from, at a
-// character that can start no token (which the scanner returns as the end
+// did, placed at the token where it stopped (line from 1, column from 1 as
+// compilers count it: a tab moves to the next multiple of 8, plus one).  It
+// stops at a syntax error the parser cannot recover from, at a character
+// that can start no token (which the scanner returns as the end
 // of input, so that the parse may even be accepted), or at the parser's
 // stack limit.  Errors the parser recovered from are not reported.
 static void warn_if_stopped(int parse_result) {
   java_token_place place = java_last_token_place();
   if (parse_result == 0 && place.at_end) return;
-  if (parse_result == 2)
-    report_warning(
-        "%s:%zu:%ld: parse stopped at the parser's stack limit; later "
-        "declarations are not listed",
-        input_path, place.line, place.column + 1);
-  else
-    report_warning(
-        "%s:%zu:%ld: parse stopped at a syntax error; later declarations are "
-        "not listed",
-        input_path, place.line, place.column + 1);
+  report_place_warning(
+      input_path, place.line, place.column + 1,
+      parse_result == 2
+          ? "parse stopped at the parser's stack limit; later declarations "
+            "are not listed"
+          : "parse stopped at a syntax error; later declarations are not "
+            "listed");
 }
 
 int run_open_file(file_scan scan) {

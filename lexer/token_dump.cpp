@@ -19,11 +19,11 @@ void token_dump_file(FILE* out, token_dump_naming naming) {
     if (code == 0) break;
     token_dump_name shown = naming(code);
     if (shown.name == nullptr) {
-      fprintf(out, "%d\n", code);  // read by no terminal: never returned
+      fprintf(out, "%d\n", code);  // not a raw kind: never returned
       continue;
     }
     fputs(shown.name, out);
-    if (code == ID_TK) {
+    if (code == ID_TK || code >= RECORD_TK) {
       fprintf(out, " %s", value.id_text);  // kept until the process ends
     } else if (shown.shows_kind) {
       fprintf(out, " %d", code);

@@ -150,8 +150,8 @@ void write_raw_kind_map(std::ostream& out, const grammar& g) {
          "  return UNDEFINED_SYMBOL;\n"
          "}\n\n"
          "constexpr bool is_raw_kind(const char* name) {\n"
-         "  for (const char* raw : java_raw_kind_names)\n"
-         "    if (same_name(raw, name)) return true;\n"
+         "  for (int code = FIRST_TERMINAL_CODE; code < RAW_KIND_LIMIT; ++code)\n"
+         "    if (same_name(java_raw_kind_name(code), name)) return true;\n"
          "  return false;\n"
          "}\n\n"
          "constexpr raw_kind_table make_raw_kind_table() {\n"
@@ -161,7 +161,7 @@ void write_raw_kind_map(std::ostream& out, const grammar& g) {
          "        code == END_OF_INPUT_CODE    ? END_SYMBOL\n"
          "        : code < FIRST_TERMINAL_CODE ? UNDEFINED_SYMBOL\n"
          "                                     : symbol_of_raw_kind_name(\n"
-         "              java_raw_kind_names[code - FIRST_TERMINAL_CODE]));\n"
+         "              java_raw_kind_name(code)));\n"
          "  return table;\n"
          "}\n\n";
   for (const raw_kind_map& m : g.raw_maps)
@@ -212,7 +212,7 @@ std::string table_header(const std::string& grammar_path, const grammar& g,
       << ";  // last slot of the packed arrays\n"
       << "constexpr int NO_TOKEN_COLUMN = FIRST_NONTERMINAL;\n"
       << "constexpr int ACTION_COLUMNS = FIRST_NONTERMINAL + 1;\n"
-      << "constexpr int RAW_KIND_LIMIT = LAST_TERMINAL_CODE + 1;\n"
+      << "constexpr int RAW_KIND_LIMIT = LAST_RAW_KIND_CODE + 1;\n"
       << "static_assert(READ_TOKEN > STATE_COUNT, \"READ_TOKEN is no state\");\n\n";
 
   out << "// The terminals by name.\nnamespace symbol {\n";

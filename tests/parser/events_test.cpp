@@ -106,10 +106,10 @@ TEST(ReportEvents, ComeInSourceOrderWithTheirTextsPlacesAndModifiers) {
        "interface I extends J, K {\n\tint f(byte b, double[] d[]);\n}",
        {"begin interface I 1:10", "method int f(int,[double)",
         "end interface I"}},
-      {"nested and local types, the last with a tab before its name",
+      {"nested and local types, the last after a tab (stops every 8 columns)",
        "class A { static class B { void m() { final class\tC {} } } }",
        {"begin class A 1:6", m_static, "begin class B 1:23 {static}",
-        "method - m(-)", m_final, "begin class C 1:57 {final}", "end class C",
+        "method - m(-)", m_final, "begin class C 1:56 {final}", "end class C",
         "end class B", "end class A"}},
       {"constructors, fields and locals; parameters' modifiers belong to none",
        "class A {\n  A(final int x) {}\n  private A() {};\n"
