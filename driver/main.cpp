@@ -18,8 +18,10 @@
 #include "driver/file_names.h"
 #include "driver/memory.h"
 #include "driver/output.h"
+#include "driver/platform.h"
 #include "driver/run_files.h"
 #include "driver/settings.h"
+#include "report/report.h"
 
 // One line per option; kept in step with the manual page's OPTIONS.
 static const char usage_text[] =

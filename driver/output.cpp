@@ -12,6 +12,7 @@
 
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
+#include "driver/platform.h"
 
 // The stream, set up by the main thread before any worker starts.  Only one
 // thread writes at a time: the main thread, or a worker in its file's turn.
@@ -113,7 +114,7 @@ static int open_temporary_beside(const char* path) {
       memcpy(name, path, length), name[length] = '\0';
     else
       strcpy(name, tmpdir);
-    fd = open(name, O_TMPFILE | O_RDWR, 0600);
+    fd = open_unnamed_file(name);
     if (fd >= 0) break;
     strcat(name, "/.jdecls-XXXXXX");
     fd = mkstemp(name);
@@ -254,6 +255,8 @@ void output_put_char(int c) {
   output_append(&byte, 1);
   if (c == '\n') output_end_line();
 }
+
+void output_put_text(const char* text) { output_append(text, strlen(text)); }
 
 long output_position() { return output_count; }
 

@@ -1,9 +1,9 @@
 // The report output.
 //
-// Everything written to the report goes through output_printf and
-// output_put_char, which count the characters written: the count is the
-// stream's position for the newline rule, and it works on pipes and
-// terminals, which cannot tell a position.  Output is buffered by whole
+// Everything written to the report goes through output_printf,
+// output_put_char and output_put_text, which count the characters written
+// (output_position), which works on pipes and terminals, which cannot tell
+// a position.  Output is buffered by whole
 // lines (see output.cpp); a failed write ends the run with status 1.
 #ifndef JDECLS_DRIVER_OUTPUT_H
 #define JDECLS_DRIVER_OUTPUT_H
@@ -29,6 +29,8 @@ void output_abandon();
 void output_printf(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void output_put_char(int c);
+// Writes the text as output_printf("%s", text) would, without formatting it.
+void output_put_text(const char* text);
 // Characters written by this thread so far.
 long output_position();
 // Writes what is buffered and closes the output; a write that fails now or

@@ -1,7 +1,6 @@
 #include "driver/run_files.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -15,14 +14,8 @@
 #include "driver/input.h"
 #include "driver/memory.h"
 #include "driver/output.h"
+#include "driver/platform.h"
 #include "driver/run_file.h"
-
-int available_cpus() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  int count = CPU_COUNT(&set);
-  return count > 0 ? count : 1;
-}
 
 // ---- Worker threads -----------------------------------------------------
 // The main thread reads the names and writes the finished reports in input

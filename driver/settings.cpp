@@ -1,7 +1,4 @@
 #include "driver/settings.h"
 
-int option_print_main;
-int option_list_class;
-int option_list_filename;
 int option_warn_stops;
 thread_local const char* input_path;

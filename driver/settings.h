@@ -3,9 +3,6 @@
 #ifndef JDECLS_DRIVER_SETTINGS_H
 #define JDECLS_DRIVER_SETTINGS_H
 
-extern int option_print_main;
-extern int option_list_class;
-extern int option_list_filename;
 extern int option_warn_stops;
 extern thread_local const char* input_path;  // the argument naming the file being read
 

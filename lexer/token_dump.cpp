@@ -11,21 +11,22 @@ void java_lex_complain(const char* message, int) {
   fprintf(token_dump_stream, "! %s\n", message);
 }
 
-void token_dump_file(FILE* out) {
+void token_dump_file(FILE* out, token_dump_naming naming) {
   token_dump_stream = out;
   token_value value{};
   for (;;) {
     int code = java_lex(&value);
     if (code == 0) break;
-    if (code < FIRST_TERMINAL_CODE || code > LAST_TERMINAL_CODE) {
-      fprintf(out, "%d\n", code);  // not a terminal: never returned
+    token_dump_name shown = naming(code);
+    if (shown.name == nullptr) {
+      fprintf(out, "%d\n", code);  // not a raw kind: never returned
       continue;
     }
-    fputs(java_terminal_names[code - FIRST_TERMINAL_CODE], out);
-    if (code == ID_TK) {
+    fputs(shown.name, out);
+    if (code == ID_TK || code >= RECORD_TK) {
       fprintf(out, " %s", value.id_text);  // kept until the process ends
-    } else if (code == MODIFIER_TK) {
-      fprintf(out, " %d", static_cast<int>(value.modifier_code));
+    } else if (shown.shows_kind) {
+      fprintf(out, " %d", code);
     }
     fputc('\n', out);
   }

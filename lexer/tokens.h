@@ -1,10 +1,15 @@
-// Token codes returned by java_lex and the value cell it fills.
+// The raw kinds java_lex returns and the value cell it fills.
 //
-// The numbering is the parser's: 0 is end of input, 256 the parser's error
-// token, 257 its "undefined" symbol, and the terminals run from 258 to 364 in
-// the order of JAVA_TOKEN_LIST.  The grammar and its table builder name
-// terminals by these identifiers, so the list is the single source of both
-// the enum and the printable names; reordering it renumbers every table.
+// 0 is end of input; 256 and 257 are never returned (they stand where the
+// parser's error token and "undefined" symbol used to be numbered, so that
+// no code moves); the kinds run from 258 in the order of JAVA_TOKEN_LIST,
+// then those of level 25 in the order of JAVA25_TOKEN_LIST, the single
+// sources of the enum and the printable names.  Each grammar
+// reads these kinds through its own %map and terminal names: a terminal
+// named like a kind reads it, and a grouping terminal (MODIFIER_TK,
+// INTEGRAL_TK, FP_TK and BOOL_LIT_TK in the 1.1 grammar) reads the kinds its
+// %map lists.  Those four names stay in the list only so that the codes
+// after them keep their values; the scanner never returns them.
 #ifndef JDECLS_LEXER_TOKENS_H
 #define JDECLS_LEXER_TOKENS_H
 
@@ -46,6 +51,20 @@
   X(CHAR_LIT_TK) X(INT_LIT_TK) X(FP_LIT_TK) X(TRUE_TK) X(FALSE_TK)             \
   X(BOOL_LIT_TK) X(NULL_TK)
 
+// The raw kinds that only level 25 returns, after those of level 1.1 so
+// that no code of that level moves.  The contextual keywords
+// (RECORD_TK to WITH_TK) carry id_text as ID_TK does, so that a token
+// filter can turn them back into identifiers; NON_TK is the word `non`,
+// the first of the tokens `non` `-` `sealed`.
+#define JAVA25_TOKEN_LIST(X)                                                   \
+  /* 365-372 */                                                                \
+  X(ARROW_TK) X(COLON_COLON_TK) X(ELLIPSIS_TK) X(AT_TK) X(ASSERT_TK)           \
+  X(ENUM_TK) X(STRICTFP_TK) X(UNDERSCORE_TK)                                   \
+  /* 373-389 */                                                                \
+  X(RECORD_TK) X(SEALED_TK) X(PERMITS_TK) X(VAR_TK) X(YIELD_TK) X(WHEN_TK)     \
+  X(NON_TK) X(MODULE_TK) X(OPEN_TK) X(OPENS_TK) X(REQUIRES_TK)                 \
+  X(TRANSITIVE_TK) X(EXPORTS_TK) X(TO_TK) X(USES_TK) X(PROVIDES_TK) X(WITH_TK)
+
 enum java_token_code : int32_t {
   END_OF_INPUT_CODE = 0,
   ERROR_TOKEN_CODE = 256,
@@ -54,10 +73,15 @@ enum java_token_code : int32_t {
   JAVA_TOKEN_FIRST_MARK = FIRST_TERMINAL_CODE - 1,
 #define JAVA_TOKEN_ENUM(name) name,
   JAVA_TOKEN_LIST(JAVA_TOKEN_ENUM)
-#undef JAVA_TOKEN_ENUM
   JAVA_TOKEN_END_MARK,
-  LAST_TERMINAL_CODE = JAVA_TOKEN_END_MARK - 1
+  LAST_TERMINAL_CODE = JAVA_TOKEN_END_MARK - 1,
+  FIRST_LEVEL25_CODE = JAVA_TOKEN_END_MARK,
+  JAVA25_TOKEN_FIRST_MARK = FIRST_LEVEL25_CODE - 1,
+  JAVA25_TOKEN_LIST(JAVA_TOKEN_ENUM)
+  JAVA25_TOKEN_END_MARK,
+  LAST_RAW_KIND_CODE = JAVA25_TOKEN_END_MARK - 1
 };
+#undef JAVA_TOKEN_ENUM
 
 static_assert(PLUS_TK == 258, "terminal codes start at 258");
 static_assert(PUBLIC_TK == 288 && ABSTRACT_TK == 298 && MODIFIER_TK == 299,
@@ -66,25 +90,45 @@ static_assert(ID_TK == 341 && OP_TK == 348, "terminal codes are fixed");
 static_assert(LAST_TERMINAL_CODE == 364 && NULL_TK == 364,
               "the terminals end at 364");
 
-// Printable names of the terminals, indexed by code minus FIRST_TERMINAL_CODE.
-inline constexpr const char* java_terminal_names[] = {
+// Printable names of the raw kinds, indexed by code minus FIRST_TERMINAL_CODE.
+inline constexpr const char* java_raw_kind_names[] = {
 #define JAVA_TOKEN_NAME(name) #name,
     JAVA_TOKEN_LIST(JAVA_TOKEN_NAME)
 #undef JAVA_TOKEN_NAME
 };
-static_assert(sizeof java_terminal_names / sizeof java_terminal_names[0] ==
+static_assert(sizeof java_raw_kind_names / sizeof java_raw_kind_names[0] ==
                   LAST_TERMINAL_CODE - FIRST_TERMINAL_CODE + 1,
-              "one name per terminal");
+              "one name per raw kind");
 
-// The value cell: java_lex writes id_text for ID_TK and modifier_code for
-// MODIFIER_TK and leaves it untouched for every other token.  Copied by value
-// onto the parser's value stack; the grammar actions reuse the same cell for
-// the texts and records they carry up the tree.
-struct method_signature;
+static_assert(FIRST_LEVEL25_CODE == 365 && RECORD_TK == 373 &&
+                  LAST_RAW_KIND_CODE == 389 && WITH_TK == 389,
+              "the level-25 kinds run from 365 to 389");
+// Printable names of the level-25 kinds, indexed by code minus
+// FIRST_LEVEL25_CODE.
+inline constexpr const char* java25_kind_names[] = {
+#define JAVA_TOKEN_NAME(name) #name,
+    JAVA25_TOKEN_LIST(JAVA_TOKEN_NAME)
+#undef JAVA_TOKEN_NAME
+};
+static_assert(sizeof java25_kind_names / sizeof java25_kind_names[0] ==
+                  LAST_RAW_KIND_CODE - FIRST_LEVEL25_CODE + 1,
+              "one name per level-25 kind");
+
+// The name of every raw kind from FIRST_TERMINAL_CODE to LAST_RAW_KIND_CODE,
+// both levels': what the grammars' %map lines and terminals are matched
+// against.
+constexpr const char* java_raw_kind_name(int code) {
+  return code < FIRST_LEVEL25_CODE
+             ? java_raw_kind_names[code - FIRST_TERMINAL_CODE]
+             : java25_kind_names[code - FIRST_LEVEL25_CODE];
+}
+
+// The value cell: java_lex writes id_text for ID_TK and for the contextual
+// keywords of level 25, keyword_kind (the token's own code) for every other
+// keyword, and leaves it untouched for every other token.
 union token_value {
   char* id_text;
-  int32_t modifier_code;
-  method_signature* signature;
+  int32_t keyword_kind;
 };
 
 #endif

@@ -19,7 +19,6 @@
 #include <set>
 #include <sstream>
 
-#include "lexer/tokens.h"
 
 namespace {
 
@@ -27,37 +26,42 @@ namespace {
 // Reading the grammar file
 
 struct raw_rule {
-  int number;
   int line;
   std::string left;
   std::vector<std::string> right;
-  bool has_action;
+  std::string action;  // empty: none
 };
 
 bool is_mid_rule_name(const std::string& name) {
   return !name.empty() && name[0] == '@';
 }
 
-// Token names are upper case; anything with a lower-case letter or an "@"
-// names a nonterminal.
-bool is_token_name(const std::string& name) {
-  if (name == "error") return true;
+bool is_upper_case_name(const std::string& name) {
   if (is_mid_rule_name(name)) return false;
   for (char c : name)
     if (std::islower(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
-bool is_symbol_name(const std::string& name) {
+bool is_name(const std::string& name, bool allow_at) {
   if (name.empty()) return false;
-  for (char c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '@')
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' &&
+        !(allow_at && i == 0 && c == '@'))
       return false;
+  }
   return true;
 }
 
-// Ends the line of a rule that has a grammar action.
-const char* const ACTION_MARKER = "{action}";
+bool is_symbol_name(const std::string& name) { return is_name(name, true); }
+
+// "{name}" ending a rule: the name of its action.
+bool is_action_mark(const std::string& word) {
+  return word.size() > 2 && word.front() == '{' && word.back() == '}' &&
+         is_name(word.substr(1, word.size() - 2), false) &&
+         !std::isdigit(static_cast<unsigned char>(word[1]));
+}
 
 std::vector<std::string> split_words(const std::string& text) {
   std::vector<std::string> words;
@@ -67,10 +71,69 @@ std::vector<std::string> split_words(const std::string& text) {
   return words;
 }
 
-// Splits the file into rule lines.  Returns false after reporting a line
-// that is not "NUMBER left: right..." or whose number breaks the sequence.
+// What the declarations of a grammar file say, by name.
+struct declarations {
+  std::string name;
+  std::vector<std::string> terminals;
+  std::vector<std::pair<std::string, std::string>> maps;  // (raw, terminal)
+  std::string start;
+  int start_line = 0;
+};
+
+// Reads one "%..." line.  Returns false after reporting what is wrong.
+bool read_declaration(const std::vector<std::string>& words,
+                      const std::string& where, declarations& d,
+                      std::vector<std::string>& errors) {
+  const std::string& keyword = words[0];
+  auto complain = [&](const std::string& message) {
+    errors.push_back(where + message);
+    return false;
+  };
+  if (keyword == "%grammar") {
+    if (words.size() != 2 || !is_name(words[1], false))
+      return complain("%grammar takes one name");
+    if (!d.name.empty()) return complain("a second %grammar");
+    d.name = words[1];
+    return true;
+  }
+  if (keyword == "%token") {
+    bool ok = true;
+    for (size_t i = 1; i < words.size(); ++i) {
+      if (!is_name(words[i], false) || !is_upper_case_name(words[i]))
+        ok = complain("bad terminal name '" + words[i] + "'");
+      else
+        d.terminals.push_back(words[i]);
+    }
+    return ok;
+  }
+  if (keyword == "%map") {
+    if (words.size() < 3 || words[1].size() < 2 || words[1].back() != ':')
+      return complain("%map takes a terminal, a colon and raw kinds");
+    std::string target = words[1].substr(0, words[1].size() - 1);
+    bool ok = true;
+    for (size_t i = 2; i < words.size(); ++i) {
+      if (!is_name(words[i], false))
+        ok = complain("bad raw kind name '" + words[i] + "'");
+      else
+        d.maps.push_back({words[i], target});
+    }
+    return ok;
+  }
+  if (keyword == "%start") {
+    if (words.size() != 2 || !is_symbol_name(words[1]))
+      return complain("%start takes one nonterminal");
+    if (!d.start.empty()) return complain("a second %start");
+    d.start = words[1];
+    return true;
+  }
+  return complain("unknown declaration " + keyword);
+}
+
+// Splits the file into declarations and rule lines.  Returns false after
+// reporting every line that is neither "%declaration ..." nor
+// "left: right... [{action_name}]".
 bool split_rules(const std::string& text, const std::string& file_name,
-                 std::vector<raw_rule>& rules,
+                 declarations& d, std::vector<raw_rule>& rules,
                  std::vector<std::string>& errors) {
   std::istringstream in(text);
   std::string line;
@@ -80,51 +143,38 @@ bool split_rules(const std::string& text, const std::string& file_name,
     ++line_number;
     std::string where = file_name + ":" + std::to_string(line_number) + ": ";
     line = line.substr(0, line.find('#'));
-    if (split_words(line).empty()) continue;
-
-    size_t pos = line.find_first_not_of(" \t");
-    size_t digits_end = line.find_first_not_of("0123456789", pos);
-    if (digits_end == pos || digits_end == std::string::npos ||
-        digits_end - pos > 6) {
-      errors.push_back(where + "a rule line starts with its rule number");
-      ok = false;
+    std::vector<std::string> words = split_words(line);
+    if (words.empty()) continue;
+    if (words[0][0] == '%') {
+      if (words[0] == "%start") d.start_line = line_number;
+      if (!read_declaration(words, where, d, errors)) ok = false;
       continue;
     }
-    int number = std::stoi(line.substr(pos, digits_end - pos));
-    int expected = rules.empty() ? 1 : rules.back().number + 1;
-    if (number != expected) {
-      errors.push_back(where + "rule " + std::to_string(number) +
-                       ": expected rule " + std::to_string(expected) +
-                       " here; rules are numbered consecutively from 1");
-      return false;  // every later number would be reported as well
-    }
-    size_t colon = line.find(':', digits_end);
-    std::vector<std::string> left =
-        split_words(line.substr(digits_end, colon == std::string::npos
-                                                ? std::string::npos
-                                                : colon - digits_end));
+
+    size_t colon = line.find(':');
+    std::vector<std::string> left = split_words(line.substr(0, colon));
     if (colon == std::string::npos || left.size() != 1 ||
         !is_symbol_name(left[0])) {
-      errors.push_back(where + "rule " + std::to_string(number) +
-                       ": expected one left-side name and a colon");
+      errors.push_back(where + "expected one left-side name and a colon");
       ok = false;
-      rules.push_back({number, line_number, "", {}, false});
       continue;
     }
-    raw_rule rule{number, line_number, left[0],
-                  split_words(line.substr(colon + 1)), false};
-    if (!rule.right.empty() && rule.right.back() == ACTION_MARKER) {
+    raw_rule rule{line_number, left[0], split_words(line.substr(colon + 1)), ""};
+    if (!rule.right.empty() && is_action_mark(rule.right.back())) {
+      rule.action = rule.right.back().substr(1, rule.right.back().size() - 2);
       rule.right.pop_back();
-      rule.has_action = true;
     }
     for (const std::string& name : rule.right) {
       if (!is_symbol_name(name)) {
-        errors.push_back(where + "rule " + std::to_string(number) +
-                         ": bad symbol name '" + name + "'");
+        errors.push_back(where + "bad symbol name '" + name + "'");
         ok = false;
       }
     }
     rules.push_back(rule);
+  }
+  if (ok && d.name.empty()) {
+    errors.push_back(file_name + ": the grammar has no %grammar name");
+    ok = false;
   }
   if (ok && rules.empty()) {
     errors.push_back(file_name + ": the grammar has no rules");
@@ -134,8 +184,43 @@ bool split_rules(const std::string& text, const std::string& file_name,
 }
 
 std::string rule_prefix(const std::string& file_name, const raw_rule& rule) {
-  return file_name + ":" + std::to_string(rule.line) + ": rule " +
-         std::to_string(rule.number) + ": ";
+  std::string text = rule.left + ":";
+  for (const std::string& name : rule.right) text += " " + name;
+  return file_name + ":" + std::to_string(rule.line) + ": " + text + ": ";
+}
+
+// Numbers the terminals in declaration order after the three fixed ones.
+bool number_terminals(const declarations& d, const std::string& file_name,
+                      grammar& g, std::map<std::string, int>& numbers,
+                      std::vector<std::string>& errors) {
+  bool ok = true;
+  g.symbol_names = {"$", "error", "$undefined."};
+  numbers["error"] = ERROR_SYMBOL;
+  for (const std::string& name : d.terminals) {
+    if (numbers.count(name)) {
+      errors.push_back(file_name + ": terminal " + name + " declared twice");
+      ok = false;
+      continue;
+    }
+    numbers[name] = static_cast<int>(g.symbol_names.size());
+    g.symbol_names.push_back(name);
+  }
+  g.first_nonterminal = static_cast<int>(g.symbol_names.size());
+  std::set<std::string> mapped;
+  for (const auto& [raw, target] : d.maps) {
+    auto found = numbers.find(target);
+    if (found == numbers.end() || found->second == ERROR_SYMBOL) {
+      errors.push_back(file_name + ": %map target " + target +
+                       " is no declared terminal");
+      ok = false;
+    } else if (!mapped.insert(raw).second) {
+      errors.push_back(file_name + ": raw kind " + raw + " mapped twice");
+      ok = false;
+    } else {
+      g.raw_maps.push_back({raw, found->second});
+    }
+  }
+  return ok;
 }
 
 // Numbers the nonterminals in the order of their first rule.  A mid-rule
@@ -153,7 +238,9 @@ bool number_nonterminals(const std::vector<raw_rule>& rules,
   };
   for (size_t i = 0; i < rules.size(); ++i) {
     const raw_rule& rule = rules[i];
-    if (is_token_name(rule.left)) {
+    auto known = numbers.find(rule.left);
+    if ((known != numbers.end() && known->second < g.first_nonterminal) ||
+        is_upper_case_name(rule.left)) {
       errors.push_back(rule_prefix(file_name, rule) + "left side " +
                        rule.left + " is a token");
       ok = false;
@@ -178,7 +265,7 @@ bool number_nonterminals(const std::vector<raw_rule>& rules,
         ok = false;
         continue;
       }
-      if (!is_token_name(rules[i + 1].left)) add(rules[i + 1].left);
+      if (!is_upper_case_name(rules[i + 1].left)) add(rules[i + 1].left);
     }
     add(rule.left);
   }
@@ -195,8 +282,8 @@ void check_usefulness(const std::vector<raw_rule>& rules,
     first_rule[g.rules[r].left] = r;
 
   std::vector<bool> reached(symbol_count, false);
-  std::vector<int> work{g.rules[1].left};
-  reached[g.rules[1].left] = true;
+  std::vector<int> work{g.start};
+  reached[g.start] = true;
   while (!work.empty()) {
     int a = work.back();
     work.pop_back();
@@ -231,7 +318,7 @@ void check_usefulness(const std::vector<raw_rule>& rules,
     if (!reached[a])
       errors.push_back(rule_prefix(file_name, rule) + "nonterminal " +
                        g.symbol_names[a] + " is not reachable from " +
-                       g.symbol_names[g.rules[1].left]);
+                       g.symbol_names[g.start]);
     else if (!productive[a])
       errors.push_back(rule_prefix(file_name, rule) + "nonterminal " +
                        g.symbol_names[a] + " derives no string of tokens");
@@ -336,7 +423,7 @@ void build_automaton(builder& b) {
   std::map<std::vector<int>, int> state_of_kernel;
   std::vector<std::vector<int>> kernels;
   std::vector<int> start;
-  for (int r : b.rules_of[b.g.rules[1].left]) start.push_back(b.item_base[r]);
+  for (int r : b.rules_of[b.g.start]) start.push_back(b.item_base[r]);
   state_of_kernel[start] = 0;
   kernels.push_back(start);
 
@@ -382,7 +469,7 @@ void build_automaton(builder& b) {
 void add_end_states(builder& b) {
   int goal_state = static_cast<int>(b.t.kernels.size());
   auto& zero = b.t.transitions[0];
-  std::pair<int, int> goal_edge{b.g.rules[1].left, goal_state};
+  std::pair<int, int> goal_edge{b.g.start, goal_state};
   zero.insert(std::upper_bound(zero.begin(), zero.end(), goal_edge),
               goal_edge);
   for (int k = 0; k < 3; ++k) {
@@ -496,14 +583,13 @@ void fill_actions(builder& b) {
         } else {
           ++t.reduce_reduce_conflicts;
           what = "reduce/reduce conflict on " + g.symbol_names[x] +
-                 ": rule " + std::to_string(-action) + " (" +
-                 rule_text(g, -action) + ") or";
+                 ": reduce by " + rule_text(g, -action) + " (line " +
+                 std::to_string(g.rules[-action].line) + ") or";
         }
         t.conflict_states.push_back(s);
-        t.conflicts.push_back("rule " + std::to_string(r) + ": state " +
-                              std::to_string(s) + ": " + what +
-                              " reduce by rule " + std::to_string(r) + " (" +
-                              rule_text(g, r) + ")");
+        t.conflicts.push_back("line " + std::to_string(g.rules[r].line) +
+                              ": state " + std::to_string(s) + ": " + what +
+                              " reduce by " + rule_text(g, r));
       }
     }
   }
@@ -669,13 +755,13 @@ void unfold(builder& b) {
       state = goto_of(below, g.rules[rule].left);
     }
   };
-  int undefined_column = b.terminals, no_token_column = b.terminals + 1;
+  int no_token_column = b.terminals;
   t.dense_actions.assign(no_token_column + 1, std::vector<int>(t.state_count));
   t.dense_gotos.assign(b.symbol_count - b.terminals,
                        std::vector<int>(t.state_count));
   for (int s = 0; s < t.state_count; ++s) {
-    for (int column = 0; column <= undefined_column; ++column) {
-      int action = column < b.terminals ? t.actions[s][column] : 0;
+    for (int column = 0; column < b.terminals; ++column) {
+      int action = t.actions[s][column];
       if (action == 0) action = -t.state_default_rule[s];
       if (action > 0 && action != t.final_state) action = landing(s, action);
       t.dense_actions[column][s] = action;
@@ -698,35 +784,50 @@ bool read_grammar(const std::string& text, const std::string& file_name,
   g = grammar{};
   static_assert(END_SYMBOL == 0 && ERROR_SYMBOL == 1 && UNDEFINED_SYMBOL == 2 &&
                     FIRST_TERMINAL_SYMBOL == 3,
-                "the names below are in symbol order");
-  g.symbol_names = {"$", "error", "$undefined."};
-  for (const char* name : java_terminal_names) g.symbol_names.push_back(name);
-  g.first_nonterminal = static_cast<int>(g.symbol_names.size());
+                "the fixed names are in symbol order");
 
+  declarations d;
   std::vector<raw_rule> rules;
-  if (!split_rules(text, file_name, rules, errors)) return false;
+  if (!split_rules(text, file_name, d, rules, errors)) return false;
+  g.name = d.name;
 
   std::map<std::string, int> numbers;
-  for (int s = 0; s < g.first_nonterminal; ++s)
-    if (s != END_SYMBOL && s != UNDEFINED_SYMBOL)
-      numbers[g.symbol_names[s]] = s;
+  if (!number_terminals(d, file_name, g, numbers, errors)) return false;
   if (!number_nonterminals(rules, file_name, g, numbers, errors)) return false;
 
+  std::map<std::string, int> action_numbers;
   g.rules.push_back({});
   for (const raw_rule& rule : rules) {
-    grammar_rule resolved{numbers.at(rule.left), {}, rule.has_action};
+    grammar_rule resolved{numbers.at(rule.left), {}, !rule.action.empty(), -1,
+                          rule.line};
+    if (resolved.has_action) {
+      auto [found, added] = action_numbers.insert(
+          {rule.action, static_cast<int>(g.action_names.size())});
+      if (added) g.action_names.push_back(rule.action);
+      resolved.action = found->second;
+    }
     for (const std::string& name : rule.right) {
       auto found = numbers.find(name);
       if (found != numbers.end()) {
         resolved.right.push_back(found->second);
       } else {
         errors.push_back(rule_prefix(file_name, rule) +
-                         (is_token_name(name) ? "unknown token " + name
-                                              : "nonterminal " + name +
-                                                    " has no rules"));
+                         (is_upper_case_name(name)
+                              ? "unknown token " + name
+                              : "nonterminal " + name + " has no rules"));
       }
     }
     g.rules.push_back(resolved);
+  }
+  g.start = g.rules[1].left;
+  if (!d.start.empty()) {
+    auto found = numbers.find(d.start);
+    if (found == numbers.end() || found->second < g.first_nonterminal) {
+      errors.push_back(file_name + ":" + std::to_string(d.start_line) +
+                       ": %start names no nonterminal: " + d.start);
+      return false;
+    }
+    g.start = found->second;
   }
   if (errors.size() == errors_before) check_usefulness(rules, file_name, g, errors);
   return errors.size() == errors_before;
@@ -788,7 +889,7 @@ std::vector<std::pair<std::string, long>> table_statistics(
   long largest_group = 0;
   for (auto [base, count] : states_at_base)
     largest_group = std::max(largest_group, count);
-  int goal = g.rules[1].left - g.first_nonterminal;
+  int goal = g.start - g.first_nonterminal;
 
   return {
       {"states", t.state_count},

@@ -1,7 +1,7 @@
 // The grammar reader and LALR(1) table construction behind jdecls-tables.
 //
 // A build-time library, never linked into the tool: the table builder links
-// it to turn parser/java.grammar into the constant tables of parser/tables.h,
+// it to turn a grammar file into the constant tables of its generated header,
 // and the tests link it to build the same tables in memory and compare them
 // with the compiled ones.  Symbols are numbered as parser/table_format.h
 // says, the nonterminals from first_nonterminal on.
@@ -17,22 +17,40 @@
 struct grammar_rule {
   int left = 0;            // a nonterminal
   std::vector<int> right;  // symbols, possibly none
-  bool has_action = false; // marked "{action}": a grammar action runs
+  bool has_action = false; // ends in "{name}": a grammar action runs
+  int action = -1;         // index into action_names; -1 without one
+  int line = 0;            // its line in the grammar file
+};
+
+// A raw kind of the scanner, by name, and the terminal it is read as.
+struct raw_kind_map {
+  std::string raw_kind;
+  int terminal;
 };
 
 struct grammar {
+  std::string name;                       // of %grammar
   std::vector<std::string> symbol_names;  // indexed by symbol number
   int first_nonterminal = 0;              // also the number of terminals
-  // rules[r] is rule r; rules[0] is an unused placeholder, so rule numbers
-  // run from 1 to rules.size() - 1.
+  int start = 0;                          // the start symbol
+  // rules[r] is rule r, numbered in file order; rules[0] is an unused
+  // placeholder, so rule numbers run from 1 to rules.size() - 1.  The
+  // numbers are internal to the tables: nothing outside names a rule by one.
   std::vector<grammar_rule> rules;
+  // The action names in order of first use; rules sharing a name share it.
+  std::vector<std::string> action_names;
+  // The %map lines, source by source, in file order.
+  std::vector<raw_kind_map> raw_maps;
 };
 
-// Reads grammar text in the form of parser/java.grammar.  On any problem
-// (bad line, numbering out of sequence, unknown token, nonterminal without
+// Reads grammar text in the form of parser/java.grammar: "%grammar NAME",
+// "%token" lines declaring the terminals in symbol order, "%map TERMINAL:
+// RAW..." lines, an optional "%start SYMBOL" and one rule a line,
+// "left: right..." with an optional "{action_name}" at its end.  On any
+// problem (bad line or declaration, unknown token, nonterminal without
 // rules, misplaced mid-rule symbol, unreachable or unproductive nonterminal)
 // appends one message per problem to errors, each naming the file and the
-// rule number, and returns false; the grammar is then unusable.
+// line, and returns false; the grammar is then unusable.
 bool read_grammar(const std::string& text, const std::string& file_name,
                   grammar& g, std::vector<std::string>& errors);
 
@@ -66,7 +84,7 @@ struct parser_tables {
   int shift_reduce_conflicts = 0;
   int reduce_reduce_conflicts = 0;
 
-  // Compressed form, as parser/tables.h describes it.
+  // Compressed form, as parser/table_format.h describes it.
   std::vector<int> state_default_rule;         // 0: none
   std::vector<int> state_row_base;             // NO_ROW: no entries
   std::vector<int> nonterminal_default_state;  // by nonterminal - first
@@ -76,8 +94,8 @@ struct parser_tables {
 
   // Unfolded form, as parser/table_format.h describes it.
   std::vector<int> rule_kind;                  // a rule_kind by rule
-  // [column][state]; the terminals' columns, then the undefined codes'
-  // and the one read without a token.
+  // [column][state]; the terminals' columns, then the one read without a
+  // token.
   std::vector<std::vector<int>> dense_actions;
   std::vector<std::vector<int>> dense_gotos;    // [nonterminal - first][state]
 };

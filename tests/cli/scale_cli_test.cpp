@@ -203,7 +203,7 @@ TEST(Jobs, WarningsAndRefusalsInInputOrder) {
       with(with(with(abc, "G.java", "class G<T> {}"), pad.first, pad.second),
            "list.txt", "A.java\nout.txt\nB.java\n");
   const std::string stop =
-      "jdecls: warning: G.java:1:8: parse stopped at a syntax error; later "
+      "G.java:1:8: warning: parse stopped at a syntax error; later "
       "declarations are not listed\n";
   std::vector<cli_case> cases;
   for (const char* jobs : {"1", "8"}) {
@@ -250,9 +250,9 @@ TEST(Jobs, FaultsKeepTheLinesBeforeThemInOrder) {
                       with(with(abc, pad.first, pad.second), "G.java", "class G<T> {}"),
                       {"--list-class", "--warn-stops", "-j", jobs, "A.java",
                        "G.java", "Pad.java", "G.java", "B.java"},
-                      "A \njdecls: warning: G.java:1:8: parse stopped at a syntax "
+                      "A \nG.java:1:8: warning: parse stopped at a syntax "
                       "error; later declarations are not listed\nG \nPad \n"
-                      "jdecls: warning: G.java:1:8: parse stopped at a syntax "
+                      "G.java:1:8: warning: parse stopped at a syntax "
                       "error; later declarations are not listed\nG \nB \n",
                       "", 0};
     warnings.merge_stderr = true;
@@ -418,14 +418,14 @@ TEST(Jobs, StopPlacesDependOnTheirFileAlone) {
   std::string list = "Pad.java\n", out = "Pad \n", err;
   for (int i = 0; i < 300; ++i) {
     list += "W.java\n";
-    err += "jdecls: warning: W.java:1:6: parse stopped at a syntax error; "
+    err += "W.java:1:6: warning: parse stopped at a syntax error; "
            "later declarations are not listed\n";
   }
   list += "Crash.java\nW.java\n";
   out += "A \n";
-  err += "jdecls: warning: Crash.java:1:100011: parse stopped at a syntax "
+  err += "Crash.java:1:100011: warning: parse stopped at a syntax "
          "error; later declarations are not listed\n"
-         "jdecls: warning: W.java:1:6: parse stopped at a syntax error; "
+         "W.java:1:6: warning: parse stopped at a syntax error; "
          "later declarations are not listed\n";
   files.push_back({"list.txt", list});
   std::vector<cli_case> cases;

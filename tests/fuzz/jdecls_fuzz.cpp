@@ -17,6 +17,7 @@
 #include "driver/run_file.h"
 #include "driver/settings.h"
 #include "lexer/char_input.h"
+#include "report/report.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "lexer/scanner.h"
+#include "grammars/java11_grammar.h"
+#include "parser/engine.h"
 #include "parser/parse.h"
 
 namespace {
@@ -23,7 +25,7 @@ int java_lex(token_value* value) {
   int code = fed < feed.size() ? feed[fed] : 0;
   ++fed;
   if (code == ID_TK) value->id_text = id_text;
-  if (code == MODIFIER_TK) value->modifier_code = PUBLIC_TK;
+  if (code == SYNCHRONIZED_TK) value->keyword_kind = SYNCHRONIZED_TK;
   return code;
 }
 
@@ -59,22 +61,21 @@ struct parse_case {
 TEST(ParseSource, ResultsAndRecovery) {
   const std::vector<parse_case> cases = {
       {"empty input", {0}, 0, 0},
-      {"a negative code is end of input too", {-7}, 0, 0},
       {"one class", join({class_open, {CCB_TK, 0}}), 0, 0},
       {"only semicolons", {SC_TK, SC_TK, 0}, 0, 0},
-      {"a code above 364", {400}, 1, 1},
       {"a code below 256", {65}, 1, 1},
       {"the undefined code 257", {257}, 1, 1},
       {"a token that stands in no rule", {CONST_TK}, 1, 1},
+      {"a kind the grammar reads through its %map only", {MODIFIER_TK}, 1, 1},
       {"a stray closing brace after a class",
        join({class_open, {CCB_TK, CCB_TK, 0}}), 1, 1},
-      {"comma then closing parenthesis recovers through rule 259",
+      {"comma then closing parenthesis recovers through the argument list's error rule",
        join({class_open, method_open,
              {ID_TK, OP_TK, ID_TK, C_TK, CP_TK, SC_TK}, close2, {0}}),
        0, 1},
-      {"synchronized without its block recovers through rule 225",
+      {"synchronized without its block recovers through its error rule",
        join({class_open, method_open,
-             {MODIFIER_TK, OP_TK, THIS_TK, CP_TK}, close2, {0}}),
+             {SYNCHRONIZED_TK, OP_TK, THIS_TK, CP_TK}, close2, {0}}),
        0, 1},
       {"end of input right after the comma",
        join({class_open, method_open, {ID_TK, OP_TK, ID_TK, C_TK, 0}}), 1, 1},
@@ -93,12 +94,24 @@ TEST(ParseSource, ResultsAndRecovery) {
 
 // class A { int x = (((...1...))); } with n parentheses.
 std::vector<int> nested_field(int n) {
-  std::vector<int> codes = join({class_open, {INTEGRAL_TK, ID_TK, ASSIGN_TK}});
+  std::vector<int> codes = join({class_open, {INT_TK, ID_TK, ASSIGN_TK}});
   codes.insert(codes.end(), n, OP_TK);
   codes.push_back(INT_LIT_TK);
   codes.insert(codes.end(), n, CP_TK);
   for (int code : std::vector<int>{SC_TK, CCB_TK, 0}) codes.push_back(code);
   return codes;
+}
+
+// The scanner returns raw kinds of lexer/tokens.h only, which the 1.1
+// grammar's source reads straight from its table; a source that cannot
+// promise that reads them through terminal_of_raw_kind.
+TEST(ParseSource, KindsOutsideTheTableReadAsEndOfInputOrUndefined) {
+  using tables = java11_grammar::table_set;
+  EXPECT_EQ(terminal_of_raw_kind<tables>(-7), END_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(0), END_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(LAST_TERMINAL_CODE + 1), UNDEFINED_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(400), UNDEFINED_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(PUBLIC_TK), java11_grammar::symbol::MODIFIER_TK);
 }
 
 TEST(ParseSource, StackLimit) {

@@ -1,4 +1,4 @@
-// The compiled tables of parser/tables.h against a fresh in-memory build
+// The compiled tables of the Java 1.1 grammar against a fresh in-memory build
 // from the grammar file: first that the build step compiled exactly what the
 // builder makes, then that the packed tables, read by the lookups the engine
 // uses, give the actions and gotos of the unpacked LALR(1) automaton.
@@ -9,9 +9,30 @@
 #include <sstream>
 
 #include "parser/builder/lalr.h"
-#include "parser/tables.h"
+#include "grammars/java11_grammar.h"
+
+using namespace java11_grammar;
 
 namespace {
+
+// The packed lookups.  The action of `state` on terminal `symbol`: > 0 shift
+// (FINAL_STATE: accept), < 0 reduce by minus the rule, 0 syntax error.
+int packed_action(int state, int symbol) {
+  int entry;
+  if (packed_find<table_set>(state_row_base[state], symbol, &entry)) return entry;
+  return -state_default_rule[state];
+}
+
+// The goto of `from_state` on nonterminal FIRST_NONTERMINAL + `nonterminal`.
+int packed_goto(int from_state, int nonterminal) {
+  int target;
+  if (packed_find<table_set>(nonterminal_column_base[nonterminal], from_state,
+                             &target))
+    return target;
+  return nonterminal_default_state[nonterminal];
+}
+
+bool has_action(int rule) { return rule_action[rule] != action::none; }
 
 struct built {
   grammar g;
@@ -40,6 +61,14 @@ int symbol_named(const grammar& g, const std::string& name) {
   return -1;
 }
 
+// The rule whose text is `text` ("left: right..."), found by its text.
+int rule_with_text(const grammar& g, const std::string& text) {
+  for (size_t r = 1; r < g.rules.size(); ++r)
+    if (rule_text(g, static_cast<int>(r)) == text) return static_cast<int>(r);
+  ADD_FAILURE() << "no rule " << text;
+  return -1;
+}
+
 // The state whose kernel holds the item, or -1.
 int state_with_item(const parser_tables& t, int rule, int dot) {
   for (int s = 0; s < t.state_count; ++s)
@@ -50,7 +79,7 @@ int state_with_item(const parser_tables& t, int rule, int dot) {
 
 // The row entry of the compiled tables for (state, symbol), if any.
 bool row_entry(int state, int symbol, int& entry) {
-  return packed_find(state_row_base[state], symbol, &entry);
+  return packed_find<table_set>(state_row_base[state], symbol, &entry);
 }
 
 template <typename T>
@@ -73,17 +102,38 @@ TEST(CompiledTables, AreWhatTheBuilderMakesFromTheGrammarFile) {
   for (int r = 1; r <= RULE_COUNT; ++r) {
     EXPECT_EQ(rule_left_side[r], b.g.rules[r].left) << "rule " << r;
     EXPECT_EQ(rule_length[r], b.g.rules[r].right.size()) << "rule " << r;
-    EXPECT_EQ(rule_has_action[r], b.g.rules[r].has_action) << "rule " << r;
+    const std::string name = b.g.rules[r].has_action
+                                 ? b.g.action_names[b.g.rules[r].action]
+                                 : "none";
+    EXPECT_EQ(action_names[static_cast<int>(rule_action[r])], name) << "rule " << r;
   }
   EXPECT_EQ(rule_left_side[0] + rule_length[0], 0);
+  EXPECT_EQ(ACTION_COUNT, static_cast<int>(b.g.action_names.size()));
+  EXPECT_EQ(START_SYMBOL, b.g.start);
+  EXPECT_EQ(symbol::MODIFIER_TK, symbol_named(b.g, "MODIFIER_TK"));
+  EXPECT_EQ(symbol::NULL_TK, FIRST_NONTERMINAL - 1);
 }
 
-TEST(CompiledTables, MapTokenCodesToSymbols) {
-  EXPECT_EQ(symbol_of_code[0], 0);
-  EXPECT_EQ(symbol_of_code[256], ERROR_SYMBOL);
-  for (int code : {1, 255, 257}) EXPECT_EQ(symbol_of_code[code], 2) << code;
-  EXPECT_EQ(symbol_of_code[258], 3);    // PLUS_TK
-  EXPECT_EQ(symbol_of_code[364], 109);  // NULL_TK
+TEST(CompiledTables, MapRawKindsToTerminalsAsTheMapLinesSay) {
+  const grammar& g = java_tables().g;
+  EXPECT_EQ(symbol_of_raw_kind.symbol[0], END_SYMBOL);
+  // No raw kind is the parser's own error token.
+  for (int code : {1, 255, 256, 257})
+    EXPECT_EQ(symbol_of_raw_kind.symbol[code], UNDEFINED_SYMBOL) << code;
+  const std::pair<int, const char*> read_as[] = {
+      {PLUS_TK, "PLUS_TK"},         {NULL_TK, "NULL_TK"},
+      {PAD_TK, "PAD_TK"},           {PUBLIC_TK, "MODIFIER_TK"},
+      {NATIVE_TK, "MODIFIER_TK"},   {ABSTRACT_TK, "MODIFIER_TK"},
+      {BYTE_TK, "INTEGRAL_TK"},     {CHAR_TK, "INTEGRAL_TK"},
+      {DOUBLE_TK, "FP_TK"},         {TRUE_TK, "BOOL_LIT_TK"},
+      {FALSE_TK, "BOOL_LIT_TK"},    {BOOLEAN_TK, "BOOLEAN_TK"}};
+  for (const auto& [code, terminal] : read_as) {
+    EXPECT_EQ(symbol_of_raw_kind.symbol[code], symbol_named(g, terminal)) << code;
+    EXPECT_STREQ(symbol_names[symbol_of_raw_kind.symbol[code]], terminal) << code;
+  }
+  // A terminal that a %map line targets reads only the kinds it lists.
+  for (int code : {MODIFIER_TK, INTEGRAL_TK, FP_TK, BOOL_LIT_TK})
+    EXPECT_EQ(symbol_of_raw_kind.symbol[code], UNDEFINED_SYMBOL) << code;
 }
 
 TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
@@ -94,14 +144,15 @@ TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
       {3, "PLUS_TK"},           {109, "NULL_TK"},
       {110, "goal"},            {111, "literal"},
       {112, "type"},            {131, "modifiers"},
-      {132, "class_declaration"}, {133, "@1"},
-      {134, "@2"},              {135, "super"},
-      {251, "expression"},      {252, "constant_expression"}};
+      {132, "class_declaration"}, {133, "@modified_class_header"},
+      {134, "@class_header"},   {135, "super"},
+      {SYMBOL_COUNT - 2, "expression"}, {SYMBOL_COUNT - 1, "constant_expression"}};
   for (const auto& [number, name] : expected)
     EXPECT_EQ(g.symbol_names[number], name) << number;
-  EXPECT_EQ(rule_text(g, 49),
-            "class_declaration: modifiers CLASS_TK identifier super "
-            "interfaces @1 class_body");
+  int rule = rule_with_text(g, "class_declaration: modifiers CLASS_TK identifier "
+                                 "@modified_class_header super interfaces class_body");
+  ASSERT_GT(rule, 1);
+  EXPECT_EQ(rule_text(g, rule - 1), "@modified_class_header:");
 }
 
 // Every (state, token) pair, looked up as the engine does, gives the LALR(1)
@@ -147,10 +198,12 @@ TEST(PackedTables, NeverMatchUndefinedOrOutOfRangeSymbols) {
 
 TEST(PackedTables, AcceptByTwoShiftsOfEndOfInput) {
   const grammar& g = java_tables().g;
-  EXPECT_EQ(nonterminal_default_state[0], 599);  // goal
-  EXPECT_EQ(state_default_rule[0], 26);  // compilation_unit: (empty)
-  EXPECT_EQ(rule_text(g, 26), "compilation_unit:");
-  const std::pair<int, int> end_states[] = {{599, 600}, {600, FINAL_STATE}};
+  // The three end states come last: goal's, then two for end of input.
+  EXPECT_EQ(nonterminal_default_state[START_SYMBOL - FIRST_NONTERMINAL],
+            FINAL_STATE - 2);
+  EXPECT_EQ(state_default_rule[0], rule_with_text(g, "compilation_unit:"));
+  const std::pair<int, int> end_states[] = {{FINAL_STATE - 2, FINAL_STATE - 1},
+                                            {FINAL_STATE - 1, FINAL_STATE}};
   for (auto [state, target] : end_states) {
     EXPECT_EQ(state_default_rule[state], 0) << state;
     int entry = 0;
@@ -163,10 +216,13 @@ TEST(PackedTables, AcceptByTwoShiftsOfEndOfInput) {
 }
 
 TEST(PackedTables, ShiftErrorOnlyWhereTheTwoRecoveryRulesResume) {
+  const grammar& g = java_tables().g;
   const parser_tables& t = java_tables().t;
-  // synchronized OP_TK expression CP_TK . error, argument_list C_TK . error
-  std::set<int> expected{state_with_item(t, 225, 4),
-                         state_with_item(t, 259, 2)};
+  std::set<int> expected{
+      state_with_item(t, rule_with_text(g, "synchronized_statement: synchronized "
+                                           "OP_TK expression CP_TK error"), 4),
+      state_with_item(t, rule_with_text(g, "argument_list: argument_list C_TK error"),
+                      2)};
   ASSERT_EQ(expected.size(), 2u);
   std::set<int> shifting;
   for (int s = 0; s < STATE_COUNT; ++s) {
@@ -179,16 +235,20 @@ TEST(PackedTables, ShiftErrorOnlyWhereTheTwoRecoveryRulesResume) {
   EXPECT_EQ(shifting, expected);
 }
 
-// After a name at the start of a block statement, rule 282 (postfix
-// expression, on ++ and --) and rule 337 (left-hand side, on = and the
-// compound assignments) each cover two tokens: the lower rule is the
+// After a name at the start of a block statement, the postfix expression's
+// rule (on ++ and --) and the left-hand side's (on = and the compound
+// assignments) each cover two tokens: the rule written first is the
 // default and the other stays in the row.
-TEST(DefaultReductions, BreakATieByTheLowerRule) {
+TEST(DefaultReductions, BreakATieByTheEarlierRule) {
   const built& b = java_tables();
   int name = symbol_named(b.g, "name");
+  int postfix = rule_with_text(b.g, "postfix_expression: name");
+  int left_hand_side = rule_with_text(b.g, "left_hand_side: name");
+  ASSERT_LT(postfix, left_hand_side);
   const int block_starts[] = {
-      state_with_item(b.t, 141, 1),   // block: OCB_TK . block_statements CCB_TK
-      state_with_item(b.t, 110, 1)};  // constructor_body: OCB_TK . ...
+      state_with_item(b.t, rule_with_text(b.g, "block: OCB_TK block_statements CCB_TK"), 1),
+      state_with_item(b.t, rule_with_text(b.g, "constructor_body: OCB_TK "
+                                               "block_statements CCB_TK"), 1)};
   std::set<int> tie_states;
   for (int start : block_starts) {
     ASSERT_GE(start, 0);
@@ -198,17 +258,17 @@ TEST(DefaultReductions, BreakATieByTheLowerRule) {
 
   for (int s = 0; s < STATE_COUNT; ++s) {
     const std::vector<int>& actions = b.t.actions[s];
-    long by_282 = std::count(actions.begin(), actions.end(), -282);
-    long by_337 = std::count(actions.begin(), actions.end(), -337);
-    if (by_282 != by_337 || by_282 == 0) continue;
+    long by_postfix = std::count(actions.begin(), actions.end(), -postfix);
+    long by_left = std::count(actions.begin(), actions.end(), -left_hand_side);
+    if (by_postfix != by_left || by_postfix == 0) continue;
     EXPECT_TRUE(tie_states.count(s)) << "unexpected tie in state " << s;
     tie_states.erase(s);
-    EXPECT_EQ(by_282, 2);
-    EXPECT_EQ(state_default_rule[s], 282);
+    EXPECT_EQ(by_postfix, 2);
+    EXPECT_EQ(state_default_rule[s], postfix);
     int assign = symbol_named(b.g, "ASSIGN_TK");
     int incr = symbol_named(b.g, "INCR_TK");
     int entry;
-    EXPECT_TRUE(row_entry(s, assign, entry) && entry == -337) << s;
+    EXPECT_TRUE(row_entry(s, assign, entry) && entry == -left_hand_side) << s;
     EXPECT_FALSE(row_entry(s, incr, entry)) << s;
   }
   EXPECT_TRUE(tie_states.empty()) << "a state without the tie";
@@ -220,7 +280,7 @@ TEST(DefaultReductions, BreakATieByTheLowerRule) {
 int packed_landing(int below, int state) {
   while (state_row_base[state] == NO_ROW) {
     int rule = state_default_rule[state];
-    if (rule == 0 || rule_length[rule] != 1 || rule_has_action[rule]) break;
+    if (rule == 0 || rule_length[rule] != 1 || has_action(rule)) break;
     state = packed_goto(below, rule_left_side[rule] - FIRST_NONTERMINAL);
   }
   return state;
@@ -230,14 +290,13 @@ int packed_landing(int below, int state) {
 // pointed at its landing state; so the engine, which reads only the
 // unfolded form, takes the steps the packed tables give.
 TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
-  // The engine indexes a row by the symbol of a token code.
-  for (int code = 1; code <= LARGEST_TOKEN_CODE; ++code)
-    ASSERT_LT(symbol_of_code[code], UNDEFINED_COLUMN) << code;
+  // The engine indexes a row by the terminal of a raw kind.
+  for (int code = 1; code < RAW_KIND_LIMIT; ++code)
+    ASSERT_LT(symbol_of_raw_kind.symbol[code], FIRST_NONTERMINAL) << code;
   int landed = 0;
   for (int s = 0; s < STATE_COUNT; ++s) {
-    for (int column = 0; column <= UNDEFINED_COLUMN; ++column) {
-      int symbol = column < UNDEFINED_COLUMN ? column : SYMBOL_COUNT;
-      int expected = packed_action(s, symbol);
+    for (int column = 0; column < FIRST_NONTERMINAL; ++column) {
+      int expected = packed_action(s, column);
       if (expected > 0 && expected != FINAL_STATE) {
         int landing = packed_landing(s, expected);
         landed += landing != expected;
@@ -261,10 +320,11 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
     EXPECT_EQ(record.length, rule_length[r]) << "rule " << r;
     EXPECT_EQ(record.goto_base,
               (rule_left_side[r] - FIRST_NONTERMINAL) * STATE_COUNT) << r;
-    int kind = rule_has_action[r]      ? RULE_WITH_ACTION
+    int kind = has_action(r)           ? RULE_WITH_ACTION
                : rule_length[r] == 1 ? RULE_PLAIN_UNIT
                                      : RULE_PLAIN;
     EXPECT_EQ(record.kind, kind) << "rule " << r;
+    EXPECT_EQ(record.action, static_cast<int>(rule_action[r])) << "rule " << r;
   }
 }
 

@@ -1,0 +1,37 @@
+// sched_getaffinity and CPU_COUNT are extensions that <sched.h> declares
+// only on request, in musl as in glibc.
+#if defined(__linux__) && !defined(_GNU_SOURCE)
+#define _GNU_SOURCE 1
+#endif
+
+#include "driver/platform.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+int available_cpus() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  int count = CPU_COUNT(&set);
+  return count > 0 ? count : 1;
+#elif defined(_SC_NPROCESSORS_ONLN)
+  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<int>(count) : 1;
+#else
+  return 1;
+#endif
+}
+
+int open_unnamed_file(const char* directory) {
+#if defined(O_TMPFILE)
+  return open(directory, O_TMPFILE | O_RDWR, 0600);
+#else
+  (void)directory;
+  return -1;
+#endif
+}
