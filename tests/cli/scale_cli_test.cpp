@@ -437,6 +437,46 @@ TEST(Jobs, StopPlacesDependOnTheirFileAlone) {
   run_cli_cases(cases);
 }
 
+// Thousands of files in flight, some of them with names and reports too
+// large for the room their block has for texts: each comes in its place,
+// with its warnings, at every number of threads.
+TEST(Jobs, ManyFilesAndLargeTextsInOrder) {
+  std::string wide_source, wide_line;
+  for (int i = 0; i < 1000; ++i) {
+    std::string name = "W" + std::to_string(1000 + i) + std::string(55, 'w');
+    wide_source += "class " + name + " {}\n";
+    wide_line += name + " ";
+  }
+  const std::string long_name = "L" + std::string(200, 'x') + ".java";
+  file_list files = {pad,
+                     {"Wide.java", wide_source},
+                     {long_name, "class L {}"},
+                     {"G.java", "class G<T> {}"}};
+  std::string list = "Pad.java\n", out = "Pad \n", err;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 97 == 0) {
+      list += "Wide.java\n";
+      out += wide_line + "\n";
+    } else if (i % 89 == 0) {
+      list += "G.java\n";
+      out += "G \n";
+      err += "G.java:1:8: warning: parse stopped at a syntax error; later "
+             "declarations are not listed\n";
+    } else {
+      list += long_name + "\n";
+      out += "L \n";
+    }
+  }
+  files.push_back({"list.txt", list});
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "3", "8", "64"})
+    cases.push_back({"names and reports beyond a block's room", files,
+                     {"--list-class", "--warn-stops", "-j", jobs,
+                      "--files-from", "list.txt"},
+                     out, err, 0});
+  run_cli_cases(cases);
+}
+
 // A line longer than one atomic write goes out as it grows; the lines
 // around it stay whole, and a worker's long line comes in its turn.
 TEST(Jobs, LongLinesInOrder) {
