@@ -36,7 +36,8 @@
 //                            `taken` on
 //   [dispatched .. filled)   named, not yet published (the main thread's)
 //
-// The queue is kept at most QUEUE_FILES long and refilled when it falls to
+// The queue is kept at most QUEUE_FILES long, shorter when the reports
+// written so far are large (queue_limit), and refilled when it falls to
 // half that, so that names are read not far ahead of the workers.  What is
 // in flight is bounded by memory, not by a count of files: the blocks and
 // the texts that did not fit in them may take IN_FLIGHT_LIMIT bytes, so
@@ -45,7 +46,8 @@
 // of jobs, while files wait that no idle worker takes and the blocks, the
 // spilled texts and the files being read stay within the same limit, so
 // that many threads over large files do not each keep a large file's
-// memory.
+// memory.  Up to the number of CPUs they start at once, each new worker
+// starting two more; past it, one at a time as the main thread publishes.
 //
 // The main thread sleeps only on its own condition: the oldest file done
 // or waiting for its turn, or the queue running low.  The worker that
