@@ -347,8 +347,37 @@ size_t comment_end_from(const uint8_t* bytes, size_t pos, size_t limit) {
   return limit;
 }
 
-// One character decoded from UTF-8 (one- to three-byte forms), or the held
-// character.
+// Level 25: the characters U+FFFE and U+FFFF, which the scanner reserves
+// (BAD_CHAR, EOF_CHAR), are read as U+FFFD, which like them can only stand
+// in a literal or a comment; so a string such as "\uFFFF" ends where
+// javac ends it.  At level 1.1 they stay what they are.
+inline uint16_t level25_stand_in(uint16_t ch) {
+  if (__builtin_expect(ch >= BAD_CHAR, 0) && ctxp->level == JAVA_LEVEL_25)
+    return 0xFFFD;
+  return ch;
+}
+
+// Level 25: a four-byte form (after its first byte b0) is a character
+// above U+FFFF, handed out as its two surrogates: the high one now, the
+// low one held for the next read.  (After a backslash that begins no
+// escape, the held high surrogate takes the place of the low one, which
+// is lost: no valid source has a backslash before such a character outside
+// a comment.)
+uint16_t fetch_four_byte_form(int b0) {
+  uint32_t cp = static_cast<uint32_t>(b0 & 0x07);
+  for (int k = 0; k < 3; ++k) {
+    int b = input_read_byte();
+    if (!is_continuation(b)) return offending_byte(b);
+    cp = (cp << 6) | static_cast<uint32_t>(b & 0x3F);
+  }
+  if (cp < 0x10000 || cp > 0x10FFFF) return BAD_CHAR;
+  cp -= 0x10000;
+  ctxp->held_char = static_cast<uint16_t>(0xDC00 | (cp & 0x3FF));
+  return static_cast<uint16_t>(0xD800 | (cp >> 10));
+}
+
+// One character decoded from UTF-8 (one- to three-byte forms, and at
+// level 25 four-byte forms), or the held character.
 uint16_t java_fetch_char() {
   if (ctxp->held_char != 0) {
     uint16_t held = ctxp->held_char;
@@ -368,9 +397,11 @@ uint16_t java_fetch_char() {
     if (!is_continuation(b1)) return offending_byte(b1);
     int b2 = input_read_byte();
     if (!is_continuation(b2)) return offending_byte(b2);
-    return static_cast<uint16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) |
-                                 (b2 & 0x3F));
+    return level25_stand_in(static_cast<uint16_t>(
+        ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
   }
+  if (b0 >= 0xF0 && b0 <= 0xF4 && ctxp->level == JAVA_LEVEL_25)
+    return fetch_four_byte_form(b0);
   return BAD_CHAR;  // a stray continuation byte or a four-byte form's byte
 }
 
@@ -400,6 +431,7 @@ uint16_t java_fetch_unicode(int raw, int* escaped) {
       value = static_cast<uint16_t>(value | (v << shift));
   }
   *escaped = 1;
+  value = level25_stand_in(value);
   return !raw && java_is_line_end(value) ? LF_CHAR : value;
 }
 

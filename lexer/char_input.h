@@ -17,6 +17,7 @@
 
 #include "driver/memory.h"
 #include "lexer/chars.h"
+#include "lexer/scanner.h"
 
 // One source line, in one of two forms.  A plain line is served straight
 // from the input: bytes points at its first character in input_stream, and
@@ -110,6 +111,7 @@ struct scan_context {
   size_t special_at;
   size_t lines_ended;
   size_t lf_counted_to;
+  java_level level;  // the run's, for every file (java_set_level)
 };
 
 extern thread_local scan_context* ctxp;

@@ -1,6 +1,8 @@
 // Which characters above U+007F belong to identifiers, and which characters
-// are digits of the decimal digit blocks.  The range list is the whole
-// definition: sorted, disjoint, both ends included.
+// are digits of the decimal digit blocks.  The range lists are the whole
+// definition: sorted, disjoint, both ends included.  Level 1.1 has one
+// list of 16-bit characters; level 25 has three of code points, made by
+// lexer/tools/IdentTableGen.java.
 #include <cstddef>
 
 #include "lexer/scanner_parts.h"
@@ -102,7 +104,56 @@ constexpr char_range digit_blocks[] = {
 static_assert(sizeof digit_blocks / sizeof digit_blocks[0] == 14,
               "fourteen digit blocks");
 
+struct wide_range {
+  uint32_t first;
+  uint32_t last;
+};
+
+#include "lexer/ident_table_25.inc"
+
+template <size_t N>
+constexpr long count_wide_chars(const wide_range (&ranges)[N]) {
+  long total = 0;
+  for (size_t i = 0; i < N; ++i) {
+    if (ranges[i].last < ranges[i].first || ranges[i].first < 0x80 ||
+        ranges[i].last > 0x10FFFF)
+      return -1;
+    if (i > 0 && ranges[i].first <= ranges[i - 1].last) return -1;
+    total += ranges[i].last - ranges[i].first + 1;
+  }
+  return total;
+}
+static_assert(count_wide_chars(start25_ranges) == start25_ranges_chars &&
+                  count_wide_chars(part25_ranges) == part25_ranges_chars &&
+                  count_wide_chars(ignorable25_ranges) ==
+                      ignorable25_ranges_chars,
+              "the level-25 lists are sorted and disjoint, as generated");
+
+template <size_t N>
+bool in_wide_ranges(const wide_range (&ranges)[N], uint32_t cp) {
+  size_t low = 0;
+  size_t high = N;
+  while (low < high) {  // the first range whose last character is >= cp
+    size_t mid = (low + high) / 2;
+    if (ranges[mid].last < cp)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low < N && ranges[low].first <= cp;
+}
+
 }  // namespace
+
+bool java_ident25_start_wide(uint32_t cp) {
+  return in_wide_ranges(start25_ranges, cp);
+}
+
+ident25_part java_ident25_part_wide(uint32_t cp) {
+  if (in_wide_ranges(part25_ranges, cp)) return IDENT25_PART;
+  if (in_wide_ranges(ignorable25_ranges, cp)) return IDENT25_IGNORABLE;
+  return IDENT25_NONE;
+}
 
 bool java_ident_part_wide(uint16_t ch) {
   size_t low = 0;

@@ -99,6 +99,39 @@ int lex_greater(scan_line* line, const C* text) {
   return longer_if(line, text, '=', ASSIGN_ANY_TK, ZRS_TK);
 }
 
+// `-`, `--`, `-=`, and at level 25 `->`.
+template <class C>
+int lex_minus(scan_line* line, const C* text) {
+  int code = doubled_or_assign(line, text, '-', DECR_TK, MINUS_TK);
+  if (code == MINUS_TK && ctxp->level == JAVA_LEVEL_25 &&
+      next_is(line, text, '>'))
+    return ARROW_TK;
+  return code;
+}
+
+// `:`, and at level 25 `::`.
+template <class C>
+int lex_colon(scan_line* line, const C* text) {
+  if (ctxp->level == JAVA_LEVEL_25 && next_is(line, text, ':'))
+    return COLON_COLON_TK;
+  return REL_CL_TK;
+}
+
+// `.`, a number that begins with `.` and a digit, and at level 25 `...`.
+// The character after `.` is in the line (see next_is), and after `..`
+// another one.
+template <class C>
+int lex_dot(scan_line* line, const C* text) {
+  uint16_t next = text[line->next_index];
+  if (next >= '0' && next <= '9') return java_lex_number('.');
+  if (next == '.' && ctxp->level == JAVA_LEVEL_25 &&
+      text[line->next_index + 1] == '.') {
+    line->next_index += 2;
+    return ELLIPSIS_TK;
+  }
+  return DOT_TK;
+}
+
 template <class C>
 int lex_less(scan_line* line, const C* text) {
   if (next_is(line, text, '=')) return LTE_TK;
@@ -110,6 +143,71 @@ int lex_less(scan_line* line, const C* text) {
 int keyword_token(const keyword_entry* entry, token_value* value) {
   value->keyword_kind = entry->token_code;
   return entry->token_code;
+}
+
+// A word of level 25's list (a code of JAVA25_TOKEN_LIST), whose text is
+// built as an identifier's is: at level 1.1 it is one.
+int level25_word(int code) {
+  return ctxp->level == JAVA_LEVEL_25 ? code : ID_TK;
+}
+
+// Such a word in a plain line.  Out of line: the identifiers' path, which
+// is inlined in the parse loop, stays as short as it was.
+[[gnu::noinline]] int plain_level25_word(const uint8_t* text, int32_t length,
+                                         int code, token_value* value) {
+  value->id_text = java_finish_ascii_text(text, length);
+  return level25_word(code);
+}
+
+// The code point at text[i] (not ASCII), a surrogate pair taken as one;
+// *after is the index after it.  A high surrogate is never a line's last
+// character, which is LF or EOF_CHAR, so text[i + 1] is in the line.
+template <class C>
+uint32_t code_point_at(const C* text, int32_t i, int32_t* after) {
+  uint32_t c = text[i];
+  *after = i + 1;
+  if (c >= 0xD800 && c <= 0xDBFF) {
+    uint32_t low = text[i + 1];
+    if (low >= 0xDC00 && low <= 0xDFFF) {
+      *after = i + 2;
+      return 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+    }
+  }
+  return c;
+}
+
+// Level 25: whether the character at text[i] (not ASCII) starts an
+// identifier.
+template <class C>
+bool java_ident25_starts(const C* text, int32_t i) {
+  int32_t after;
+  return java_ident25_start_wide(code_point_at(text, i, &after));
+}
+
+// Level 25: the index after the character at text[i] (not ASCII) when it
+// may go on an identifier, else i.
+template <class C>
+int32_t java_ident25_part_end(const C* text, int32_t i) {
+  int32_t after;
+  uint32_t cp = code_point_at(text, i, &after);
+  return java_ident25_part_wide(cp) != IDENT25_NONE ? after : i;
+}
+
+// Appends the character text[i .. after) of an identifier, as UTF-8; an
+// ignorable character is no part of the identifier's text.
+template <class C>
+void java_append_ident25(const C* text, int32_t i, int32_t after) {
+  int32_t end;
+  uint32_t cp = code_point_at(text, i, &end);
+  if (java_ident25_part_wide(cp) == IDENT25_IGNORABLE) return;
+  if (after == i + 1) {
+    java_append_utf8(static_cast<uint16_t>(cp));
+    return;
+  }
+  scratch_pool_add_byte(static_cast<int>(0xF0 | (cp >> 18)));
+  scratch_pool_add_byte(static_cast<int>(0x80 | ((cp >> 12) & 0x3F)));
+  scratch_pool_add_byte(static_cast<int>(0x80 | ((cp >> 6) & 0x3F)));
+  scratch_pool_add_byte(static_cast<int>(0x80 | (cp & 0x3F)));
 }
 
 // The character pushed back at next_index can start no token.  It is left
@@ -140,11 +238,22 @@ int lex_identifier(scan_line* line, const C* text, int32_t start,
     int32_t end = ascii_ident_end(text, start);
     line->next_index = end;
     const keyword_entry* entry = java_find_keyword(text + start, end - start);
-    if (entry != nullptr) return keyword_token(entry, value);
+    if (entry != nullptr) {
+      if (entry->token_code <= LAST_TERMINAL_CODE)
+        return keyword_token(entry, value);
+      return plain_level25_word(text + start, end - start, entry->token_code,
+                                value);
+    }
     if (end == start) return invalid_character();
     value->id_text = java_finish_ascii_text(text + start, end - start);
     return ID_TK;
   }
+  if (ctxp->level == JAVA_LEVEL_25 && text[start] >= 0x80)
+    if (!java_ident25_starts(text, start)) {
+      line->next_index = start;
+      return invalid_character();
+    }
+  int code = ID_TK;
   int32_t i = start;
   bool all_ascii = true;
   int length = 0;  // in bytes
@@ -154,8 +263,16 @@ int lex_identifier(scan_line* line, const C* text, int32_t start,
       if (!all_ascii) java_append_ascii(text + i, end - i);
       length += end - i;
       i = end;
-    } else if (uint16_t c = text[i]; c >= 0x80 && java_ident_part_wide(c)) {
+    } else if (uint16_t c = text[i]; c >= 0x80 && ctxp->level == JAVA_LEVEL_25) {
       // The ASCII run before the first wide character is still in the line.
+      int32_t after = java_ident25_part_end(text, i);
+      if (after == i) break;
+      if (all_ascii) java_append_ascii(text + start, length);
+      all_ascii = false;
+      java_append_ident25(text, i, after);
+      length += 2;  // no longer a keyword's length
+      i = after;
+    } else if (c >= 0x80 && java_ident_part_wide(c)) {
       if (all_ascii) java_append_ascii(text + start, length);
       all_ascii = false;
       java_append_utf8(c);
@@ -168,7 +285,11 @@ int lex_identifier(scan_line* line, const C* text, int32_t start,
   line->next_index = i;
   if (all_ascii) {
     const keyword_entry* entry = java_find_keyword(text + start, length);
-    if (entry != nullptr) return keyword_token(entry, value);
+    if (entry != nullptr) {
+      if (entry->token_code <= LAST_TERMINAL_CODE)
+        return keyword_token(entry, value);
+      code = level25_word(entry->token_code);
+    }
     if (length == 0) return invalid_character();
     java_append_ascii(text + start, length);
   }
@@ -179,7 +300,7 @@ int lex_identifier(scan_line* line, const C* text, int32_t start,
   uint16_t first = text[start];
   if (first >= 0x80 && java_digit_block_char(first)) return invalid_character();
   value->id_text = id_text;
-  return ID_TK;
+  return code;
 }
 
 // The token that begins with c, the character handed out at text[at] of
@@ -190,8 +311,8 @@ template <class C>
                                             token_value* value) {
   switch (c) {
     case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-    case '.': return java_lex_number(c);
+    case '5': case '6': case '7': case '8': case '9': return java_lex_number(c);
+    case '.': return lex_dot(line, text);
     case '\'': return java_lex_char_literal();
     case '"': return java_lex_string_literal();
     case '(': return OP_TK;
@@ -203,7 +324,7 @@ template <class C>
     case ';': return SC_TK;
     case ',': return C_TK;
     case '?': return REL_QM_TK;
-    case ':': return REL_CL_TK;
+    case ':': return lex_colon(line, text);
     case '~': return NOT_TK;
     case '=': return longer_if(line, text, '=', EQ_TK, ASSIGN_TK);
     case '!': return longer_if(line, text, '=', NEQ_TK, NEG_TK);
@@ -212,11 +333,15 @@ template <class C>
     case '&': return doubled_or_assign(line, text, c, BOOL_AND_TK, AND_TK);
     case '|': return doubled_or_assign(line, text, c, BOOL_OR_TK, OR_TK);
     case '+': return doubled_or_assign(line, text, c, INCR_TK, PLUS_TK);
-    case '-': return doubled_or_assign(line, text, c, DECR_TK, MINUS_TK);
+    case '-': return lex_minus(line, text);
     case '*': return longer_if(line, text, '=', ASSIGN_ANY_TK, MULT_TK);
     case '/': return longer_if(line, text, '=', ASSIGN_ANY_TK, DIV_TK);
     case '^': return longer_if(line, text, '=', ASSIGN_ANY_TK, XOR_TK);
     case '%': return longer_if(line, text, '=', ASSIGN_ANY_TK, REM_TK);
+    case '@':
+      if (ctxp->level == JAVA_LEVEL_25) return AT_TK;
+      line->next_index = at;  // at level 1.1 it starts no token
+      return invalid_character();
     default: return lex_identifier(line, text, at, value);
   }
 }

@@ -110,10 +110,143 @@ int lex_integer_end(uint16_t c, int radix, int digit_count) {
   return INT_LIT_TK;
 }
 
+// ---- Text blocks -------------------------------------------------------------
+// After the opening `"""`: blanks, tabs and form feeds, then a line end,
+// then the content up to the first `"""` that no backslash escapes (a
+// quote or two in it are content).  Built in the scratch pool as a string
+// literal is.
+int lex_text_block() {
+  uint16_t c = java_next_unicode();
+  while (c == ' ' || c == '\t' || c == '\f') c = java_next_unicode();
+  if (c != LF_CHAR) {
+    complain("Text block opening delimiter not followed by a line end");
+    java_unget_unicode();
+  }
+  c = java_next_unicode();
+  for (;;) {
+    if (c == EOF_CHAR) {
+      complain("Text block not terminated at end of input");
+      break;
+    }
+    if (c == '"') {
+      uint16_t d = java_next_unicode();
+      if (d == '"') {
+        uint16_t e = java_next_unicode();
+        if (e == '"') break;
+        java_append_utf8('"');
+        d = e;
+      }
+      java_append_utf8('"');
+      c = d;
+      continue;
+    }
+    if (c == '\\') c = java_read_escape();
+    java_append_utf8(c);
+    c = java_next_unicode();
+  }
+  scratch_pool_add_byte(0);
+  scratch_pool_finish();
+  return STRING_LIT_TK;
+}
+
+// ---- Numbers at level 25 ------------------------------------------------------
+// Delimited as javac delimits them: digits of the radix and underscores
+// between them, binary and hexadecimal prefixes, hexadecimal floating-point
+// literals with their binary exponent.  What follows a literal (a letter,
+// another digit) is the next token.  A run of digits that ends with an
+// underscore is complained about and stays in the literal.
+
+bool is_binary(uint16_t c) { return c == '0' || c == '1'; }
+
+// Reads the run of digits (is_digit_of) and underscores that begins with
+// c; returns the character after it, read, and the digits in *count.  An
+// underscore belongs between two digits.
+template <class F>
+uint16_t digit_run25(uint16_t c, F is_digit_of, int* count) {
+  *count = 0;
+  bool underscore_first = c == '_';
+  bool underscore_last = false;
+  while (is_digit_of(c) || c == '_') {
+    underscore_last = c == '_';
+    if (!underscore_last) ++*count;
+    c = java_next_unicode();
+  }
+  if (underscore_first || underscore_last)
+    complain("Illegal underscore in number");
+  return c;
+}
+
+// After the exponent letter (`e` or `p`): the sign, the decimal digits and
+// the suffix.  c is the character after the letter, read.
+int exponent_and_suffix25(uint16_t c) {
+  if (c == '+' || c == '-') c = java_next_unicode();
+  int digits;
+  c = digit_run25(c, is_digit, &digits);
+  if (digits == 0) complain("Malformed floating-point literal");
+  if (!is_fp_suffix(c)) java_unget_unicode();
+  return FP_LIT_TK;
+}
+
+// The decimal fraction, exponent and suffix, from c, the character after
+// the integer digits (read): `.`, `e`, `E` or a suffix.
+int decimal_fp25(uint16_t c) {
+  int digits;
+  if (c == '.') c = digit_run25(java_next_unicode(), is_digit, &digits);
+  if (c == 'e' || c == 'E') return exponent_and_suffix25(java_next_unicode());
+  if (!is_fp_suffix(c)) java_unget_unicode();
+  return FP_LIT_TK;
+}
+
+// After `0x` or `0X`: an integer, or a floating-point literal with `.` or a
+// binary exponent.
+int hex_number25() {
+  int digits;
+  uint16_t c = digit_run25(java_next_unicode(), is_hex, &digits);
+  bool fraction = c == '.';
+  if (fraction) {
+    int fraction_digits;
+    c = digit_run25(java_next_unicode(), is_hex, &fraction_digits);
+    digits += fraction_digits;
+  }
+  if (digits == 0) complain("No digit specified for hexadecimal literal");
+  if (c == 'p' || c == 'P') return exponent_and_suffix25(java_next_unicode());
+  if (fraction) {
+    complain("Malformed floating-point literal");
+    if (!is_fp_suffix(c)) java_unget_unicode();
+    return FP_LIT_TK;
+  }
+  if (c != 'L' && c != 'l') java_unget_unicode();
+  return INT_LIT_TK;
+}
+
+int lex_number25(uint16_t c) {
+  if (c == '.') return decimal_fp25(c);
+  if (c == '0') {
+    uint16_t d = java_next_unicode();
+    if (d == 'x' || d == 'X') return hex_number25();
+    if (d == 'b' || d == 'B') {
+      int digits;
+      c = digit_run25(java_next_unicode(), is_binary, &digits);
+      if (digits == 0) complain("No digit specified for binary literal");
+      if (c != 'L' && c != 'l') java_unget_unicode();
+      return INT_LIT_TK;
+    }
+    java_unget_unicode();
+  }
+  // Decimal, or octal with its leading 0 (whose digits javac reads as
+  // decimal ones, so that `09.5` is a floating-point literal).
+  int digits;
+  c = digit_run25(c, is_digit, &digits);
+  if (c == '.' || c == 'e' || c == 'E' || is_fp_suffix(c))
+    return decimal_fp25(c);
+  if (c != 'L' && c != 'l') java_unget_unicode();
+  return INT_LIT_TK;
+}
+
 }  // namespace
 
 int java_lex_number(uint16_t c) {
-  if (c == '.' && !is_digit(peek_next())) return DOT_TK;
+  if (ctxp->level == JAVA_LEVEL_25) return lex_number25(c);
   int radix = 10;
   if (c == '0') {
     uint16_t d = java_next_unicode();
@@ -160,6 +293,10 @@ int java_lex_char_literal() {
 // produced by an escape never ends the literal.
 int java_lex_string_literal() {
   uint16_t c = java_next_unicode();
+  if (c == '"' && ctxp->level == JAVA_LEVEL_25 && peek_next() == '"') {
+    java_next_unicode();
+    return lex_text_block();
+  }
   while (c != '"' && c != LF_CHAR && c != EOF_CHAR) {
     if (is_plain_string_char(c)) {
       c = take_plain_string_run();
@@ -190,6 +327,9 @@ uint16_t java_read_escape() {
     case '\'': return '\'';
     case '\\': return '\\';
     case LF_CHAR: return LF_CHAR;  // the backslash ended its line
+    case 's':  // a blank, from level 25 on
+      if (ctxp->level == JAVA_LEVEL_25) return ' ';
+      break;
     default: break;
   }
   if (!is_digit(c)) {

@@ -29,9 +29,18 @@ static void free_line(scan_line* line) {
   free(line);
 }
 
+// Written before any worker thread starts, read when each makes its context.
+static java_level run_level = JAVA_LEVEL_1_1;
+
+void java_set_level(java_level level) {
+  run_level = level;
+  if (ctxp != nullptr) ctxp->level = level;
+}
+
 void java_new_scan_context() {
   ctxp = static_cast<scan_context*>(alloc_checked(sizeof(scan_context)));
   memset(ctxp, 0, sizeof *ctxp);
+  ctxp->level = run_level;
 }
 
 // The previous file's lines are released: nothing refers to them any more.

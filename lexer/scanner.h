@@ -3,15 +3,29 @@
 #define JDECLS_LEXER_SCANNER_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "lexer/tokens.h"
+
+// The language levels the scanner reads.  At JAVA_LEVEL_1_1 (the default)
+// it returns the terminals of JAVA_TOKEN_LIST only; at JAVA_LEVEL_25 also
+// the kinds of JAVA25_TOKEN_LIST, text blocks, binary literals, underscores
+// in numbers, hexadecimal floating-point literals and the identifiers of
+// Unicode 16.0.
+enum java_level : uint8_t { JAVA_LEVEL_1_1, JAVA_LEVEL_25 };
+
+// Sets the level of the run: once, before the first file, from the thread
+// that then makes the scan contexts (each takes the run's level when it is
+// made; the calling thread's current context takes it at once).
+void java_set_level(java_level level);
 
 // Creates the run's one scan context and makes it current.
 void java_new_scan_context();
 // Resets the current context for the file now open in input_stream.
 void java_start_file();
 // Returns the next token's code (0 at end of input, or at a character that
-// can start no token) and fills *value for ID_TK and for a keyword.
+// can start no token) and fills *value for ID_TK and for a keyword (and,
+// at level 25, id_text for the contextual keywords).
 int java_lex(token_value* value);
 
 // Where the token that java_lex returned last begins in the current file:

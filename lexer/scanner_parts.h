@@ -17,9 +17,11 @@ void java_skip_comment_rest(uint16_t ch);
 int java_scan_doc_comment(uint16_t ch);
 
 // ---- Keywords --------------------------------------------------------------
-constexpr int KEYWORD_MIN_LEN = 2;
+// The keywords of both levels (lexer/keywords.cpp): `_` is the shortest,
+// `synchronized` the longest.
+constexpr int KEYWORD_MIN_LEN = 1;
 constexpr int KEYWORD_MAX_LEN = 12;
-constexpr int KEYWORD_SLOT_COUNT = 87;
+constexpr int KEYWORD_SLOT_COUNT = 160;
 
 struct keyword_entry {
   const char* word;    // "" in a free slot
@@ -74,12 +76,19 @@ bool java_ident_part_wide(uint16_t ch);
 // Whether ch is a decimal digit of one of the fourteen digit blocks.
 bool java_digit_block_char(uint16_t ch);
 
+// Level 25: the characters from U+0080 on (code points, a surrogate pair
+// as one) that start an identifier, and those that may go on one: as a
+// part kept in its text, or as an ignorable one that is not.
+bool java_ident25_start_wide(uint32_t cp);
+enum ident25_part { IDENT25_NONE, IDENT25_PART, IDENT25_IGNORABLE };
+ident25_part java_ident25_part_wide(uint32_t cp);
+
 // ---- Literals --------------------------------------------------------------
 constexpr uint16_t ESCAPE_ERROR_CHAR = 0xFFC1;  // a rejected escape sequence
 
 // Each branch is entered with its first character already read and returns
 // the token code java_lex returns.  None writes the token value.
-int java_lex_number(uint16_t c);  // c: an ASCII digit or `.`
+int java_lex_number(uint16_t c);  // c: an ASCII digit, or `.` before one
 int java_lex_char_literal();      // after the opening single quote
 int java_lex_string_literal();    // after the opening double quote
 // After a backslash inside a literal: the character the escape stands for.

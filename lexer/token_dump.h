@@ -19,7 +19,7 @@ struct token_dump_name {
 using token_dump_naming = token_dump_name (*)(int raw_kind);
 
 // Calls java_lex until it returns 0 and writes, per token, the name `naming`
-// gives it (plus " <text>" for ID_TK and " <code>" where the naming says),
+// gives it (plus " <text>" for ID_TK and the contextual keywords of level 25, and " <code>" where the naming says),
 // then "$" for the end.  The scan context must be reset for the file
 // already (java_start_file).
 void token_dump_file(FILE* out, token_dump_naming naming);

@@ -50,6 +50,21 @@
   X(CHAR_LIT_TK) X(INT_LIT_TK) X(FP_LIT_TK) X(TRUE_TK) X(FALSE_TK)             \
   X(BOOL_LIT_TK) X(NULL_TK)
 
+// The raw kinds that only level 25 returns, after the terminals of level
+// 1.1 so that no code of that level moves (and its grammar's table builder,
+// which reads JAVA_TOKEN_LIST, does not see them).  The contextual keywords
+// (RECORD_TK to WITH_TK) carry id_text as ID_TK does, so that a token
+// filter can turn them back into identifiers; NON_TK is the word `non`,
+// the first of the tokens `non` `-` `sealed`.
+#define JAVA25_TOKEN_LIST(X)                                                   \
+  /* 365-372 */                                                                \
+  X(ARROW_TK) X(COLON_COLON_TK) X(ELLIPSIS_TK) X(AT_TK) X(ASSERT_TK)           \
+  X(ENUM_TK) X(STRICTFP_TK) X(UNDERSCORE_TK)                                   \
+  /* 373-389 */                                                                \
+  X(RECORD_TK) X(SEALED_TK) X(PERMITS_TK) X(VAR_TK) X(YIELD_TK) X(WHEN_TK)     \
+  X(NON_TK) X(MODULE_TK) X(OPEN_TK) X(OPENS_TK) X(REQUIRES_TK)                 \
+  X(TRANSITIVE_TK) X(EXPORTS_TK) X(TO_TK) X(USES_TK) X(PROVIDES_TK) X(WITH_TK)
+
 enum java_token_code : int32_t {
   END_OF_INPUT_CODE = 0,
   ERROR_TOKEN_CODE = 256,
@@ -58,10 +73,15 @@ enum java_token_code : int32_t {
   JAVA_TOKEN_FIRST_MARK = FIRST_TERMINAL_CODE - 1,
 #define JAVA_TOKEN_ENUM(name) name,
   JAVA_TOKEN_LIST(JAVA_TOKEN_ENUM)
-#undef JAVA_TOKEN_ENUM
   JAVA_TOKEN_END_MARK,
-  LAST_TERMINAL_CODE = JAVA_TOKEN_END_MARK - 1
+  LAST_TERMINAL_CODE = JAVA_TOKEN_END_MARK - 1,
+  FIRST_LEVEL25_CODE = JAVA_TOKEN_END_MARK,
+  JAVA25_TOKEN_FIRST_MARK = FIRST_LEVEL25_CODE - 1,
+  JAVA25_TOKEN_LIST(JAVA_TOKEN_ENUM)
+  JAVA25_TOKEN_END_MARK,
+  LAST_RAW_KIND_CODE = JAVA25_TOKEN_END_MARK - 1
 };
+#undef JAVA_TOKEN_ENUM
 
 static_assert(PLUS_TK == 258, "terminal codes start at 258");
 static_assert(PUBLIC_TK == 288 && ABSTRACT_TK == 298 && MODIFIER_TK == 299,
@@ -79,6 +99,20 @@ inline constexpr const char* java_raw_kind_names[] = {
 static_assert(sizeof java_raw_kind_names / sizeof java_raw_kind_names[0] ==
                   LAST_TERMINAL_CODE - FIRST_TERMINAL_CODE + 1,
               "one name per terminal");
+
+static_assert(FIRST_LEVEL25_CODE == 365 && RECORD_TK == 373 &&
+                  LAST_RAW_KIND_CODE == 389 && WITH_TK == 389,
+              "the level-25 kinds run from 365 to 389");
+// Printable names of the level-25 kinds, indexed by code minus
+// FIRST_LEVEL25_CODE.
+inline constexpr const char* java25_kind_names[] = {
+#define JAVA_TOKEN_NAME(name) #name,
+    JAVA25_TOKEN_LIST(JAVA_TOKEN_NAME)
+#undef JAVA_TOKEN_NAME
+};
+static_assert(sizeof java25_kind_names / sizeof java25_kind_names[0] ==
+                  LAST_RAW_KIND_CODE - FIRST_LEVEL25_CODE + 1,
+              "one name per level-25 kind");
 
 // The value cell: java_lex writes id_text for ID_TK and keyword_kind (the
 // token's own code) for a keyword, and leaves it untouched for every other

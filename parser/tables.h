@@ -18,7 +18,7 @@ constexpr int FIRST_NONTERMINAL = 110;  // internal number of goal
 constexpr int SYMBOL_COUNT = 253;   // also the symbol of codes above 364
 constexpr int NONTERMINAL_COUNT = SYMBOL_COUNT - FIRST_NONTERMINAL;
 constexpr int RULE_COUNT = 343;     // rules are numbered 1 to RULE_COUNT
-constexpr int LARGEST_TOKEN_CODE = LAST_TERMINAL_CODE;
+constexpr int LARGEST_TOKEN_CODE = LAST_RAW_KIND_CODE;
 
 // The terminal symbol of each raw kind the scanner returns (UNDEFINED_SYMBOL
 // for one the grammar does not read), as the grammar's %map lines and
