@@ -167,114 +167,128 @@ static void count_modifier(int32_t code) {
 }
 
 // ---- The actions --------------------------------------------------------
-// The rules with a case below are those given an action name in
-// parser/java.grammar.
+// One case per action name of parser/java.grammar, quoting its rules; the
+// compiler checks that every name has its case.
 
 // $k of a rule with n symbols is top[k - n].
 #define S(k, n) top[(k) - (n)]
 
-bool run_grammar_action(int rule, parse_value* top, parse_value* result) {
-  switch (rule) {
-    case 10: /* (10) primitive_type: INTEGRAL_TK */
+void run_java11_action(java11_grammar::action which, parse_value* top,
+                       parse_value* result) {
+  using java11_grammar::action;
+  switch (which) {
+    case action::none:
+      break;
+    case action::int_type:  // primitive_type: INTEGRAL_TK
       result->token.id_text = strdup_checked("int");
       break;
-    case 11: /* (11) primitive_type: FP_TK */
+    case action::double_type:  // primitive_type: FP_TK
       result->token.id_text = strdup_checked("double");
       break;
-    case 12: /* (12) primitive_type: BOOLEAN_TK */
+    case action::boolean_type:  // primitive_type: BOOLEAN_TK
       result->token.id_text = strdup_checked("boolean");
       break;
-    case 19: /* (19) array_type: name OSB_TK CSB_TK */
-    case 20: /* (20) array_type: array_type OSB_TK CSB_TK */
+    case action::array_type:  // array_type: name OSB_TK CSB_TK
+                              // array_type: array_type OSB_TK CSB_TK
       result->token.id_text = array_of(1, S(1, 3).token.id_text);
       break;
-    case 24: /* (24) qualified_name: name DOT_TK identifier */
-      result->token.id_text = append_text(S(1, 3).token.id_text, '.', S(3, 3).token.id_text);
+    case action::qualified_name:  // qualified_name: name DOT_TK identifier
+      result->token.id_text =
+          append_text(S(1, 3).token.id_text, '.', S(3, 3).token.id_text);
       break;
-    case 38: /* (38) package_declaration: PACKAGE_TK name SC_TK */
+    case action::package_name:  // package_declaration: PACKAGE_TK name SC_TK
       package_prefix = S(2, 3).token.id_text;
       break;
-    case 46: /* (46) modifiers: MODIFIER_TK */
+    case action::first_modifier:  // modifiers: MODIFIER_TK
       count_modifier(S(1, 1).token.keyword_kind);
       break;
-    case 47: /* (47) modifiers: modifiers MODIFIER_TK */
+    case action::next_modifier:  // modifiers: modifiers MODIFIER_TK
       count_modifier(S(2, 2).token.keyword_kind);
       break;
-    case 48: /* (48) @1: (empty), in
-                (49) class_declaration: modifiers CLASS_TK identifier super
-                     interfaces @1 class_body */
+    case action::modified_class_header:
+      // @modified_class_header: (empty), in class_declaration: modifiers
+      // CLASS_TK identifier super interfaces @modified_class_header class_body
       note_class_declaration(S(-2, 0).token.id_text);
       modifier_count = 0;
       break;
-    case 50: /* (50) @2: (empty), in
-                (51) class_declaration: CLASS_TK identifier super interfaces
-                     @2 class_body */
+    case action::class_header:
+      // @class_header: (empty), in class_declaration: CLASS_TK identifier
+      // super interfaces @class_header class_body
       note_class_declaration(S(-2, 0).token.id_text);
       break;
-    case 71: /* (71) field_declaration: modifiers type variable_declarators SC_TK */
+    case action::modified_field:
+      // field_declaration: modifiers type variable_declarators SC_TK
       modifier_count = 0;
       break;
-    case 76: /* (76) variable_declarator_id: identifier */
+    case action::declarator_name:  // variable_declarator_id: identifier
       declarator_dims = 0;
       break;
-    case 77: /* (77) variable_declarator_id: variable_declarator_id OSB_TK CSB_TK */
+    case action::declarator_dims:
+      // variable_declarator_id: variable_declarator_id OSB_TK CSB_TK
       ++declarator_dims;
       break;
-    case 83: /* (83) method_header: modifiers type method_declarator throws */
+    case action::modified_method_header:
+      // method_header: modifiers type method_declarator throws
       modifier_count = 0;
       break;
-    case 84: /* (84) method_header: modifiers VOID_TK method_declarator throws */
+    case action::modified_void_method_header:
+      // method_header: modifiers VOID_TK method_declarator throws
       note_method_declaration(S(3, 4).signature);
       modifier_count = 0;
       break;
-    case 85: /* (85) method_declarator: identifier OP_TK CP_TK */
+    case action::method_declarator:  // method_declarator: identifier OP_TK CP_TK
       result->signature = new_signature(S(1, 3).token.id_text, nullptr);
       break;
-    case 86: /* (86) method_declarator: identifier OP_TK formal_parameter_list CP_TK */
-      result->signature = new_signature(S(1, 4).token.id_text, S(3, 4).token.id_text);
+    case action::method_declarator_with_parameters:
+      // method_declarator: identifier OP_TK formal_parameter_list CP_TK
+      result->signature =
+          new_signature(S(1, 4).token.id_text, S(3, 4).token.id_text);
       break;
-    case 89: /* (89) formal_parameter_list: formal_parameter_list C_TK
-                formal_parameter */
-      result->token.id_text = append_text(S(1, 3).token.id_text, ',', S(3, 3).token.id_text);
+    case action::parameter_list:
+      // formal_parameter_list: formal_parameter_list C_TK formal_parameter
+      result->token.id_text =
+          append_text(S(1, 3).token.id_text, ',', S(3, 3).token.id_text);
       break;
-    case 90: /* (90) formal_parameter: type variable_declarator_id */
+    case action::parameter:  // formal_parameter: type variable_declarator_id
       result->token.id_text = array_of(declarator_dims, S(1, 2).token.id_text);
       break;
-    case 91: /* (91) formal_parameter: modifiers type variable_declarator_id */
+    case action::modified_parameter:
+      // formal_parameter: modifiers type variable_declarator_id
       result->token.id_text = array_of(declarator_dims, S(2, 3).token.id_text);
       break;
-    case 103: /* (103) constructor_declaration: modifiers constructor_declarator
-                 throws constructor_body */
-    case 105: /* (105) constructor_declaration: modifiers constructor_declarator
-                 throws constructor_body SC_TK */
+    case action::modified_constructor:
+      // constructor_declaration: modifiers constructor_declarator throws
+      //     constructor_body
+      // constructor_declaration: modifiers constructor_declarator throws
+      //     constructor_body SC_TK
       modifier_count = 0;
       break;
-    case 118: /* (118) interface_declaration: INTERFACE_TK identifier
-                 interface_body */
+    case action::interface_header:
+      // interface_declaration: INTERFACE_TK identifier interface_body
       note_class_declaration(S(2, 3).token.id_text);
       modifier_count = 0;
       break;
-    case 119: /* (119) interface_declaration: modifiers INTERFACE_TK identifier
-                 interface_body */
+    case action::modified_interface_header:
+      // interface_declaration: modifiers INTERFACE_TK identifier
+      //     interface_body
       note_class_declaration(S(3, 4).token.id_text);
       modifier_count = 0;
       break;
-    case 120: /* (120) interface_declaration: INTERFACE_TK identifier
-                 extends_interfaces interface_body */
+    case action::extending_interface_header:
+      // interface_declaration: INTERFACE_TK identifier extends_interfaces
+      //     interface_body
       note_class_declaration(S(2, 4).token.id_text);
       modifier_count = 0;
       break;
-    case 121: /* (121) interface_declaration: modifiers INTERFACE_TK identifier
-                 extends_interfaces interface_body */
+    case action::modified_extending_interface_header:
+      // interface_declaration: modifiers INTERFACE_TK identifier
+      //     extends_interfaces interface_body
       note_class_declaration(S(3, 5).token.id_text);
       modifier_count = 0;
       break;
-    case 149: /* (149) local_variable_declaration: modifiers type
-                 variable_declarators */
+    case action::modified_local_variables:
+      // local_variable_declaration: modifiers type variable_declarators
       modifier_count = 0;
       break;
-    default:  // every other rule passes $1 on
-      return false;
   }
-  return true;
 }

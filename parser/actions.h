@@ -6,6 +6,7 @@
 #ifndef JDECLS_PARSER_ACTIONS_H
 #define JDECLS_PARSER_ACTIONS_H
 
+#include "grammars/java11_grammar.h"
 #include "lexer/tokens.h"
 
 // Made for each method declarator (its value on the parser's value stack).
@@ -21,16 +22,13 @@ union parse_value {
   method_signature* signature;
 };
 
-// Runs the action of rule `rule`, if it has one.  `top` addresses the value
-// of the rule's last symbol: position k of a rule of n symbols is top[k - n],
+// Runs the action `which` of a reduction.  `top` addresses the value of
+// the rule's last symbol: position k of a rule of n symbols is top[k - n],
 // and positions 0 and below reach the values under the rule (the mid-rule
-// rules read their class name there).  *result holds $1 on entry (garbage for
-// an empty rule) and the rule's value on return.  Returns false, having
-// done nothing, for a rule without an action.  The parser folds reductions
-// by action-less rules of length 1 into its tables, so the rules with an
-// action must be exactly those the grammar gives an action name; a test checks
-// every rule.
-bool run_grammar_action(int rule, parse_value* top, parse_value* result);
+// rules read their class name there).  *result holds $1 on entry (garbage
+// for an empty rule) and the rule's value on return.
+void run_java11_action(java11_grammar::action which, parse_value* top,
+                       parse_value* result);
 
 // Prints the type's name when the class list is asked for, and makes it the
 // most recently reported type.

@@ -1,10 +1,13 @@
-// How the parser's tables are laid out: the contract between jdecls-tables,
-// which writes them, and the engine and the tests, which read them.
+// How a grammar's parser tables are laid out: the contract between
+// jdecls-tables, which writes them (one header and one source per grammar,
+// in the namespace NAME_grammar), and the engine and the tests, which read
+// them through the grammar's table_set.
 //
 // Symbols.  0 is end of input ("$"), 1 the error token, 2 "$undefined." (any
 // raw kind the grammar does not read), then one number per terminal in the
 // order of the grammar's %token lines, then the nonterminals, in the order
-// of their first rule.
+// of their first rule.  symbol_of_raw_kind maps the scanner's raw kinds to
+// terminals as the grammar's %map lines and terminal names say.
 //
 // Action encoding.  A row entry for state s and terminal symbol t sits in
 // slot state_row_base[s] + t with key t.  Its value is positive for a shift
@@ -17,6 +20,8 @@
 // default state.  A row or column without entries has the base NO_ROW, which
 // puts every slot out of range.  No two distinct rows or columns share a
 // base, so matching the key alone is enough.  A free slot has key -1.
+// Rule numbers follow the grammar file's order and are internal to the
+// tables: rule_action says which action, if any, a rule runs.
 //
 // The unfolded form.  Beside the packed arrays the builder writes the same
 // tables with one entry per (state, terminal) and per (state, nonterminal),
@@ -25,11 +30,10 @@
 // the start of the lookahead's column while it reduces and of a rule's goto
 // column while it pops.
 //   dense_actions[c * STATE_COUNT + s]  the action of state s on terminal
-//                        symbol c as the packed lookup gives it.  After the
-//                        terminals come two more columns: UNDEFINED_COLUMN
-//                        (numbered as the first nonterminal) for the codes
-//                        above the largest token code, which match no key,
-//                        and NO_TOKEN_COLUMN, read while no token is held:
+//                        symbol c as the packed lookup gives it (the column
+//                        of "$undefined.", which matches no key, is every
+//                        state's default).  After the terminals comes
+//                        NO_TOKEN_COLUMN, read while no token is held:
 //                        READ_TOKEN for a state that needs one, else the
 //                        default reduction (0: none), like every other
 //                        column of a state whose row is NO_ROW.
@@ -61,7 +65,22 @@ enum rule_kind : uint8_t { RULE_PLAIN, RULE_PLAIN_UNIT, RULE_WITH_ACTION };
 struct rule_record {
   uint32_t goto_base;  // (left side minus the first nonterminal) * states
   uint8_t length;
-  uint8_t kind;  // a rule_kind
+  uint8_t kind;     // a rule_kind
+  uint16_t action;  // the grammar's action enumerator; 0: none
 };
+
+// The packed lookups of a table set G (a grammar's table_set).
+
+// Finds the entry of key `key` in the packed row or column starting at
+// `base`; false when the slot is out of range or belongs to another row or
+// column (a base of NO_ROW is always out of range).
+template <class G>
+inline bool packed_find(int base, int key, int* entry) {
+  int slot = base + key;
+  if (slot < 0 || slot > G::PACKED_LAST || G::packed_keys[slot] != key)
+    return false;
+  *entry = G::packed_entries[slot];
+  return true;
+}
 
 #endif

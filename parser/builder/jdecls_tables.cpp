@@ -1,8 +1,12 @@
 // jdecls-tables: builds the parser's LALR(1) tables from the grammar file.
 //
-//   jdecls-tables [--stats] [--report REPORT] GRAMMAR [-o OUTPUT.cpp]
+//   jdecls-tables [--stats] [--report REPORT] [--name NAME] GRAMMAR
+//                 [-o OUTPUT.cpp --header OUTPUT.h INCLUDE_NAME]
 //
-// Run by the build to generate the definitions of parser/tables.h.  Any
+// Run by the build (jdecls_add_grammar) to generate a grammar's header and
+// tables, in the namespace NAME_grammar of its %grammar name; --name makes
+// sure the build and the file agree on it.  INCLUDE_NAME is how the source
+// includes the header.  Any
 // grammar error or conflict is reported on standard error with its line in
 // the grammar file and ends the run with status 1 before anything is written, so a bad
 // grammar can never leave tables behind.  --stats prints the figures of the
@@ -10,6 +14,7 @@
 // the automaton (its kernel items, actions, gotos and default rule) to
 // REPORT; both are written even when there are conflicts, so that the state
 // a conflict names can be looked up.
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -95,21 +100,23 @@ std::vector<std::string> as_entries(const std::vector<int>& values) {
   return entries;
 }
 
-void write_check(std::ostream& out, const char* name, long value) {
-  out << "static_assert(" << name << " == " << value << ", \"these tables have "
-      << name << " = " << value << "; parser/tables.h must agree\");\n";
+// The smallest of int16_t and int32_t that holds every value.
+const char* signed_type(const std::vector<int>& values) {
+  for (int v : values)
+    if (v < -32768 || v > 32767) return "int32_t";
+  return "int16_t";
 }
 
-// The symbol of each raw kind of the scanner, worked out by the compiler
-// from the names: the builder knows the terminals and the %map lines, the
-// scanner's header knows which names are raw kinds and their codes.  A raw
-// kind named in a %map reads its target; one named like a terminal that no
-// %map targets reads that terminal; any other is undefined.  Every %map
-// source must be a raw kind, which the compile checks.
+// The raw-kind table, worked out by the compiler from the names: the
+// builder knows the terminals and the %map lines, the scanner's header knows
+// which names are raw kinds and their codes.  A raw kind named in a %map
+// reads its target; one named like a terminal that no %map targets reads
+// that terminal; any other is undefined.  Every %map source must be a raw
+// kind, which the compile checks.
 void write_raw_kind_map(std::ostream& out, const grammar& g) {
   out << "namespace {\n\n"
          "// The terminals by symbol number; none for those read by %map only.\n"
-         "constexpr const char* terminal_names[] = {\n";
+         "constexpr const char* terminal_names[FIRST_NONTERMINAL] = {\n";
   std::vector<bool> is_target(g.first_nonterminal, false);
   for (const raw_kind_map& m : g.raw_maps) is_target[m.terminal] = true;
   for (int s = 0; s < g.first_nonterminal; ++s) {
@@ -135,7 +142,7 @@ void write_raw_kind_map(std::ostream& out, const grammar& g) {
          "  }\n"
          "  return *a == *b;\n"
          "}\n\n"
-         "constexpr int symbol_of_raw_kind(const char* name) {\n"
+         "constexpr int symbol_of_raw_kind_name(const char* name) {\n"
          "  for (const mapped_kind& m : mapped_kinds)\n"
          "    if (same_name(m.raw_kind, name)) return m.symbol;\n"
          "  for (int s = 0; s < FIRST_NONTERMINAL; ++s)\n"
@@ -154,91 +161,191 @@ void write_raw_kind_map(std::ostream& out, const grammar& g) {
          "}\n\n"
          "constexpr raw_kind_table make_raw_kind_table() {\n"
          "  raw_kind_table table{};\n"
-         "  for (int code = 0; code <= LAST_RAW_KIND_CODE; ++code)\n"
-         "    table.symbol[code] =\n"
-         "        code == END_OF_INPUT_CODE   ? END_SYMBOL\n"
-         "        : code == ERROR_TOKEN_CODE  ? ERROR_SYMBOL\n"
+         "  for (int code = 0; code < RAW_KIND_LIMIT; ++code)\n"
+         "    table.symbol[code] = static_cast<symbol_type>(\n"
+         "        code == END_OF_INPUT_CODE    ? END_SYMBOL\n"
          "        : code < FIRST_TERMINAL_CODE ? UNDEFINED_SYMBOL\n"
-         "        : static_cast<uint8_t>(symbol_of_raw_kind(raw_kind_name(code)));\n"
+         "                                     : symbol_of_raw_kind_name(\n"
+         "              raw_kind_name(code)));\n"
          "  return table;\n"
          "}\n\n";
   for (const raw_kind_map& m : g.raw_maps)
     out << "static_assert(is_raw_kind(\"" << m.raw_kind << "\"), \"%map source "
         << m.raw_kind << " is no raw kind of lexer/tokens.h\");\n";
   out << "\n}  // namespace\n\n"
-         "const raw_kind_table symbol_of_code = make_raw_kind_table();\n\n"
-         "const char* const symbol_names[SYMBOL_COUNT] = {\n";
-  for (const std::string& name : g.symbol_names)
-    out << "    \"" << name << "\",\n";
+         "const raw_kind_table symbol_of_raw_kind = make_raw_kind_table();\n\n";
+}
+
+void write_names(std::ostream& out, const char* declaration,
+                 const std::vector<std::string>& names) {
+  out << declaration << " = {\n";
+  for (const std::string& name : names) out << "    \"" << name << "\",\n";
   out << "};\n\n";
 }
 
-// The generated definitions.  The static_asserts compare what this build
-// produced with the constants the engine was compiled against, so a grammar
-// change that moves any of them fails the compile instead of misparsing.
-std::string table_source(const std::string& grammar_name, const grammar& g,
+// The header of a grammar: its constants, its terminals and actions by
+// name, the element types the builder chose, the declarations of its
+// tables, and table_set, the one type that names them all for the engine.
+std::string table_header(const std::string& grammar_path, const grammar& g,
+                         const parser_tables& t) {
+  std::string space = g.name + "_grammar";
+  std::string guard = "JDECLS_GRAMMAR_" + g.name + "_H";
+  for (char& c : guard) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::ostringstream out;
+  out << "// DO NOT EDIT: generated by " << program << " from " << grammar_path
+      << ".\n"
+      << "// The constants and tables of grammar " << g.name
+      << "; parser/table_format.h says how to read them.\n"
+      << "#ifndef " << guard << "\n#define " << guard << "\n\n"
+      << "#include <cstdint>\n\n"
+      << "#include \"lexer/tokens.h\"\n"
+      << "#include \"parser/table_format.h\"\n\n"
+      << "namespace " << space << " {\n\n";
+  int terminals = g.first_nonterminal;
+  out << "constexpr int STATE_COUNT = " << t.state_count << ";\n"
+      << "constexpr int FINAL_STATE = " << t.final_state
+      << ";  // shifting into it means acceptance\n"
+      << "constexpr int FIRST_NONTERMINAL = " << terminals
+      << ";  // also the number of terminals\n"
+      << "constexpr int SYMBOL_COUNT = " << g.symbol_names.size() << ";\n"
+      << "constexpr int NONTERMINAL_COUNT = SYMBOL_COUNT - FIRST_NONTERMINAL;\n"
+      << "constexpr int START_SYMBOL = " << g.start << ";  // "
+      << g.symbol_names[g.start] << "\n"
+      << "constexpr int RULE_COUNT = " << g.rules.size() - 1
+      << ";  // rules are numbered 1 to RULE_COUNT\n"
+      << "constexpr int PACKED_LAST = " << t.packed_keys.size() - 1
+      << ";  // last slot of the packed arrays\n"
+      << "constexpr int NO_TOKEN_COLUMN = FIRST_NONTERMINAL;\n"
+      << "constexpr int ACTION_COLUMNS = FIRST_NONTERMINAL + 1;\n"
+      << "constexpr int RAW_KIND_LIMIT = LAST_RAW_KIND_CODE + 1;\n"
+      << "static_assert(READ_TOKEN > STATE_COUNT, \"READ_TOKEN is no state\");\n\n";
+
+  out << "// The terminals by name.\nnamespace symbol {\n";
+  for (int s = FIRST_TERMINAL_SYMBOL; s < terminals; ++s)
+    out << "constexpr int " << g.symbol_names[s] << " = " << s << ";\n";
+  out << "}  // namespace symbol\n\n";
+
+  out << "// One enumerator per action name of the grammar, in order of first use.\n"
+      << "enum class action : uint16_t {\n  none,\n";
+  for (const std::string& name : g.action_names) out << "  " << name << ",\n";
+  out << "};\n"
+      << "constexpr int ACTION_COUNT = " << g.action_names.size() << ";\n\n";
+
+  std::vector<int> rows(t.state_row_base);
+  rows.insert(rows.end(), t.nonterminal_column_base.begin(),
+              t.nonterminal_column_base.end());
+  rows.insert(rows.end(), t.packed_entries.begin(), t.packed_entries.end());
+  rows.insert(rows.end(), t.packed_keys.begin(), t.packed_keys.end());
+  out << "using symbol_type = " << (terminals <= 256 ? "uint8_t" : "uint16_t")
+      << ";\n"
+      << "using packed_type = " << signed_type(rows) << ";\n"
+      << "using state_type = int16_t;\n\n";
+
+  out << "// The terminal each raw kind of the scanner is read as (UNDEFINED_SYMBOL\n"
+         "// for a kind the grammar does not read), as its %map lines and terminal\n"
+         "// names say.\n"
+         "struct raw_kind_table {\n"
+         "  symbol_type symbol[RAW_KIND_LIMIT];\n"
+         "};\n"
+         "extern const raw_kind_table symbol_of_raw_kind;\n"
+         "extern const char* const symbol_names[SYMBOL_COUNT];\n"
+         "extern const char* const action_names[ACTION_COUNT + 1];\n"
+         "extern const uint16_t rule_left_side[RULE_COUNT + 1];\n"
+         "extern const uint8_t rule_length[RULE_COUNT + 1];\n"
+         "extern const action rule_action[RULE_COUNT + 1];\n"
+         "extern const uint16_t state_default_rule[STATE_COUNT];\n"
+         "extern const packed_type state_row_base[STATE_COUNT];\n"
+         "extern const uint16_t nonterminal_default_state[NONTERMINAL_COUNT];\n"
+         "extern const packed_type nonterminal_column_base[NONTERMINAL_COUNT];\n"
+         "extern const packed_type packed_entries[PACKED_LAST + 1];\n"
+         "extern const packed_type packed_keys[PACKED_LAST + 1];\n"
+         "extern const rule_record rule_records[RULE_COUNT + 1];\n"
+         "extern const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT];\n"
+         "extern const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT];\n\n";
+
+  out << "// The whole table set as one type: the engine's template argument.\n"
+         "struct table_set {\n"
+         "  using action_type = " << space << "::action;\n"
+         "  using state_type = " << space << "::state_type;\n"
+         "  using packed_type = " << space << "::packed_type;\n";
+  for (const char* name :
+       {"STATE_COUNT", "FINAL_STATE", "FIRST_NONTERMINAL", "SYMBOL_COUNT",
+        "NONTERMINAL_COUNT", "RULE_COUNT", "PACKED_LAST", "NO_TOKEN_COLUMN",
+        "ACTION_COLUMNS", "RAW_KIND_LIMIT"})
+    out << "  static constexpr int " << name << " = " << space << "::" << name
+        << ";\n";
+  for (const char* name :
+       {"symbol_of_raw_kind", "state_default_rule", "state_row_base",
+        "nonterminal_default_state", "nonterminal_column_base",
+        "packed_entries", "packed_keys",
+        "rule_records", "dense_actions", "dense_gotos"})
+    out << "  static constexpr const auto& " << name << " = " << space
+        << "::" << name << ";\n";
+  out << "};\n\n}  // namespace " << space << "\n\n#endif\n";
+  return out.str();
+}
+
+// The generated definitions, in the grammar's namespace.
+std::string table_source(const std::string& grammar_path,
+                         const std::string& header_name, const grammar& g,
                          const parser_tables& t) {
   int terminals = g.first_nonterminal;
-  std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0),
-      has_action(g.rules.size(), 0);
-  std::vector<std::string> records(g.rules.size(), "{     0,  0, 0}");
+  std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0);
+  std::vector<std::string> records(g.rules.size(), "{     0,  0, 0, 0}");
+  std::vector<std::string> actions(g.rules.size(), "action::none");
   for (size_t r = 1; r < g.rules.size(); ++r) {
     left[r] = g.rules[r].left;
     length[r] = static_cast<int>(g.rules[r].right.size());
-    has_action[r] = g.rules[r].has_action;
-    char record[48];
-    std::snprintf(record, sizeof record, "{%6d, %2d, %d}",
+    int action = g.rules[r].action + 1;
+    char record[64];
+    std::snprintf(record, sizeof record, "{%7d, %2d, %d, %3d}",
                   (left[r] - terminals) * t.state_count, length[r],
-                  t.rule_kind[r]);
+                  t.rule_kind[r], action);
     records[r] = record;
+    if (action > 0) actions[r] = "action::" + g.action_names[action - 1];
   }
 
   std::ostringstream out;
   out << "// DO NOT EDIT: generated by " << program << " from "
-      << grammar_name << ".\n"
-      << "// The LALR(1) tables declared in parser/tables.h, which says how "
-         "to read them.\n"
+      << grammar_path << ".\n"
+      << "// The LALR(1) tables of grammar " << g.name << ", declared in "
+      << header_name << ".\n"
       << "// Change the grammar or the builder and rebuild instead.\n\n"
-      << "#include \"lexer/tokens.h\"\n"
-      << "#include \"parser/tables.h\"\n\n";
-  write_check(out, "PACKED_LAST", static_cast<long>(t.packed_keys.size()) - 1);
-  write_check(out, "FINAL_STATE", t.final_state);
-  write_check(out, "STATE_COUNT", t.state_count);
-  write_check(out, "FIRST_NONTERMINAL", terminals);
-  write_check(out, "SYMBOL_COUNT", static_cast<long>(g.symbol_names.size()));
-  write_check(out, "NONTERMINAL_COUNT",
-              static_cast<long>(g.symbol_names.size()) - terminals);
-  write_check(out, "RULE_COUNT", static_cast<long>(g.rules.size()) - 1);
-  write_check(out, "ACTION_COLUMNS", static_cast<long>(t.dense_actions.size()));
-  out << "\n";
+      << "#include \"" << header_name << "\"\n\n"
+      << "namespace " << g.name << "_grammar {\n\n";
   write_raw_kind_map(out, g);
+  write_names(out, "const char* const symbol_names[SYMBOL_COUNT]",
+              g.symbol_names);
+  std::vector<std::string> action_names{"none"};
+  action_names.insert(action_names.end(), g.action_names.begin(),
+                      g.action_names.end());
+  write_names(out, "const char* const action_names[ACTION_COUNT + 1]",
+              action_names);
   write_rule_array(out, "const uint16_t rule_left_side[RULE_COUNT + 1]",
                    as_entries(left), g);
-  write_rule_array(out, "const uint16_t rule_length[RULE_COUNT + 1]",
+  write_rule_array(out, "const uint8_t rule_length[RULE_COUNT + 1]",
                    as_entries(length), g);
-  write_rule_array(out, "const bool rule_has_action[RULE_COUNT + 1]",
-                   as_entries(has_action), g);
+  write_rule_array(out, "const action rule_action[RULE_COUNT + 1]", actions, g);
   write_array(out, "const uint16_t state_default_rule[STATE_COUNT]",
               t.state_default_rule);
-  write_array(out, "const int16_t state_row_base[STATE_COUNT]",
+  write_array(out, "const packed_type state_row_base[STATE_COUNT]",
               t.state_row_base);
   write_array(out,
               "const uint16_t nonterminal_default_state[NONTERMINAL_COUNT]",
               t.nonterminal_default_state);
-  write_array(out, "const int16_t nonterminal_column_base[NONTERMINAL_COUNT]",
+  write_array(out, "const packed_type nonterminal_column_base[NONTERMINAL_COUNT]",
               t.nonterminal_column_base);
-  write_array(out, "const int16_t packed_entries[PACKED_LAST + 1]",
+  write_array(out, "const packed_type packed_entries[PACKED_LAST + 1]",
               t.packed_entries);
-  write_array(out, "const int16_t packed_keys[PACKED_LAST + 1]",
+  write_array(out, "const packed_type packed_keys[PACKED_LAST + 1]",
               t.packed_keys);
 
-  out << "// The unfolded form: {goto base, length, kind} of each rule, then\n"
-         "// the actions and the gotos, one column a symbol.\n\n";
+  out << "// The unfolded form: {goto base, length, kind, action} of each rule,\n"
+         "// then the actions and the gotos, one column a symbol.\n\n";
   write_rule_array(out, "const rule_record rule_records[RULE_COUNT + 1]",
                    records, g);
   std::vector<std::string> action_columns(g.symbol_names.begin(),
                                           g.symbol_names.begin() + terminals);
-  action_columns.push_back("codes above the largest token code");
   action_columns.push_back("no token held");
   write_columns(out, "const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT]",
                 t.dense_actions, action_columns);
@@ -246,6 +353,7 @@ std::string table_source(const std::string& grammar_name, const grammar& g,
                 t.dense_gotos,
                 std::vector<std::string>(g.symbol_names.begin() + terminals,
                                          g.symbol_names.end()));
+  out << "}  // namespace " << g.name << "_grammar\n";
   return out.str();
 }
 
@@ -318,21 +426,16 @@ bool write_whole_file(const std::string& path, const std::string& text) {
   return true;
 }
 
-// The tables' element types are 16 bits and the rule records' fields 8; a
-// grammar that outgrows them must fail here rather than wrap silently.
+// The dense tables hold states and rule numbers in 16 bits, the rule
+// records lengths in 8, and the grammar's raw-kind table symbols in 16 at
+// most; a grammar that outgrows them must fail here rather than wrap.
 bool fits_element_types(const grammar& g, const parser_tables& t) {
-  auto fit = [](const std::vector<int>& values) {
-    for (int v : values)
-      if (v < -32768 || v > 32767) return false;
-    return true;
-  };
-  for (const std::vector<int>* values :
-       {&t.state_row_base, &t.nonterminal_column_base, &t.packed_entries,
-        &t.packed_keys})
-    if (!fit(*values)) return false;
   for (const grammar_rule& rule : g.rules)
     if (rule.right.size() > 255) return false;
-  return t.state_count < READ_TOKEN && g.rules.size() <= 32768;
+  return t.state_count < READ_TOKEN && g.rules.size() <= 32768 &&
+         g.first_nonterminal <= 65536 && g.action_names.size() < 65535 &&
+         (g.symbol_names.size() - g.first_nonterminal) * t.state_count <
+             (size_t{1} << 32);
 }
 
 }  // namespace
@@ -340,13 +443,19 @@ bool fits_element_types(const grammar& g, const parser_tables& t) {
 int main(int argc, char** argv) {
   // 1. Options.
   bool stats = false;
-  std::string grammar_path, output_path, report_path;
+  std::string grammar_path, output_path, header_path, header_name, name,
+      report_path;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--stats") {
       stats = true;
     } else if (arg == "-o" && i + 1 < argc) {
       output_path = argv[++i];
+    } else if (arg == "--header" && i + 2 < argc) {
+      header_path = argv[++i];
+      header_name = argv[++i];
+    } else if (arg == "--name" && i + 1 < argc) {
+      name = argv[++i];
     } else if (arg == "--report" && i + 1 < argc) {
       report_path = argv[++i];
     } else if (!arg.empty() && arg[0] != '-' && grammar_path.empty()) {
@@ -356,9 +465,10 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  if (grammar_path.empty()) {
+  if (grammar_path.empty() || output_path.empty() != header_path.empty()) {
     std::cerr << "usage: " << program
-              << " [--stats] [--report REPORT] GRAMMAR [-o OUTPUT.cpp]\n";
+              << " [--stats] [--report REPORT] [--name NAME] GRAMMAR"
+                 " [-o OUTPUT.cpp --header OUTPUT.h INCLUDE_NAME]\n";
     return 1;
   }
 
@@ -373,6 +483,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> errors;
   if (!read_grammar(text, grammar_path, g, errors)) {
     for (const std::string& e : errors) std::cerr << program << ": " << e << "\n";
+    return 1;
+  }
+  if (!name.empty() && name != g.name) {
+    std::cerr << program << ": " << grammar_path << ": %grammar " << g.name
+              << ", but the build names it " << name << "\n";
     return 1;
   }
 
@@ -404,9 +519,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // 6. The generated source.
+  // 6. The generated header and source.
   if (output_path.empty()) return 0;
-  return write_whole_file(output_path, table_source(grammar_path, g, tables))
+  return write_whole_file(header_path, table_header(grammar_path, g, tables)) &&
+                 write_whole_file(output_path, table_source(grammar_path,
+                                                            header_name, g,
+                                                            tables))
              ? 0
              : 1;
 }

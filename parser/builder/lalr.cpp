@@ -755,13 +755,13 @@ void unfold(builder& b) {
       state = goto_of(below, g.rules[rule].left);
     }
   };
-  int undefined_column = b.terminals, no_token_column = b.terminals + 1;
+  int no_token_column = b.terminals;
   t.dense_actions.assign(no_token_column + 1, std::vector<int>(t.state_count));
   t.dense_gotos.assign(b.symbol_count - b.terminals,
                        std::vector<int>(t.state_count));
   for (int s = 0; s < t.state_count; ++s) {
-    for (int column = 0; column <= undefined_column; ++column) {
-      int action = column < b.terminals ? t.actions[s][column] : 0;
+    for (int column = 0; column < b.terminals; ++column) {
+      int action = t.actions[s][column];
       if (action == 0) action = -t.state_default_rule[s];
       if (action > 0 && action != t.final_state) action = landing(s, action);
       t.dense_actions[column][s] = action;

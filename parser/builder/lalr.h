@@ -94,8 +94,8 @@ struct parser_tables {
 
   // Unfolded form, as parser/table_format.h describes it.
   std::vector<int> rule_kind;                  // a rule_kind by rule
-  // [column][state]; the terminals' columns, then the undefined codes'
-  // and the one read without a token.
+  // [column][state]; the terminals' columns, then the one read without a
+  // token.
   std::vector<std::vector<int>> dense_actions;
   std::vector<std::vector<int>> dense_gotos;    // [nonterminal - first][state]
 };

@@ -1,63 +1,23 @@
-// The parser folds reductions by rules without an action into its tables,
-// so the rules the grammar marks as having an action must be exactly those
-// of the action switch.
+// The grammar actions, called by name: the texts they carry up the tree.
+// That every action name of the grammar has its case and no case lacks a
+// name, the compiler checks: the switch covers the generated enum.
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/memory.h"
 #include "parser/actions.h"
-#include "parser/builder/lalr.h"
-#include "parser/tables.h"
 
 namespace {
 
-const grammar& java_grammar() {
-  static const grammar g = [] {
-    grammar result;
-    std::ifstream in(JDECLS_GRAMMAR_FILE);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<std::string> errors;
-    EXPECT_TRUE(read_grammar(text.str(), "java.grammar", result, errors));
-    return result;
-  }();
-  return g;
-}
+using java11_grammar::action;
 
-// The rule whose text is `text`, found by its text.
-int rule(const std::string& text) {
-  const grammar& g = java_grammar();
-  for (size_t r = 1; r < g.rules.size(); ++r)
-    if (rule_text(g, static_cast<int>(r)) == text) return static_cast<int>(r);
-  ADD_FAILURE() << "no rule " << text;
-  return 0;
-}
-
-TEST(GrammarActions, TheGrammarsActionMarksAgreeWithTheSwitch) {
-  // Every value is a block that reads as the empty text, as an empty
-  // signature, and as a modifier code that counts nothing.  No report is
-  // requested, so no action prints.
-  static char block[64];
-  parse_value values[8];
-  for (auto& value : values) value.token.id_text = block;
-  for (int rule = 1; rule <= RULE_COUNT; ++rule) {
-    SCOPED_TRACE(rule);
-    parse_value result = values[0];
-    EXPECT_EQ(run_grammar_action(rule, &values[7], &result),
-              rule_has_action[rule]);
-    clear_file_report();
-  }
-}
-
-// The value of rule `rule` reduced over `values`, $1 first.
-parse_value reduce(int rule, std::vector<parse_value> values) {
+// The value of a rule with action `which` reduced over `values`, $1 first.
+parse_value reduce(action which, std::vector<parse_value> values) {
   parse_value result = values[0];
-  run_grammar_action(rule, &values.back(), &result);
+  run_java11_action(which, &values.back(), &result);
   return result;
 }
 
@@ -72,15 +32,13 @@ TEST(GrammarActions, TextsGrowFromTheirFirstSymbolAndLeaveEveryOtherTextWhole) {
   // A token without a value of its own carries the identifier scanned
   // before it, as the parser's value cells do.
   parse_value java = text("java"), lang = text("lang"), string = text("String");
-  const int qualified = rule("qualified_name: name DOT_TK identifier");
-  const int array_of_name = rule("array_type: name OSB_TK CSB_TK");
-  const int array_of_array = rule("array_type: array_type OSB_TK CSB_TK");
-  const int declarator = rule("variable_declarator_id: identifier");
-  const int declarator_dim =
-      rule("variable_declarator_id: variable_declarator_id OSB_TK CSB_TK");
-  const int parameter = rule("formal_parameter: type variable_declarator_id");
-  const int parameters =
-      rule("formal_parameter_list: formal_parameter_list C_TK formal_parameter");
+  const action qualified = action::qualified_name;
+  const action array_of_name = action::array_type;  // both array_type rules
+  const action array_of_array = action::array_type;
+  const action declarator = action::declarator_name;
+  const action declarator_dim = action::declarator_dims;
+  const action parameter = action::parameter;
+  const action parameters = action::parameter_list;
   parse_value name = reduce(qualified, {java, java, lang});
   name = reduce(qualified, {name, lang, string});
   EXPECT_STREQ(name.token.id_text, "java.lang.String");
@@ -99,7 +57,7 @@ TEST(GrammarActions, TextsGrowFromTheirFirstSymbolAndLeaveEveryOtherTextWhole) {
   std::vector<std::string> expected(2);
   std::vector<method_signature*> signatures;
   for (std::string& list_text : expected) {
-    parse_value list = reduce(rule("primitive_type: INTEGRAL_TK"), {text("byte")});
+    parse_value list = reduce(action::int_type, {text("byte")});
     list_text = "int";
     for (int i = 0; i < 300; ++i) {
       std::string part = "p" + std::to_string(i);
@@ -112,8 +70,7 @@ TEST(GrammarActions, TextsGrowFromTheirFirstSymbolAndLeaveEveryOtherTextWhole) {
     }
     parse_value f = text("f");
     signatures.push_back(
-        reduce(rule("method_declarator: identifier OP_TK formal_parameter_list CP_TK"),
-               {f, f, list, f})
+        reduce(action::method_declarator_with_parameters, {f, f, list, f})
             .signature);
   }
   for (size_t i = 0; i < signatures.size(); ++i) {

@@ -2,12 +2,13 @@
 #   BUILDER             the program
 #   STATS               ON to pass --stats
 #   GRAMMAR             the grammar file
-#   OUTPUT, REPORT      passed when set (-o OUTPUT, --report REPORT)
+#   OUTPUT, REPORT      passed when set (-o OUTPUT --header OUTPUT.h, --report
+#                       REPORT)
 #   EXPECT_STATUS       the exit status
 #   EXPECT_STDOUT_FILE  when set, standard output must equal this file
 #   EXPECT_STDERR       when set, a regular expression standard error must match
 #   EXPECT_REPORT       when set, a regular expression the report must match
-# A failing run must leave no OUTPUT file behind.
+# A failing run must leave no output file behind.
 set(args)
 if(STATS)
   list(APPEND args --stats)
@@ -18,8 +19,8 @@ if(REPORT)
 endif()
 list(APPEND args ${GRAMMAR})
 if(OUTPUT)
-  file(REMOVE ${OUTPUT})
-  list(APPEND args -o ${OUTPUT})
+  file(REMOVE ${OUTPUT} ${OUTPUT}.h)
+  list(APPEND args -o ${OUTPUT} --header ${OUTPUT}.h tables.h)
 endif()
 execute_process(COMMAND ${BUILDER} ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -41,6 +42,10 @@ if(EXPECT_REPORT)
     message(FATAL_ERROR "report:\n${report}\ndoes not match:\n${EXPECT_REPORT}")
   endif()
 endif()
-if(OUTPUT AND NOT status EQUAL 0 AND EXISTS ${OUTPUT})
-  message(FATAL_ERROR "a failed run left ${OUTPUT} behind")
+if(OUTPUT AND NOT status EQUAL 0)
+  foreach(file ${OUTPUT} ${OUTPUT}.h)
+    if(EXISTS ${file})
+      message(FATAL_ERROR "a failed run left ${file} behind")
+    endif()
+  endforeach()
 endif()

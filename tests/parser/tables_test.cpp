@@ -1,4 +1,4 @@
-// The compiled tables of parser/tables.h against a fresh in-memory build
+// The compiled tables of the Java 1.1 grammar against a fresh in-memory build
 // from the grammar file: first that the build step compiled exactly what the
 // builder makes, then that the packed tables, read by the lookups the engine
 // uses, give the actions and gotos of the unpacked LALR(1) automaton.
@@ -9,9 +9,30 @@
 #include <sstream>
 
 #include "parser/builder/lalr.h"
-#include "parser/tables.h"
+#include "grammars/java11_grammar.h"
+
+using namespace java11_grammar;
 
 namespace {
+
+// The packed lookups.  The action of `state` on terminal `symbol`: > 0 shift
+// (FINAL_STATE: accept), < 0 reduce by minus the rule, 0 syntax error.
+int packed_action(int state, int symbol) {
+  int entry;
+  if (packed_find<table_set>(state_row_base[state], symbol, &entry)) return entry;
+  return -state_default_rule[state];
+}
+
+// The goto of `from_state` on nonterminal FIRST_NONTERMINAL + `nonterminal`.
+int packed_goto(int from_state, int nonterminal) {
+  int target;
+  if (packed_find<table_set>(nonterminal_column_base[nonterminal], from_state,
+                             &target))
+    return target;
+  return nonterminal_default_state[nonterminal];
+}
+
+bool has_action(int rule) { return rule_action[rule] != action::none; }
 
 struct built {
   grammar g;
@@ -58,7 +79,7 @@ int state_with_item(const parser_tables& t, int rule, int dot) {
 
 // The row entry of the compiled tables for (state, symbol), if any.
 bool row_entry(int state, int symbol, int& entry) {
-  return packed_find(state_row_base[state], symbol, &entry);
+  return packed_find<table_set>(state_row_base[state], symbol, &entry);
 }
 
 template <typename T>
@@ -81,16 +102,24 @@ TEST(CompiledTables, AreWhatTheBuilderMakesFromTheGrammarFile) {
   for (int r = 1; r <= RULE_COUNT; ++r) {
     EXPECT_EQ(rule_left_side[r], b.g.rules[r].left) << "rule " << r;
     EXPECT_EQ(rule_length[r], b.g.rules[r].right.size()) << "rule " << r;
-    EXPECT_EQ(rule_has_action[r], b.g.rules[r].has_action) << "rule " << r;
+    const std::string name = b.g.rules[r].has_action
+                                 ? b.g.action_names[b.g.rules[r].action]
+                                 : "none";
+    EXPECT_EQ(action_names[static_cast<int>(rule_action[r])], name) << "rule " << r;
   }
   EXPECT_EQ(rule_left_side[0] + rule_length[0], 0);
+  EXPECT_EQ(ACTION_COUNT, static_cast<int>(b.g.action_names.size()));
+  EXPECT_EQ(START_SYMBOL, b.g.start);
+  EXPECT_EQ(symbol::MODIFIER_TK, symbol_named(b.g, "MODIFIER_TK"));
+  EXPECT_EQ(symbol::NULL_TK, FIRST_NONTERMINAL - 1);
 }
 
 TEST(CompiledTables, MapRawKindsToTerminalsAsTheMapLinesSay) {
   const grammar& g = java_tables().g;
-  EXPECT_EQ(symbol_of_code.symbol[0], END_SYMBOL);
-  EXPECT_EQ(symbol_of_code.symbol[256], ERROR_SYMBOL);
-  for (int code : {1, 255, 257}) EXPECT_EQ(symbol_of_code.symbol[code], 2) << code;
+  EXPECT_EQ(symbol_of_raw_kind.symbol[0], END_SYMBOL);
+  // No raw kind is the parser's own error token.
+  for (int code : {1, 255, 256, 257})
+    EXPECT_EQ(symbol_of_raw_kind.symbol[code], UNDEFINED_SYMBOL) << code;
   const std::pair<int, const char*> read_as[] = {
       {PLUS_TK, "PLUS_TK"},         {NULL_TK, "NULL_TK"},
       {PAD_TK, "PAD_TK"},           {PUBLIC_TK, "MODIFIER_TK"},
@@ -99,12 +128,12 @@ TEST(CompiledTables, MapRawKindsToTerminalsAsTheMapLinesSay) {
       {DOUBLE_TK, "FP_TK"},         {TRUE_TK, "BOOL_LIT_TK"},
       {FALSE_TK, "BOOL_LIT_TK"},    {BOOLEAN_TK, "BOOLEAN_TK"}};
   for (const auto& [code, terminal] : read_as) {
-    EXPECT_EQ(symbol_of_code.symbol[code], symbol_named(g, terminal)) << code;
-    EXPECT_STREQ(symbol_names[symbol_of_code.symbol[code]], terminal) << code;
+    EXPECT_EQ(symbol_of_raw_kind.symbol[code], symbol_named(g, terminal)) << code;
+    EXPECT_STREQ(symbol_names[symbol_of_raw_kind.symbol[code]], terminal) << code;
   }
   // A terminal that a %map line targets reads only the kinds it lists.
   for (int code : {MODIFIER_TK, INTEGRAL_TK, FP_TK, BOOL_LIT_TK})
-    EXPECT_EQ(symbol_of_code.symbol[code], UNDEFINED_SYMBOL) << code;
+    EXPECT_EQ(symbol_of_raw_kind.symbol[code], UNDEFINED_SYMBOL) << code;
 }
 
 TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
@@ -248,7 +277,7 @@ TEST(DefaultReductions, BreakATieByTheEarlierRule) {
 int packed_landing(int below, int state) {
   while (state_row_base[state] == NO_ROW) {
     int rule = state_default_rule[state];
-    if (rule == 0 || rule_length[rule] != 1 || rule_has_action[rule]) break;
+    if (rule == 0 || rule_length[rule] != 1 || has_action(rule)) break;
     state = packed_goto(below, rule_left_side[rule] - FIRST_NONTERMINAL);
   }
   return state;
@@ -258,14 +287,13 @@ int packed_landing(int below, int state) {
 // pointed at its landing state; so the engine, which reads only the
 // unfolded form, takes the steps the packed tables give.
 TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
-  // The engine indexes a row by the symbol of a token code.
-  for (int code = 1; code <= LARGEST_TOKEN_CODE; ++code)
-    ASSERT_LT(symbol_of_code.symbol[code], UNDEFINED_COLUMN) << code;
+  // The engine indexes a row by the terminal of a raw kind.
+  for (int code = 1; code < RAW_KIND_LIMIT; ++code)
+    ASSERT_LT(symbol_of_raw_kind.symbol[code], FIRST_NONTERMINAL) << code;
   int landed = 0;
   for (int s = 0; s < STATE_COUNT; ++s) {
-    for (int column = 0; column <= UNDEFINED_COLUMN; ++column) {
-      int symbol = column < UNDEFINED_COLUMN ? column : SYMBOL_COUNT;
-      int expected = packed_action(s, symbol);
+    for (int column = 0; column < FIRST_NONTERMINAL; ++column) {
+      int expected = packed_action(s, column);
       if (expected > 0 && expected != FINAL_STATE) {
         int landing = packed_landing(s, expected);
         landed += landing != expected;
@@ -289,10 +317,11 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
     EXPECT_EQ(record.length, rule_length[r]) << "rule " << r;
     EXPECT_EQ(record.goto_base,
               (rule_left_side[r] - FIRST_NONTERMINAL) * STATE_COUNT) << r;
-    int kind = rule_has_action[r]      ? RULE_WITH_ACTION
+    int kind = has_action(r)           ? RULE_WITH_ACTION
                : rule_length[r] == 1 ? RULE_PLAIN_UNIT
                                      : RULE_PLAIN;
     EXPECT_EQ(record.kind, kind) << "rule " << r;
+    EXPECT_EQ(record.action, static_cast<int>(rule_action[r])) << "rule " << r;
   }
 }
 

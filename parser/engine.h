@@ -1,0 +1,312 @@
+// The LALR(1) parse loop, one for every grammar: a template over a table
+// set G (the table_set of a grammar's generated header), a token source and
+// an action dispatch.
+//
+// Seams.  The token source is any object with
+//     int next(Value* value, const parse_view<G>& view);
+// called once per token the parse needs: it fills *value and returns the
+// token's terminal symbol (END_SYMBOL at the end of input; below
+// G::FIRST_NONTERMINAL).  A plain source returns terminal_of_raw_kind<G> of
+// what the scanner returned; a filter between the scanner and the engine
+// may return synthetic terminals instead, and may ask the view whether the
+// parser would shift a terminal next.  Once a source has returned
+// END_SYMBOL it is not called again.  The action dispatch is any object with
+//     void run(typename G::action_type action, Value* top, Value* result);
+// called for every reduction by a rule with an action: top addresses the
+// value of the rule's last symbol (position k of a rule of n symbols is
+// top[k - n]; positions 0 and below reach the values under the rule, which
+// a mid-rule action reads), *result holds $1 on entry (garbage for an empty
+// rule) and the rule's value on return.
+//
+// Stacks: states[0..top] and values[0..top] pair up, values[i] being the
+// value of the symbol whose shift or reduction entered states[i] (values[0]
+// has no meaning).  They hold up to parse_stacks::LIMIT entries, and a
+// parse that would push the last one ends.  The current state is always
+// states[top].
+//
+// The loop reads only the unfolded form, which the build writes as constant
+// data; every shortcut it allows (landing past action-less unit
+// reductions, the cache of unit chains) leaves the stack depth, the values,
+// the actions run and the tokens read exactly as reducing one rule at a
+// time would.
+#ifndef JDECLS_PARSER_ENGINE_H
+#define JDECLS_PARSER_ENGINE_H
+
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "parser/parse.h"
+#include "parser/table_format.h"
+
+// The terminal a grammar reads a scanner's raw kind as: end of input for 0
+// and below, "$undefined." beyond the grammar's raw-kind table.
+template <class G>
+inline int terminal_of_raw_kind(int raw_kind) {
+  if (static_cast<unsigned>(raw_kind) < static_cast<unsigned>(G::RAW_KIND_LIMIT))
+    return G::symbol_of_raw_kind.symbol[raw_kind];
+  return raw_kind < 0 ? END_SYMBOL : UNDEFINED_SYMBOL;
+}
+
+// The number of bits that hold every value from 0 to n.
+constexpr int bits_for(unsigned long n) { return n == 0 ? 0 : 1 + bits_for(n >> 1); }
+
+// Chains of unit reductions.  Reducing a plain rule of length 1 replaces
+// the top state by goto(below, left side) and touches nothing else, so a
+// whole chain of them (an identifier becoming an expression takes some
+// twenty) depends only on the state below, the top state and the
+// lookahead, and ends in the same state however often it is walked.  The
+// cache remembers where each chain ends, keyed by the state below and the
+// dense_actions index of (lookahead, top state), packed into as many bits as
+// the grammar's counts need: 32 when they fit, else 64.  Key 0 is the empty
+// entry: no chain starts in state 0 with state 0 below.
+template <class G>
+struct chain_cache {
+  static constexpr int INDEX_BITS = 12;
+  static constexpr int SIZE = 1 << INDEX_BITS;
+  static constexpr int LOOKAHEAD_BITS =
+      bits_for(static_cast<unsigned long>(G::ACTION_COLUMNS) * G::STATE_COUNT - 1);
+  static constexpr int KEY_BITS = bits_for(G::STATE_COUNT - 1) + LOOKAHEAD_BITS;
+  using key_type = std::conditional_t<KEY_BITS <= 32, uint32_t, uint64_t>;
+  static_assert(KEY_BITS <= 64, "a chain key holds a state and a dense index");
+  struct entry {
+    key_type key;
+    typename G::state_type end_state;
+  };
+  entry entries[SIZE];
+};
+
+// The two stacks, of the limit's size, so that a push only compares the top
+// with the limit (a parse uses entries 0..top of each), and the chain cache:
+// what one parse at a time needs.
+template <class G, class Value, int STACK_LIMIT = 10000>
+struct parse_stacks {
+  static constexpr int LIMIT = STACK_LIMIT;
+  typename G::state_type states[LIMIT];
+  Value values[LIMIT];
+  chain_cache<G> cache;
+};
+
+// What a token source may ask about the parse while it makes a token.
+template <class G>
+class parse_view {
+ public:
+  parse_view(const typename G::state_type* states, long top)
+      : states_(states), top_(top) {}
+
+  // Whether the parser, as it stands, would shift `terminal` next (or
+  // accept on it): the reductions it would make first are simulated on a
+  // copy of the top of the state stack, no action runs and nothing changes.
+  bool would_shift(int terminal) const {
+    // The simulated stack: states_[0..base], then pushed[0..count).  A
+    // reduction pops before it pushes one state, so count grows only by
+    // empty rules.
+    constexpr int PUSH_LIMIT = 64;
+    int pushed[PUSH_LIMIT];
+    long base = top_;
+    int count = 0;
+    const long column = long{terminal} * G::STATE_COUNT;
+    int state = states_[top_];
+    for (;;) {
+      int action = G::dense_actions[column + state];
+      if (action > 0) return true;
+      if (action == 0) return false;
+      const rule_record rule = G::rule_records[-action];
+      int from_pushed = rule.length < count ? rule.length : count;
+      count -= from_pushed;
+      base -= rule.length - from_pushed;
+      int below = count > 0 ? pushed[count - 1] : states_[base];
+      state = G::dense_gotos[long{rule.goto_base} + below];
+      if (count == PUSH_LIMIT) return false;
+      pushed[count++] = state;
+    }
+  }
+
+ private:
+  const typename G::state_type* states_;
+  long top_;
+};
+
+namespace engine_detail {
+
+// The state in which the chain of plain unit reductions starting with
+// `rule` in `state` (with `below` under it) ends, on `lookahead` (the
+// no-token column: none held, and the chain stops where one is needed).
+template <class G>
+int chain_end(chain_cache<G>& cache, int below, int state, long lookahead,
+              int rule) {
+  using cache_type = chain_cache<G>;
+  using key_type = typename cache_type::key_type;
+  key_type key = (static_cast<key_type>(below) << cache_type::LOOKAHEAD_BITS) |
+                 static_cast<key_type>(lookahead + state);
+  // Multiplying by 2^32 divided by the golden ratio and keeping the top
+  // bits spreads keys that differ in a few low bits (neighbouring states
+  // and symbols) over the whole cache.
+  uint32_t folded = static_cast<uint32_t>(key) ^
+                    static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32);
+  auto& entry = cache.entries[(folded * 2654435761u) >> (32 - cache_type::INDEX_BITS)];
+  if (entry.key == key) return entry.end_state;
+  for (;;) {
+    state = G::dense_gotos[G::rule_records[rule].goto_base + below];
+    int action = G::dense_actions[lookahead + state];
+    if (action >= 0 || G::rule_records[-action].kind != RULE_PLAIN_UNIT) break;
+    rule = -action;
+  }
+  entry.key = key;
+  entry.end_state = static_cast<typename G::state_type>(state);
+  return state;
+}
+
+// Error recovery: the index of the nearest state, from the top down, with an
+// action on the error token, and that action (0: none at all, top 0).
+struct error_state {
+  long top;
+  int action;
+};
+template <class G>
+error_state find_error_state(const typename G::state_type* states, long top) {
+  for (; top >= 0; --top) {
+    int entry;
+    if (packed_find<G>(G::state_row_base[states[top]], ERROR_SYMBOL, &entry))
+      return {top, entry};
+  }
+  return {0, 0};
+}
+
+}  // namespace engine_detail
+
+// Parses one input from `source`, running `actions` as rules are reduced.
+// Returns 0 when the input was accepted, 1 after a syntax error it could
+// not recover from, 2 when the stacks reached their limit; syntax errors
+// are reported through syntax_complaint.
+template <class G, class Value, int LIMIT, class Source, class Actions>
+int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
+               Actions& actions) {
+  static_assert(G::STATE_COUNT < READ_TOKEN, "READ_TOKEN is no state");
+  static_assert(G::STATE_COUNT - 1 <=
+                    std::numeric_limits<typename G::state_type>::max(),
+                "the state stack holds every state");
+  static_assert(static_cast<long>(G::ACTION_COLUMNS) * G::STATE_COUNT <
+                    std::numeric_limits<long>::max() / 2,
+                "a dense index fits a long");
+  constexpr long NO_TOKEN = long{G::NO_TOKEN_COLUMN} * G::STATE_COUNT;
+  constexpr long END_OF_INPUT = long{END_SYMBOL} * G::STATE_COUNT;
+  using state_type = typename G::state_type;
+  state_type* const states = stacks.states;
+  Value* const values = stacks.values;
+  // The hot state lives in locals so that it can stay in registers: the
+  // stack top, the current state (always states[top]), and the lookahead
+  // as the start of its dense_actions column, NO_TOKEN when none is held
+  // (end of input is never consumed).  They are long because they index
+  // the tables.
+  long top = 0;
+  long state = 0;
+  states[0] = 0;
+  long lookahead = NO_TOKEN;
+  Value lookahead_value;
+  memset(&lookahead_value, 0, sizeof lookahead_value);
+  // Tokens still to shift before a syntax error is reported again; the
+  // error token's shift counts none and reads none, so the lookahead held
+  // before it is held after it.
+  int recovery_count = 0;
+  // The lookahead to hold again once the error token is shifted; -1 while
+  // no shift of the error token is next.
+  long error_token_lookahead = -1;
+  int result;
+
+  for (;;) {
+    // Choose the action: > 0 shift (FINAL_STATE: accept), < 0 reduce, 0
+    // syntax error.  Without a token held, a state that needs one says
+    // READ_TOKEN, and a state without a row acts on its default rule.
+    long action = G::dense_actions[lookahead + state];
+    if (action == READ_TOKEN) {
+      int terminal =
+          source.next(&lookahead_value, parse_view<G>(states, top));
+      assert(terminal >= 0 && terminal < G::FIRST_NONTERMINAL);
+      lookahead = long{terminal} * G::STATE_COUNT;
+      action = G::dense_actions[lookahead + state];
+    }
+
+    // A syntax error: recover through the error token, which yields a
+    // reduction, a shift of the error token, acceptance, or giving up.
+    if (action == 0) {
+      if (recovery_count == 0) syntax_complaint("parse error");
+      if (recovery_count == 3) {
+        // No token was shifted since the last recovery began: drop the
+        // offending token so that recovery cannot loop on it.
+        if (lookahead == END_OF_INPUT) {
+          result = 1;
+          break;
+        }
+        lookahead = NO_TOKEN;
+      }
+      recovery_count = 3;
+      engine_detail::error_state found =
+          engine_detail::find_error_state<G>(states, top);
+      top = found.top;
+      state = states[top];
+      action = found.action;
+      if (action == 0) {
+        result = 1;
+        break;
+      }
+      if (action > 0) error_token_lookahead = lookahead;
+    }
+
+    if (action < 0) {
+      int rule = static_cast<int>(-action);
+      assert(rule >= 1 && rule <= G::RULE_COUNT);
+      const rule_record info = G::rule_records[rule];
+      if (info.kind == RULE_PLAIN_UNIT) {
+        // Nothing but the top state changes.
+        state = engine_detail::chain_end<G>(stacks.cache, states[top - 1],
+                                            static_cast<int>(state), lookahead,
+                                            rule);
+        states[top] = static_cast<state_type>(state);
+        continue;
+      }
+      int length = info.length;
+      // Without an action the rule's value is its $1, which already sits
+      // where the left side's value goes (an empty rule's value has no
+      // meaning and is never read).
+      if (info.kind == RULE_WITH_ACTION) {
+        Value reduction_value = length > 0 ? values[top + 1 - length] : Value{};
+        actions.run(static_cast<typename G::action_type>(info.action),
+                    &values[top], &reduction_value);
+        values[top + 1 - length] = reduction_value;
+      }
+      top -= length;
+      state = G::dense_gotos[long{info.goto_base} + states[top]];
+    } else if (action == G::FINAL_STATE) {
+      result = 0;
+      break;
+    } else {
+      // A shift of the lookahead, or of the error token, which takes the
+      // lookahead's value.
+      values[top + 1] = lookahead_value;
+      if (lookahead != END_OF_INPUT) lookahead = NO_TOKEN;
+      if (recovery_count != 0) {
+        if (error_token_lookahead >= 0) {
+          lookahead = error_token_lookahead;
+          error_token_lookahead = -1;
+        } else {
+          --recovery_count;
+        }
+      }
+      state = action;
+    }
+
+    // Push the state entered.
+    if (++top == LIMIT - 1) {
+      syntax_complaint("parser stack overflow");
+      result = 2;
+      break;
+    }
+    states[top] = static_cast<state_type>(state);
+  }
+  return result;
+}
+
+#endif

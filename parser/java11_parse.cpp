@@ -1,0 +1,36 @@
+// parse_source: the engine over the Java 1.1 grammar's tables, reading the
+// scanner's tokens as the grammar's %map says and running its actions.
+#include "grammars/java11_grammar.h"
+#include "lexer/scanner.h"
+#include "parser/actions.h"
+#include "parser/engine.h"
+#include "parser/parse.h"
+
+namespace {
+
+using tables = java11_grammar::table_set;
+
+// The scanner's raw kinds read as the grammar's terminals; the value cell
+// is the scanner's.
+struct scanner_source {
+  int next(parse_value* value, const parse_view<tables>&) {
+    return terminal_of_raw_kind<tables>(java_lex(&value->token));
+  }
+};
+
+struct java11_actions {
+  void run(java11_grammar::action action, parse_value* top,
+           parse_value* result) {
+    run_java11_action(action, top, result);
+  }
+};
+
+thread_local parse_stacks<tables, parse_value> stacks;
+
+}  // namespace
+
+int parse_source() {
+  scanner_source source;
+  java11_actions actions;
+  return lalr_parse(stacks, source, actions);
+}

@@ -1,0 +1,117 @@
+// The report events: what the grammar actions tell the report layer about
+// the declarations of the file being parsed.  The actions of every grammar
+// emit them as the parser reduces; the report layer (report/report.h) turns
+// them into the output lines.  Nothing here prints or reads an option, and
+// an action never prints: a new report or output format changes the report
+// layer alone, a new language level adds events or kinds here.
+//
+// Contracts that hold for every event:
+// - Events come in source order, as the rules that emit them are reduced,
+//   between report_file_begin and report_file_end of one file, on the
+//   thread that parses it.
+// - Every text (names, type texts, parameter lists) stays valid and
+//   unchanged until report_file_end; the report layer may keep the pointer
+//   until then and never writes through it.  Type texts are as the source
+//   spells them, dots and all, with one "[" before the type per array
+//   dimension ("[java.lang.String"); primitive types are spelled by the
+//   grammar ("int" for every integral type at level 1.1, "double" for
+//   every floating one).
+// - A parse that stops at a syntax error simply ends the events: a type
+//   begun may never be ended.
+#ifndef JDECLS_REPORT_EVENTS_H
+#define JDECLS_REPORT_EVENTS_H
+
+#include <cstddef>
+#include <cstdint>
+
+// The kinds of type declaration.  Level 1.1 declares classes and
+// interfaces only.
+enum class type_kind : uint8_t {
+  class_type,
+  interface_type,
+  enum_type,
+  record_type,
+  annotation_type,
+};
+
+// The modifiers, as bits of a modifier_set.
+enum modifier : uint8_t {
+  modifier_public,
+  modifier_private,
+  modifier_protected,
+  modifier_static,
+  modifier_final,
+  modifier_synchronized,
+  modifier_volatile,
+  modifier_transient,
+  modifier_native,
+  modifier_abstract,
+  modifier_strictfp,
+  modifier_default,
+  modifier_sealed,
+  modifier_non_sealed,
+};
+using modifier_set = uint32_t;
+constexpr modifier_set modifier_bit(modifier m) { return modifier_set{1} << m; }
+
+// Where a name stands: its line, from 1, and its display column, from 0, as
+// java_last_token_place gives them.
+struct source_place {
+  size_t line;
+  long column;
+};
+
+// A type declaration, for its begin and its end.
+struct type_event {
+  type_kind kind;
+  const char* name;        // its simple name
+  source_place place;      // of the name
+  modifier_set modifiers;  // of the declaration's modifier list
+  bool has_modifiers;      // whether it has a modifier list
+};
+
+// A method header, once its throws clause is read and before its body.
+struct method_event {
+  const char* name;
+  const char* result_type;  // none for void
+  const char* parameter_types;  // the types joined by ","; none for ()
+  modifier_set modifiers;
+  bool has_modifiers;
+};
+
+// A constructor, once its body is read.
+struct constructor_event {
+  const char* name;
+  const char* parameter_types;  // the types joined by ","; none for ()
+  modifier_set modifiers;
+  bool has_modifiers;
+};
+
+// Field or local variable declarations, once the whole declaration is read.
+enum class variables_kind : uint8_t { field, local };
+struct variables_event {
+  variables_kind kind;
+  modifier_set modifiers;
+  bool has_modifiers;
+};
+
+// The package declaration's dotted name; at most once per file, before
+// every other event.
+void report_package(const char* name);
+
+// One modifier of a modifier list, as it is read, before the event of the
+// declaration it belongs to (which comes only once the declaration, or its
+// header, is read; a parameter's modifiers belong to no event).
+void report_modifier(modifier m);
+
+// A type's header: its name is read, and report_type_end follows once its
+// body is read, with the same fields.  Types nest: the events of the
+// members, nested and local types come in between.
+void report_type_begin(const type_event& type);
+void report_type_end(const type_event& type);
+
+void report_method(const method_event& method);
+void report_constructor(const constructor_event& constructor);
+void report_variables(const variables_event& variables);
+
+#endif
