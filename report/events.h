@@ -65,9 +65,13 @@ struct source_place {
 struct type_event {
   type_kind kind;
   const char* name;        // its simple name
-  source_place place;      // of the name
+  source_place place;      // of the name (level 25: not given, 0)
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
+  // Level 25: declared directly in a block (a local type), and a record's
+  // number of components.
+  bool local;
+  int record_components;
 };
 
 // A method header, once its throws clause is read and before its body.
@@ -77,6 +81,14 @@ struct method_event {
   const char* parameter_types;  // the types joined by ","; none for ()
   modifier_set modifiers;
   bool has_modifiers;
+  // Level 25 spells no type texts (result_type is only told apart from
+  // void, parameter_types is none): it gives whether the method has a
+  // body, its number of parameters (a receiver parameter not counted) and
+  // whether that is exactly one of type String[], String..., or the same
+  // with java.lang.String, brackets after the name included.
+  bool has_body;
+  int parameter_count;
+  bool one_string_array;
 };
 
 // A constructor, once its body is read.
@@ -85,6 +97,11 @@ struct constructor_event {
   const char* parameter_types;  // the types joined by ","; none for ()
   modifier_set modifiers;
   bool has_modifiers;
+  // Level 25: the number of parameters (none spelled), and whether it is a
+  // record's compact constructor (whose parameters are the components).
+  // Level 25 reports a constructor once its header is read.
+  int parameter_count;
+  bool compact;
 };
 
 // Field or local variable declarations, once the whole declaration is read.
@@ -113,5 +130,15 @@ void report_type_end(const type_event& type);
 void report_method(const method_event& method);
 void report_constructor(const constructor_event& constructor);
 void report_variables(const variables_event& variables);
+
+// Level 25.  The body of an anonymous class (an instance creation's or an
+// enum constant's) begins and ends; the members and types declared in it
+// come in between.
+void report_anonymous_begin();
+void report_anonymous_end();
+// A field or method of the top level of a compact source file begins, its
+// type read (before anything declared in it): the first one begins the
+// file's implicit class, to which every top-level declaration belongs.
+void report_top_level_member();
 
 #endif
