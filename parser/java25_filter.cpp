@@ -1,6 +1,8 @@
 // The level-25 token filter: the decisions java25_filter.h lists.
 #include "parser/java25_filter.h"
 
+#include <initializer_list>
+
 namespace {
 
 using filter = java25_filter;
@@ -10,7 +12,14 @@ using filter = java25_filter;
 // The kind of the token `ahead` places past the next one to hand on (0: the
 // next one), read from the scanner as needed; the end of input past the
 // look-ahead bound, so that no scan goes further.
-int32_t peek(filter& f, unsigned ahead) {
+int32_t read_ahead(filter& f, unsigned ahead);
+
+inline int32_t peek(filter& f, unsigned ahead) {
+  if (ahead < f.count) return f.ring[(f.first + ahead) & (filter::RING - 1)].kind;
+  return read_ahead(f, ahead);
+}
+
+int32_t read_ahead(filter& f, unsigned ahead) {
   if (ahead > FILTER_LOOKAHEAD) return END_OF_INPUT_CODE;
   while (f.count <= ahead) {
     filter::token& t = f.ring[(f.first + f.count) & (filter::RING - 1)];
@@ -18,8 +27,9 @@ int32_t peek(filter& f, unsigned ahead) {
       t.kind = END_OF_INPUT_CODE;
       t.place = f.ring[(f.first + f.count - 1) & (filter::RING - 1)].place;
     } else {
-      t.kind = java_lex(&t.value);
-      t.place = java_last_token_place();
+      t.kind = java_lex_ahead(&t.value);
+      if (f.keep_places) t.place = java_last_token_place();
+      else t.place = java_token_place{1, 0, t.kind == END_OF_INPUT_CODE};
       if (t.kind == END_OF_INPUT_CODE) f.ended = true;
     }
     ++f.count;
@@ -111,6 +121,33 @@ bool yield_statement_follows(filter& f) {
     default:
       return false;
   }
+}
+
+// The kinds that need a decision: contextual words, "(", "<", `case` and
+// the end; in a case label also the kinds follow_case_label reads; when
+// places are kept, every kind.
+struct kind_set {
+  bool of[LAST_RAW_KIND_CODE + 1];
+};
+constexpr kind_set make_special(bool in_case_label, bool every) {
+  kind_set s{};
+  for (int k = 0; k <= LAST_RAW_KIND_CODE; ++k) s.of[k] = every;
+  for (int k = RECORD_TK; k <= WITH_TK; ++k) s.of[k] = true;
+  s.of[END_OF_INPUT_CODE] = s.of[OP_TK] = s.of[LT_TK] = s.of[CASE_TK] = true;
+  if (in_case_label)
+    for (int k : {CP_TK, OSB_TK, CSB_TK, C_TK, ARROW_TK, REL_CL_TK, OCB_TK,
+                  CCB_TK, SC_TK})
+      s.of[k] = true;
+  return s;
+}
+constexpr kind_set plain_special = make_special(false, false);
+constexpr kind_set case_label_special = make_special(true, false);
+constexpr kind_set every_kind = make_special(false, true);
+
+void choose_special(filter& f) {
+  f.special = f.keep_places    ? every_kind.of
+              : f.in_case_label ? case_label_special.of
+                                : plain_special.of;
 }
 
 // ---- Scans over a type -------------------------------------------------------------
@@ -217,6 +254,19 @@ type_scan scan_type(filter& f, unsigned at) {
 }
 
 // ---- The decisions ---------------------------------------------------------------
+
+// A "(" after this kind opens arguments or a condition: it follows a name,
+// `this`, `super` or a statement keyword.
+bool opens_arguments(int32_t previous) {
+  switch (previous) {
+    case ID_TK: case THIS_TK: case SUPER_TK: case IF_TK: case WHILE_TK:
+    case FOR_TK: case SWITCH_TK: case CATCH_TK: case SYNCHRONIZED_TK:
+    case TRY_TK: case CSB_TK:
+      return true;
+    default:
+      return false;
+  }
+}
 
 enum paren_reading { PLAIN_PAREN, LAMBDA_PAREN, CAST_PAREN };
 
@@ -375,6 +425,7 @@ void follow_case_label(filter& f, int32_t kind) {
     f.in_case_label = true;
     f.case_depth = 0;
     f.element_next = true;
+    choose_special(f);
     return;
   }
   if (!f.in_case_label) return;
@@ -389,34 +440,23 @@ void follow_case_label(filter& f, int32_t kind) {
       if (f.case_depth == 0) f.element_next = true;
       break;
     case ARROW_TK: case REL_CL_TK: case OCB_TK: case CCB_TK: case SC_TK:
-      if (f.case_depth <= 0) f.in_case_label = false;
+      if (f.case_depth <= 0) {
+        f.in_case_label = false;
+        choose_special(f);
+      }
       break;
     default:
       break;
   }
 }
 
-}  // namespace
-
-void java25_filter_start(java25_filter& f, java25_shift_query query,
-                         void* parser) {
-  f.first = 0;
-  f.count = 0;
-  f.ended = false;
-  f.previous = END_OF_INPUT_CODE;
-  f.last_place = java_token_place{1, 0, 0};
-  f.element_next = false;
-  f.in_case_label = false;
-  f.case_depth = 0;
-  f.would_shift = query;
-  f.parser = parser;
-}
-
-int java25_filter_next(java25_filter& f, token_value* value) {
+// The next token through the decisions, with the tokens read ahead.
+[[gnu::noinline]] int decide_next(filter& f, token_value* value) {
   if (f.element_next) {
     f.element_next = false;
     if (element_is_pattern(f)) {
       f.last_place = next_token(f).place;
+      f.fast = false;
       return f.previous = PATTERN_KIND;
     }
   }
@@ -433,12 +473,7 @@ int java25_filter_next(java25_filter& f, token_value* value) {
   } else if (kind == OP_TK) {
     // After a name, `this`, `super` or a statement keyword it opens
     // arguments or a condition.
-    int32_t p = f.previous;
-    bool plain = p == ID_TK || p == THIS_TK || p == SUPER_TK ||
-                 p == IF_TK || p == WHILE_TK || p == FOR_TK ||
-                 p == SWITCH_TK || p == CATCH_TK || p == SYNCHRONIZED_TK ||
-                 p == TRY_TK || p == CSB_TK;
-    if (!plain) {
+    if (!opens_arguments(f.previous)) {
       paren_reading reading = read_paren(f);
       if (reading == LAMBDA_PAREN && f.would_shift(f.parser, LAMBDA_OP_KIND))
         kind = LAMBDA_OP_KIND;
@@ -452,7 +487,51 @@ int java25_filter_next(java25_filter& f, token_value* value) {
   }
   drop(f);
   follow_case_label(f, kind);
+  f.fast = f.count == 0 && !f.element_next;
   return f.previous = kind;
+}
+
+}  // namespace
+
+void java25_filter_start(java25_filter& f, java25_shift_query query,
+                         void* parser, bool keep_places) {
+  f.keep_places = keep_places;
+  f.fast = true;
+  f.first = 0;
+  f.count = 0;
+  f.ended = false;
+  f.previous = END_OF_INPUT_CODE;
+  f.last_place = java_token_place{1, 0, 0};
+  f.element_next = false;
+  f.in_case_label = false;
+  f.case_depth = 0;
+  choose_special(f);
+  f.would_shift = query;
+  f.parser = parser;
+}
+
+int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
+  if (f.keep_places) f.last_place = java_last_token_place();
+  bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
+               (kind == LT_TK && f.previous != ID_TK) ||
+               (kind != OP_TK && kind != LT_TK && !plain_special.of[kind]);
+  if (plain) {
+    follow_case_label(f, kind);
+    f.fast = !f.element_next;
+    return f.previous = kind;
+  }
+  filter::token& t = f.ring[f.first & (filter::RING - 1)];
+  t.kind = kind;
+  t.value = *value;
+  t.place = f.keep_places ? f.last_place
+                          : java_token_place{1, 0, kind == END_OF_INPUT_CODE};
+  f.count = 1;
+  if (kind == END_OF_INPUT_CODE) f.ended = true;
+  return decide_next(f, value);
+}
+
+int java25_filter_decide(java25_filter& f, token_value* value) {
+  return decide_next(f, value);
 }
 
 java_token_place java25_filter_last_place(const java25_filter& f) {

@@ -82,16 +82,36 @@ struct java25_filter {
   bool element_next;  // a case label element begins with the next token
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
+  bool keep_places;  // record each token's place (it costs a scan of its line)
+  bool fast;  // nothing read ahead: the next token needs a decision only
+              // if special says so of its kind
+  // Per raw kind: the token needs more than being handed on (a decision, a
+  // place to keep, or following a case label).
+  const bool* special;
   java25_shift_query would_shift;
   void* parser;
 };
 
-// Makes the filter ready for the file the scanner has just started.
+// Makes the filter ready for the file the scanner has just started;
+// keep_places asks for the places that java25_filter_last_place gives.
 void java25_filter_start(java25_filter& f, java25_shift_query query,
-                         void* parser);
-// The next kind for the parser, and its value in *value.
-int java25_filter_next(java25_filter& f, token_value* value);
-// Where the token handed on last begins (for --warn-stops).
+                         void* parser, bool keep_places);
+// The next kind for the parser, and its value in *value; f.parser is what
+// f.would_shift is asked about.  The common case inline: a token read now
+// whose kind needs nothing.
+int java25_filter_take(java25_filter& f, int32_t kind, token_value* value);
+int java25_filter_decide(java25_filter& f, token_value* value);
+inline int java25_filter_next(java25_filter& f, token_value* value) {
+  if (f.fast) {
+    int32_t kind = java_lex25(value);
+    if (!f.special[kind]) return f.previous = kind;
+    return java25_filter_take(f, kind, value);
+  }
+  return java25_filter_decide(f, value);
+}
+// Where the token handed on last begins (for --warn-stops), when the
+// filter keeps places; else line 1, column 0, at the end once the end of
+// input was handed on.
 java_token_place java25_filter_last_place(const java25_filter& f);
 
 #endif

@@ -2,6 +2,7 @@
 // scanner through the level-25 token filter and running the grammar's
 // actions, inside the level-25 report of the file.
 #include "grammars/java25_grammar.h"
+#include "driver/settings.h"
 #include "lexer/scanner.h"
 #include "parser/engine.h"
 #include "parser/java25_actions.h"
@@ -26,6 +27,18 @@ int terminal_of_kind(int kind) {
   }
 }
 
+// terminal_of_kind as a table, made once.
+struct kind_table {
+  java25_grammar::symbol_type of[LAST_FILTER_KIND + 1];
+};
+kind_table make_kind_table() {
+  kind_table table{};
+  for (int kind = 0; kind <= LAST_FILTER_KIND; ++kind)
+    table.of[kind] = static_cast<java25_grammar::symbol_type>(terminal_of_kind(kind));
+  return table;
+}
+const kind_table* terminal_of;
+
 bool would_shift(void* view, int kind) {
   return static_cast<const parse_view<tables>*>(view)->would_shift(
       terminal_of_kind(kind));
@@ -36,8 +49,23 @@ bool would_shift(void* view, int kind) {
 struct filter_source {
   java25_filter filter;
   int next(java25_value* value, const parse_view<tables>& view) {
-    filter.parser = const_cast<parse_view<tables>*>(&view);
-    return terminal_of_kind(java25_filter_next(filter, &value->token));
+    // java25_filter_next, with the view's address taken only where a
+    // decision may need it.
+    java25_filter& f = filter;
+    int kind;
+    if (f.fast) {
+      kind = java_lex25(&value->token);
+      if (!f.special[kind]) {
+        f.previous = kind;
+        return terminal_of->of[kind];
+      }
+      f.parser = const_cast<parse_view<tables>*>(&view);
+      kind = java25_filter_take(f, kind, &value->token);
+    } else {
+      f.parser = const_cast<parse_view<tables>*>(&view);
+      kind = java25_filter_decide(f, &value->token);
+    }
+    return terminal_of->of[kind];
   }
 };
 
@@ -58,7 +86,10 @@ thread_local bool last_parse_at_25;
 }  // namespace
 
 int parse_source25() {
-  java25_filter_start(parse.source.filter, would_shift, nullptr);
+  static const kind_table table = make_kind_table();
+  terminal_of = &table;
+  java25_filter_start(parse.source.filter, would_shift, nullptr,
+                      option_warn_stops != 0);
   java25_report_file_begin();
   java25_actions actions;
   int status = lalr_parse(parse.stacks, parse.source, actions);
