@@ -26,7 +26,7 @@ bool is_string(const char* text) { return strcmp(text, "String") == 0; }
 
 const char* qualified_name(const char* left, const char* right) {
   if (left == java_lang_text) return is_string(right) ? right : other_text;
-  if (strcmp(left, "java") == 0 && strcmp(right, "lang") == 0)
+  if (left[0] == 'j' && strcmp(left, "java") == 0 && strcmp(right, "lang") == 0)
     return java_lang_text;
   return other_text;
 }

@@ -129,9 +129,8 @@ bool yield_statement_follows(filter& f) {
 struct kind_set {
   bool of[LAST_RAW_KIND_CODE + 1];
 };
-constexpr kind_set make_special(bool in_case_label, bool every) {
+constexpr kind_set make_special(bool in_case_label) {
   kind_set s{};
-  for (int k = 0; k <= LAST_RAW_KIND_CODE; ++k) s.of[k] = every;
   for (int k = RECORD_TK; k <= WITH_TK; ++k) s.of[k] = true;
   s.of[END_OF_INPUT_CODE] = s.of[OP_TK] = s.of[LT_TK] = s.of[CASE_TK] = true;
   if (in_case_label)
@@ -140,14 +139,15 @@ constexpr kind_set make_special(bool in_case_label, bool every) {
       s.of[k] = true;
   return s;
 }
-constexpr kind_set plain_special = make_special(false, false);
-constexpr kind_set case_label_special = make_special(true, false);
-constexpr kind_set every_kind = make_special(false, true);
+constexpr kind_set plain_special = make_special(false);
+constexpr kind_set case_label_special = make_special(true);
 
-void choose_special(filter& f) {
-  f.special = f.keep_places    ? every_kind.of
-              : f.in_case_label ? case_label_special.of
-                                : plain_special.of;
+// The table for the next token: none while tokens are read ahead.
+void choose_table(filter& f) {
+  f.table = f.count != 0 || f.element_next ? nullptr
+            : f.keep_places                ? f.tables->every
+            : f.in_case_label              ? f.tables->case_label
+                                           : f.tables->plain;
 }
 
 // ---- Scans over a type -------------------------------------------------------------
@@ -425,7 +425,7 @@ void follow_case_label(filter& f, int32_t kind) {
     f.in_case_label = true;
     f.case_depth = 0;
     f.element_next = true;
-    choose_special(f);
+    choose_table(f);
     return;
   }
   if (!f.in_case_label) return;
@@ -442,7 +442,7 @@ void follow_case_label(filter& f, int32_t kind) {
     case ARROW_TK: case REL_CL_TK: case OCB_TK: case CCB_TK: case SC_TK:
       if (f.case_depth <= 0) {
         f.in_case_label = false;
-        choose_special(f);
+        choose_table(f);
       }
       break;
     default:
@@ -456,7 +456,7 @@ void follow_case_label(filter& f, int32_t kind) {
     f.element_next = false;
     if (element_is_pattern(f)) {
       f.last_place = next_token(f).place;
-      f.fast = false;
+      choose_table(f);
       return f.previous = PATTERN_KIND;
     }
   }
@@ -481,22 +481,35 @@ void follow_case_label(filter& f, int32_t kind) {
         kind = CAST_OP_KIND;
     }
   } else if (kind == LT_TK) {
-    if (f.previous == ID_TK && type_arguments_of_reference(f) &&
-        f.would_shift(f.parser, TYPE_LT_KIND))
+    // The parser's answer first: in a declaration it is no, and the type
+    // arguments are not read ahead.
+    if (f.previous == ID_TK && f.would_shift(f.parser, TYPE_LT_KIND) &&
+        type_arguments_of_reference(f))
       kind = TYPE_LT_KIND;
   }
   drop(f);
   follow_case_label(f, kind);
-  f.fast = f.count == 0 && !f.element_next;
+  choose_table(f);
   return f.previous = kind;
 }
 
 }  // namespace
 
+void java25_make_kind_tables(java25_kind_tables& tables,
+                             const uint8_t* terminal_of) {
+  for (int k = 0; k <= LAST_RAW_KIND_CODE; ++k) {
+    uint8_t t = terminal_of[k];
+    tables.plain[k] = plain_special.of[k] ? t | NEEDS_FILTER : t;
+    tables.case_label[k] = case_label_special.of[k] ? t | NEEDS_FILTER : t;
+    tables.every[k] = t | NEEDS_FILTER;
+  }
+}
+
 void java25_filter_start(java25_filter& f, java25_shift_query query,
-                         void* parser, bool keep_places) {
+                         void* parser, bool keep_places,
+                         const java25_kind_tables& tables) {
   f.keep_places = keep_places;
-  f.fast = true;
+  f.tables = &tables;
   f.first = 0;
   f.count = 0;
   f.ended = false;
@@ -505,19 +518,20 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.element_next = false;
   f.in_case_label = false;
   f.case_depth = 0;
-  choose_special(f);
   f.would_shift = query;
   f.parser = parser;
+  choose_table(f);
 }
 
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
   if (f.keep_places) f.last_place = java_last_token_place();
+  if (kind == VAR_TK) kind = ID_TK;
   bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
                (kind == LT_TK && f.previous != ID_TK) ||
                (kind != OP_TK && kind != LT_TK && !plain_special.of[kind]);
   if (plain) {
     follow_case_label(f, kind);
-    f.fast = !f.element_next;
+    choose_table(f);
     return f.previous = kind;
   }
   filter::token& t = f.ring[f.first & (filter::RING - 1)];
@@ -526,6 +540,7 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
   t.place = f.keep_places ? f.last_place
                           : java_token_place{1, 0, kind == END_OF_INPUT_CODE};
   f.count = 1;
+  f.table = nullptr;
   if (kind == END_OF_INPUT_CODE) f.ended = true;
   return decide_next(f, value);
 }

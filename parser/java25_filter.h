@@ -60,6 +60,21 @@ enum java25_filter_kind : int32_t {
 
 constexpr int FILTER_LOOKAHEAD = 256;
 
+// Per raw kind, the grammar's terminal for it, plus NEEDS_FILTER when the
+// filter must look at the token (a decision to make, a place to keep, a
+// case label to follow): made once from a grammar's terminal per kind, so
+// that the common token costs one lookup.
+constexpr uint8_t NEEDS_FILTER = 0x80;
+struct java25_kind_tables {
+  uint8_t plain[LAST_RAW_KIND_CODE + 1];       // outside case labels
+  uint8_t case_label[LAST_RAW_KIND_CODE + 1];  // inside one
+  uint8_t every[LAST_RAW_KIND_CODE + 1];       // when places are kept
+};
+// terminal_of maps every kind up to LAST_FILTER_KIND to a terminal below
+// NEEDS_FILTER.
+void java25_make_kind_tables(java25_kind_tables& tables,
+                             const uint8_t* terminal_of);
+
 // Whether the parser would shift a token of `kind` in its present state.
 using java25_shift_query = bool (*)(void* parser, int kind);
 
@@ -83,11 +98,11 @@ struct java25_filter {
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
   bool keep_places;  // record each token's place (it costs a scan of its line)
-  bool fast;  // nothing read ahead: the next token needs a decision only
-              // if special says so of its kind
-  // Per raw kind: the token needs more than being handed on (a decision, a
-  // place to keep, or following a case label).
-  const bool* special;
+  // Nothing read ahead: the next token is read now and needs the filter
+  // only if this table says so of its kind; none while tokens are read
+  // ahead.
+  const uint8_t* table;
+  const java25_kind_tables* tables;
   java25_shift_query would_shift;
   void* parser;
 };
@@ -95,16 +110,18 @@ struct java25_filter {
 // Makes the filter ready for the file the scanner has just started;
 // keep_places asks for the places that java25_filter_last_place gives.
 void java25_filter_start(java25_filter& f, java25_shift_query query,
-                         void* parser, bool keep_places);
+                         void* parser, bool keep_places,
+                         const java25_kind_tables& tables);
 // The next kind for the parser, and its value in *value; f.parser is what
-// f.would_shift is asked about.  The common case inline: a token read now
-// whose kind needs nothing.
+// f.would_shift is asked about.  java25_filter_take goes on with a token
+// just read whose table entry has NEEDS_FILTER, java25_filter_decide with
+// the tokens read ahead.
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value);
 int java25_filter_decide(java25_filter& f, token_value* value);
 inline int java25_filter_next(java25_filter& f, token_value* value) {
-  if (f.fast) {
+  if (f.table != nullptr) {
     int32_t kind = java_lex25(value);
-    if (!f.special[kind]) return f.previous = kind;
+    if (f.table[kind] < NEEDS_FILTER) return f.previous = kind;
     return java25_filter_take(f, kind, value);
   }
   return java25_filter_decide(f, value);

@@ -27,17 +27,21 @@ int terminal_of_kind(int kind) {
   }
 }
 
-// terminal_of_kind as a table, made once.
-struct kind_table {
-  java25_grammar::symbol_type of[LAST_FILTER_KIND + 1];
+// terminal_of_kind as a table, and the filter's tables of the raw kinds
+// with it, made once.
+struct kind_tables {
+  java25_grammar::symbol_type terminal_of[LAST_FILTER_KIND + 1];
+  java25_kind_tables filter;
 };
-kind_table make_kind_table() {
-  kind_table table{};
+kind_tables make_kind_tables() {
+  kind_tables tables{};
   for (int kind = 0; kind <= LAST_FILTER_KIND; ++kind)
-    table.of[kind] = static_cast<java25_grammar::symbol_type>(terminal_of_kind(kind));
-  return table;
+    tables.terminal_of[kind] =
+        static_cast<java25_grammar::symbol_type>(terminal_of_kind(kind));
+  java25_make_kind_tables(tables.filter, tables.terminal_of);
+  return tables;
 }
-const kind_table* terminal_of;
+const kind_tables* kinds;
 
 bool would_shift(void* view, int kind) {
   return static_cast<const parse_view<tables>*>(view)->would_shift(
@@ -49,23 +53,24 @@ bool would_shift(void* view, int kind) {
 struct filter_source {
   java25_filter filter;
   int next(java25_value* value, const parse_view<tables>& view) {
-    // java25_filter_next, with the view's address taken only where a
-    // decision may need it.
+    // java25_filter_next, with the terminal of a token that needs no
+    // decision from the filter's table, and the view copied only where a
+    // decision may ask it.
     java25_filter& f = filter;
-    int kind;
-    if (f.fast) {
-      kind = java_lex25(&value->token);
-      if (!f.special[kind]) {
+    if (const uint8_t* table = f.table) {
+      int kind = java_lex25(&value->token);
+      uint8_t entry = table[kind];
+      if (entry < NEEDS_FILTER) {
         f.previous = kind;
-        return terminal_of->of[kind];
+        return entry;
       }
-      f.parser = const_cast<parse_view<tables>*>(&view);
-      kind = java25_filter_take(f, kind, &value->token);
-    } else {
-      f.parser = const_cast<parse_view<tables>*>(&view);
-      kind = java25_filter_decide(f, &value->token);
+      parse_view<tables> asked = view;
+      f.parser = &asked;
+      return kinds->terminal_of[java25_filter_take(f, kind, &value->token)];
     }
-    return terminal_of->of[kind];
+    parse_view<tables> asked = view;
+    f.parser = &asked;
+    return kinds->terminal_of[java25_filter_decide(f, &value->token)];
   }
 };
 
@@ -86,10 +91,10 @@ thread_local bool last_parse_at_25;
 }  // namespace
 
 int parse_source25() {
-  static const kind_table table = make_kind_table();
-  terminal_of = &table;
+  static const kind_tables tables = make_kind_tables();
+  kinds = &tables;
   java25_filter_start(parse.source.filter, would_shift, nullptr,
-                      option_warn_stops != 0);
+                      option_warn_stops != 0, tables.filter);
   java25_report_file_begin();
   java25_actions actions;
   int status = lalr_parse(parse.stacks, parse.source, actions);
