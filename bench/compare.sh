@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Throughput and peak memory of jdecls over a tree of Java files, side by side
-# with Universal Ctags listing the same classes and interfaces and with cat
-# (the I/O floor).  ctags gets --quiet before --options=NONE, or it gives
+# with Universal Ctags listing the same classes and interfaces, with cat, and
+# with the read floor: bench/read_floor, a threaded loop that only opens,
+# reads whole and closes the same files (cat is no floor: it reads through a
+# small buffer of its own, one process per batch of names).  ctags gets --quiet before --options=NONE, or it gives
 # a notice on standard error for every run.
 #
 #   bench/compare.sh [CORPUS_DIR] [RUNS]
@@ -13,10 +15,14 @@
 # command is run once to warm the page cache, then RUNS times (default 7);
 # times are medians of the wall-clock time (hyperfine when installed, else
 # date around each run).  Peak RSS is the largest of three separate runs
-# under /usr/bin/time.
+# under /usr/bin/time.  The read floor runs at jdecls' default number of
+# threads (the CPUs this process may use) and at one; each tool's time is
+# given as a ratio to the floor at the same number of threads.
 #
 # Environment: JDECLS (the binary, default build/jdecls), CTAGS (default
-# ctags), JOBS.  Exit status 1 when a tool fails.
+# ctags), JOBS, READ_FLOOR (default read_floor beside jdecls in bench/, else
+# built here from bench/read_floor.cpp with g++).  Exit status 1 when a tool
+# fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -37,6 +43,14 @@ corpus=$(cd "$corpus" && pwd)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+read_floor=${READ_FLOOR:-$(dirname "$jdecls")/bench/read_floor}
+if [ ! -x "$read_floor" ]; then
+  read_floor=$work/read_floor
+  g++ -O2 -std=c++17 -pthread -o "$read_floor" "$here/bench/read_floor.cpp" ||
+    die "cannot build the read floor from bench/read_floor.cpp"
+fi
+threads=$(nproc)
 
 # Names relative to the corpus, run from inside it: shorter command lines,
 # and the leading ./ keeps a file named -x.java from looking like an option.
@@ -59,6 +73,7 @@ list0=$(q "$work/files0")
 cmd_jdecls() { echo "$(q "$jdecls") --list-class --files0-from $list0 $*"; }
 cmd_ctags="$(q "$ctags") --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x -L $(q "$work/files")"
 cmd_cat="xargs -0 -a $list0 cat"
+cmd_floor() { echo "$(q "$read_floor") --files0-from $list0 $*"; }
 
 # Fails loudly when a tool fails; the output goes to /dev/null.
 check_runs() {
@@ -69,6 +84,10 @@ check_runs() {
   "$ctags" --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x \
     -L "$work/files" > "$work/out.ctags" 2> "$work/err.ctags" ||
     die "ctags failed on $corpus: $(head -n 3 "$work/err.ctags")"
+  "$read_floor" -j 1 --files0-from "$work/files0" > "$work/out.floor" ||
+    die "the read floor failed on $corpus"
+  [ "$(cat "$work/out.floor")" = "$count files, $bytes bytes" ] ||
+    die "the read floor read $(cat "$work/out.floor"), not $count files, $bytes bytes"
 }
 
 # Peak RSS in KiB: the largest of three runs.
@@ -99,10 +118,14 @@ t_jdecls=$(median "$(cmd_jdecls)")
 t_one=$(median "$(cmd_jdecls -j 1)")
 t_ctags=$(median "$cmd_ctags")
 t_cat=$(median "$cmd_cat")
+t_floor=$(median "$(cmd_floor -j "$threads")")
+t_floor_one=$(median "$(cmd_floor -j 1)")
 m_jdecls=$(peak_rss "$(cmd_jdecls)")
 m_one=$(peak_rss "$(cmd_jdecls -j 1)")
 m_ctags=$(peak_rss "$cmd_ctags")
 m_cat=$(peak_rss "$cmd_cat")
+m_floor=$(peak_rss "$(cmd_floor -j "$threads")")
+m_floor_one=$(peak_rss "$(cmd_floor -j 1)")
 
 mb=$(echo "$bytes / 1000000" | bc -l)
 row() {
@@ -124,6 +147,15 @@ for j in ${JOBS:-}; do
 done
 row ctags "$t_ctags" "$m_ctags"
 row cat "$t_cat" "$m_cat"
-printf 'default -j:  %s threads (the CPUs this process may use)\n' "$(nproc)"
+row "read floor" "$t_floor" "$m_floor"
+row "floor -j 1" "$t_floor_one" "$m_floor_one"
+printf 'default -j:  %s threads (the CPUs this process may use)\n' "$threads"
+ratio() { printf '%-28s %6.2f\n' "$1" "$(echo "$2 / $3" | bc -l)"; }
+echo "time / read floor:"
+ratio "  jdecls" "$t_jdecls" "$t_floor"
+ratio "  jdecls -j 1 (floor -j 1)" "$t_one" "$t_floor_one"
+ratio "  ctags (floor -j 1)" "$t_ctags" "$t_floor_one"
+ratio "  cat (floor -j 1)" "$t_cat" "$t_floor_one"
+printf 'speed-up jdecls -j 1 -> default: %.2f\n' "$(echo "$t_one / $t_jdecls" | bc -l)"
 printf 'throughput jdecls/ctags: %.2f   (target >= 10)\n' "$(echo "$t_ctags / $t_jdecls" | bc -l)"
 printf 'throughput jdecls/cat:   %.2f   (target >= 2)\n' "$(echo "$t_cat / $t_jdecls" | bc -l)"

@@ -9,8 +9,12 @@
 #   bench/instructions.sh [CORPUS_DIR]   (default ../shared/corpus beside
 #                                         the repository)
 #
+# Then a file full of \uXXXX escapes, as in the tables of character set
+# converters: ESCAPE_FILE, or else one generated here (8,192 lines of a
+# string table, eight escapes each, 499,798 bytes).
+#
 # Environment: JDECLS (default build/jdecls), CTAGS (default ctags),
-# SKIP_CTAGS=1 to measure jdecls only.
+# SKIP_CTAGS=1 to measure jdecls only, ESCAPE_FILE.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,3 +68,26 @@ if [ "${SKIP_CTAGS:-0}" != 1 ]; then
   printf '%-8s %16s %10.2f\n' ctags "$ir_ctags" "$(echo "$ir_ctags / $bytes" | bc -l)"
   printf 'Ir jdecls/ctags: %.3f\n' "$(echo "$ir / $ir_ctags" | bc -l)"
 fi
+
+# The escape file: a class holding one string of escapes, eight to a line.
+escapes=${ESCAPE_FILE:-$work/Escapes.java}
+if [ -z "${ESCAPE_FILE:-}" ]; then
+  awk 'BEGIN {
+    print "package tables;"
+    print ""
+    print "public class Escapes {"
+    print "    static final String TABLE ="
+    for (i = 0; i < 8192; i++) {
+      line = "        \""
+      for (k = 0; k < 8; k++) line = line sprintf("\\u%04X", 19968 + (i * 8 + k) % 20000)
+      print line "\" +"
+    }
+    print "        \"\";"
+    print "}"
+  }' > "$escapes"
+fi
+[ -r "$escapes" ] || die "cannot read $escapes"
+escape_bytes=$(wc -c < "$escapes")
+ir_escapes=$(instructions "$jdecls" --list-class -j 1 "$escapes")
+printf '%-8s %16s %10.2f   (escape file, %s bytes; target <= 25)\n' jdecls \
+  "$ir_escapes" "$(echo "$ir_escapes / $escape_bytes" | bc -l)" "$escape_bytes"

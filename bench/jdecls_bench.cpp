@@ -20,8 +20,8 @@
 // their ns/byte counter must stay flat as the size doubles, and the reported
 // complexity must come out as O(N).
 //
-// Every parse ends as a file of the tool does: clear_file_report, then
-// release_file_memory, which takes the pool and the kept blocks back for
+// Every parse ends as a file of the tool does (run_open_file): the report's
+// end, then release_file_memory, which takes the pool and the kept blocks back for
 // the next file.  The token layer, which makes pool texts and identifier
 // copies without parsing, does the same after each pass with the timer
 // stopped.
@@ -46,6 +46,7 @@
 #include "driver/output.h"
 #include "driver/run_file.h"
 #include "driver/settings.h"
+#include "report/report.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 

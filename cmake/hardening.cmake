@@ -3,9 +3,20 @@
 # jdecls_build_options, which every target of the project links, so a
 # library added or split later is covered without being named here.
 # _FORTIFY_SOURCE needs the optimiser (at -O0 it only warns), so it is
-# limited to the optimised configurations; the others apply to all.
-# -U first: some compilers define _FORTIFY_SOURCE themselves, and a second
-# definition with another value is a warning.
-target_compile_options(jdecls_build_options INTERFACE -fstack-protector-strong
-  "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+# limited to the optimised configurations; the others apply to all.  A
+# compiler that defines it itself when optimising (some distributions set 3)
+# keeps its own level: the flag is added only where none is defined.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_FLAGS -O2)
+check_cxx_source_compiles([=[
+#ifndef _FORTIFY_SOURCE
+#error not fortified
+#endif
+int main() { return 0; }]=] JDECLS_COMPILER_FORTIFIES)
+unset(CMAKE_REQUIRED_FLAGS)
+target_compile_options(jdecls_build_options INTERFACE -fstack-protector-strong)
+if(NOT JDECLS_COMPILER_FORTIFIES)
+  target_compile_options(jdecls_build_options INTERFACE
+    "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>")
+endif()
 target_link_options(jdecls_build_options INTERFACE -Wl,-z,relro -Wl,-z,now)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "driver/diagnostics.h"
 #include "driver/output.h"
@@ -44,7 +45,8 @@ static void record_identity(const struct stat& info) {
 void output_identity_from_path(const char* output_path) {
   output_name = output_path;
   struct stat info;
-  if (output_path != nullptr && stat(output_path, &info) == 0)
+  if (output_path != nullptr ? stat(output_path, &info) == 0
+                             : fstat(1, &info) == 0)
     record_identity(info);
 }
 
@@ -53,17 +55,31 @@ void output_identity_from_descriptor(int fd) {
   if (output_name != nullptr && fstat(fd, &info) == 0) record_identity(info);
 }
 
+static bool is_identity(const struct stat& info) {
+  return info.st_dev == identity_device && info.st_ino == identity_inode;
+}
+
 bool is_output_file(const char* source) {
   if (!have_identity) return false;
   struct stat info;
-  return stat(source, &info) == 0 && info.st_dev == identity_device &&
-         info.st_ino == identity_inode;
+  return stat(source, &info) == 0 && is_identity(info);
 }
 
-void report_output_as_input() {
+void report_output_as_input(const char* source) {
+  output_abandon();
+  if (output_name == nullptr)
+    report_fatal("%s: input file is output file", source);
   report_fatal("Output file `%s' is also an input", output_name);
 }
 
 void refuse_output_as_input(const char* source) {
-  if (is_output_file(source)) report_output_as_input();
+  if (is_output_file(source)) report_output_as_input(source);
+}
+
+void refuse_list_as_output(const char* path) {
+  if (!have_identity) return;
+  struct stat info;
+  bool same = strcmp(path, "-") == 0 ? fstat(0, &info) == 0 && is_identity(info)
+                                     : is_output_file(path);
+  if (same) report_output_as_input(path);
 }

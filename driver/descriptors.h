@@ -12,25 +12,30 @@
 // standard output", status 1), however little it writes.
 void open_standard_descriptors();
 
-// The report's file is compared with the sources by device and inode, so
-// that symbolic and hard links are seen through.  Only a regular file has
-// an identity; standard output, /dev/null, terminals and pipes match no
-// source.
+// The report's file is compared with the sources and the file lists by
+// device and inode, so that symbolic and hard links are seen through.  Only
+// a regular file has an identity; /dev/null, terminals and pipes match no
+// input.
 //
 // Before the -o file is opened, output_identity_from_path records the file
-// that exists under its name, if any, so that the sources on the command
-// line can be refused before anything is emptied.  After it is opened,
+// that exists under its name, if any (standard output's file when there is
+// no -o), so that the sources on the command line and the lists can be
+// refused before anything is emptied or written.  After it is opened,
 // output_identity_from_descriptor records the file actually opened (a new
-// one included), against which names opened later in the run are checked.
+// one included), against which names read later from a list are checked.
 void output_identity_from_path(const char* output_path);
 void output_identity_from_descriptor(int fd);
 
-// Ends the run with "Output file `%s' is also an input" when source names
-// the file recorded as the report's.
+// Ends the run when source names the file recorded as the report's: with
+// "Output file `%s' is also an input" for the -o file, or with "SOURCE:
+// input file is output file" for standard output; either is then left as
+// it was (output_abandon).
 void refuse_output_as_input(const char* source);
-// The two halves of it, for a worker thread, which must not end the run
-// itself.
+// The same for a file list; `-` is standard input.
+void refuse_list_as_output(const char* path);
+// The two halves of refuse_output_as_input, for a worker thread, which must
+// not end the run itself.
 bool is_output_file(const char* source);
-[[noreturn]] void report_output_as_input();
+[[noreturn]] void report_output_as_input(const char* source);
 
 #endif

@@ -23,12 +23,18 @@ struct diagnostic_line {
 
 // Formats the line into small, or into a heap block when it is longer.
 // text is none when even that block is refused: the message may be
-// "virtual memory exhausted".
+// "virtual memory exhausted".  Without a kind the line has no frame: the
+// format makes all of it.
+int format_prefix(char* text, size_t size, const char* kind) {
+  if (kind == nullptr) return size > 0 ? (text[0] = '\0', 0) : 0;
+  return snprintf(text, size, "%s: %s: ", program_name, kind);
+}
+
 diagnostic_line format_line(char* small, size_t small_size, const char* kind,
                             const char* format, va_list args) {
   va_list again;
   va_copy(again, args);
-  int prefix = snprintf(small, small_size, "%s: %s: ", program_name, kind);
+  int prefix = format_prefix(small, small_size, kind);
   size_t used = prefix < 0 ? small_size : static_cast<size_t>(prefix);
   int message = vsnprintf(small + (used < small_size ? used : small_size),
                           used < small_size ? small_size - used : 0, format,
@@ -40,7 +46,7 @@ diagnostic_line format_line(char* small, size_t small_size, const char* kind,
                     ? small
                     : static_cast<char*>(malloc(line.size));
     if (line.text != nullptr && line.text != small) {
-      snprintf(line.text, line.size, "%s: %s: ", program_name, kind);
+      format_prefix(line.text, line.size, kind);
       vsnprintf(line.text + used, line.size - used, format, again);
     }
   }
@@ -62,8 +68,11 @@ void write_line(const diagnostic_line& line, const char* small,
 
 }  // namespace
 
+void (*before_diagnostic)();
+
 // One write, so that lines of runs sharing standard error never mix.
 void write_diagnostic_lines(const char* lines, size_t size) {
+  if (before_diagnostic != nullptr) before_diagnostic();
   while (write(2, lines, size) < 0 && errno == EINTR) {
   }
 }
@@ -79,6 +88,24 @@ void report_fatal(const char* format, ...) {
   write_line(line, small, nullptr);
   // exit() writes out the report, so report lines of earlier files survive.
   exit(1);
+}
+
+// The line is the whole format; the only format is ours.
+void report_unframed_warning(const char* format, ...)
+    __attribute__((format(printf, 1, 2)));
+void report_unframed_warning(const char* format, ...) {
+  char small[1024];
+  va_list args;
+  va_start(args, format);
+  diagnostic_line line = format_line(small, sizeof small, nullptr, format, args);
+  va_end(args);
+  write_line(line, small, warning_line_handler);
+}
+
+void report_place_warning(const char* path, size_t line, long column,
+                          const char* message) {
+  report_unframed_warning("%s:%zu:%ld: warning: %s", path, line, column,
+                          message);
 }
 
 void report_warning(const char* format, ...) {

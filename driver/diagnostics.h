@@ -1,7 +1,8 @@
 // Fatal and warning reports on standard error.
 //
 // Every line is framed as "<program_name>: error: <message>\n" or
-// "<program_name>: warning: <message>\n", and reaches standard error in one
+// "<program_name>: warning: <message>\n" (a warning about a place in a
+// source file as "<file>:<line>:<column>: warning: <message>\n"), and reaches standard error in one
 // write, so that the lines of runs sharing it never mix inside a line.  The
 // format is always a constant of ours; outside text (arguments, file names)
 // travels through "%s".
@@ -22,10 +23,19 @@ extern thread_local void (*fatal_message_handler)(const char* message);
 // main thread to write in input order with write_diagnostic_lines.
 extern thread_local void (*warning_line_handler)(const char* line, size_t size);
 void write_diagnostic_lines(const char* lines, size_t size);
+// When set, called before any diagnostic is written: the report's finished
+// lines go out first, so that merged streams read in order.
+extern void (*before_diagnostic)();
 
 [[noreturn]] void report_fatal(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void report_warning(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
+// A warning about a place in a source file, in the order of compilers and
+// editors' error lists: "PATH:LINE:COLUMN: warning: MESSAGE\n", without the
+// program's name (which an editor would take for the file).  It takes the
+// same way as report_warning.
+void report_place_warning(const char* path, size_t line, long column,
+                          const char* message);
 
 #endif

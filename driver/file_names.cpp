@@ -1,6 +1,7 @@
 #include "driver/file_names.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,8 @@ name_list* lists;
 int list_count;
 int current_list;
 
+void (*waiting_hook)();
+
 enum list_failure { NO_FAILURE, READ_FAILED, NUL_IN_LINE };
 list_failure failure;
 const name_list* failed_list;
@@ -50,6 +53,10 @@ bool read_more(name_list* list) {
     list->buffer =
         static_cast<char*>(realloc_checked(list->buffer, list->capacity));
   }
+  pollfd ready = {list->fd, POLLIN, 0};
+  for (int wait = 0; waiting_hook != nullptr && poll(&ready, 1, wait) == 0;
+       wait = 10)
+    waiting_hook();
   for (;;) {
     ssize_t got = read(list->fd, list->buffer + list->end,
                        list->capacity - list->end);
@@ -131,6 +138,8 @@ const char* file_names_next() {
 }
 
 bool file_names_last_from_list() { return last_from_list; }
+
+void file_names_while_waiting(void (*hook)()) { waiting_hook = hook; }
 
 bool file_names_failed() { return failure != NO_FAILURE; }
 

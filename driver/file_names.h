@@ -19,6 +19,9 @@ const char* file_names_next();
 // Whether the name file_names_next gave last came from a list: such a name
 // is checked against the -o file when it is opened, not at the start.
 bool file_names_last_from_list();
+// When set, called before a read of a list that would block (a pipe, a
+// terminal), and again every 10 ms while it still would.
+void file_names_while_waiting(void (*hook)());
 bool file_names_failed();
 [[noreturn]] void file_names_report_failure();
 

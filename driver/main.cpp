@@ -9,8 +9,6 @@
 // -o file that is also a source; open the file lists and settle the output
 // stream; then run each file (driver/run_files.h): the file name arguments
 // first, then the names of each list.
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -20,9 +18,11 @@
 #include "driver/file_names.h"
 #include "driver/memory.h"
 #include "driver/output.h"
+#include "driver/platform.h"
 #include "driver/run_files.h"
 #include "driver/settings.h"
 #include "lexer/scanner.h"
+#include "report/report.h"
 
 // One line per option; kept in step with the manual page's OPTIONS.
 static const char usage_text[] =
@@ -200,12 +200,7 @@ bool level_25_wanted(const char* text) {
 
 int main(int argc, char** argv) {
   open_standard_descriptors();
-  // Blocks of 64 KB and more (a large file's input, the pool's further
-  // chunks) are mapped for themselves and given back to the system when
-  // the file is done.  Left to itself the allocator raises this bound
-  // after each such block, and every worker's heap then keeps the most it
-  // ever needed, so memory grew with the number of files.
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  tune_allocator();
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
 
   answer_help_or_version(argc, argv);
@@ -222,13 +217,17 @@ int main(int argc, char** argv) {
   output_identity_from_path(options.output_path);
   for (int i = 1; i < argc; ++i)
     if (argv[i] != nullptr) refuse_output_as_input(argv[i]);
+  for (int i = 0; i < options.list_count; ++i)
+    refuse_list_as_output(options.lists[i].path);
   file_names_from_arguments(argc, argv);
   for (int i = 0; i < options.list_count; ++i)
     if (!file_names_add_list(options.lists[i].path, options.lists[i].separator))
       report_fatal("Can't open file list `%s'", options.lists[i].path);
-  if (!output_open(options.output_path))
+  // A name read from a list later may still turn out to be the -o file:
+  // then the file is kept until the run ends (output_open).
+  if (!output_open(options.output_path, options.list_count > 0))
     report_fatal("Can't open output file `%s'", options.output_path);
-  output_identity_from_descriptor(output_stream);
+  output_identity_from_descriptor(output_target);
 
   run_files(jobs);
 

@@ -1,15 +1,12 @@
 #include "driver/memory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "driver/diagnostics.h"
 
-// obstack_init reads these two names.
-#define obstack_chunk_alloc alloc_checked
-#define obstack_chunk_free free
-
-thread_local struct obstack scratch_pool;
+thread_local scratch_pool_state scratch_pool;
 
 [[noreturn]] static void memory_exhausted() {
   report_fatal("virtual memory exhausted");
@@ -46,7 +43,7 @@ constexpr size_t KEPT_HEADER =
     (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
 thread_local kept_chunk* kept_chunks;   // in use by the current file, newest first
 thread_local kept_chunk* spare_chunks;  // standard chunks the files before left
-thread_local void* pool_first_object;   // freeing it empties the scratch pool
+thread_local char* pool_first_object;   // the bottom of the scratch pool
 }  // namespace
 
 thread_local char* kept_free;
@@ -90,11 +87,71 @@ static void free_chunks(kept_chunk* chunk) {
   }
 }
 
-// An empty text at the bottom of the pool: freeing it empties the pool,
-// and a new one takes its place.
-static void begin_pool() {
-  scratch_pool_add_byte(0);
-  pool_first_object = scratch_pool_finish();
+// ---- The scratch pool -------------------------------------------------
+// A chunk is its header and then its room, up to `end`.  The bottom chunk,
+// the one init takes, is never freed while the pool lives: it holds the
+// mark that release_file_memory frees back to.
+struct scratch_chunk {
+  scratch_chunk* previous;
+  char* end;
+};
+
+namespace {
+// What a chunk of the default size takes from the heap, header included:
+// with the allocator's own header it stays within a page.
+constexpr size_t POOL_CHUNK = 4064;
+// Added to the room a new chunk gets beyond what was asked, as is an eighth
+// of the object moved into it, so that an object grown a byte at a time is
+// copied only a logarithmic number of times.
+constexpr size_t POOL_EXTRA = 100;
+
+char* chunk_start(scratch_chunk* chunk) { return reinterpret_cast<char*>(chunk + 1); }
+
+bool chunk_holds(scratch_chunk* chunk, const char* place) {
+  uintptr_t at = reinterpret_cast<uintptr_t>(place);
+  return reinterpret_cast<uintptr_t>(chunk_start(chunk)) <= at &&
+         at <= reinterpret_cast<uintptr_t>(chunk->end);
+}
+}  // namespace
+
+void scratch_pool_grow(size_t n) {
+  scratch_pool_state& pool = scratch_pool;
+  size_t length = static_cast<size_t>(pool.next_free - pool.object_base);
+  size_t extra = sizeof(scratch_chunk) + length / 8 + POOL_EXTRA;
+  if (n > SIZE_MAX - extra || length > SIZE_MAX - extra - n) memory_exhausted();
+  size_t size = length + n + extra;
+  if (size < POOL_CHUNK) size = POOL_CHUNK;
+  scratch_chunk* chunk = static_cast<scratch_chunk*>(alloc_checked(size));
+  chunk->end = reinterpret_cast<char*>(chunk) + size;
+  char* start = chunk_start(chunk);
+  if (length != 0) memcpy(start, pool.object_base, length);
+  scratch_chunk* old = pool.chunk;
+  chunk->previous = old;
+  // An old chunk that held nothing but the moved object is free now,
+  // unless it is the bottom one.
+  if (old != nullptr && old->previous != nullptr && pool.object_base == chunk_start(old)) {
+    chunk->previous = old->previous;
+    free(old);
+  }
+  pool.chunk = chunk;
+  pool.object_base = start;
+  pool.next_free = start + length;
+  pool.limit = chunk->end;
+}
+
+// Frees every object from `mark` on, the one under construction included,
+// and the chunks made after mark's: mark begins the next object.  A null
+// mark frees the whole pool.
+static void scratch_pool_free_to(char* mark) {
+  scratch_chunk* chunk = scratch_pool.chunk;
+  while (chunk != nullptr && (mark == nullptr || !chunk_holds(chunk, mark))) {
+    scratch_chunk* previous = chunk->previous;
+    free(chunk);
+    chunk = previous;
+  }
+  scratch_pool.chunk = chunk;
+  scratch_pool.object_base = scratch_pool.next_free = mark;
+  scratch_pool.limit = chunk != nullptr ? chunk->end : nullptr;
 }
 
 void release_file_memory() {
@@ -119,8 +176,7 @@ void release_file_memory() {
     }
   }
   kept_free = kept_free_end = nullptr;
-  obstack_free(&scratch_pool, pool_first_object);
-  begin_pool();
+  scratch_pool_free_to(pool_first_object);
 }
 
 void release_kept_blocks() {
@@ -131,17 +187,12 @@ void release_kept_blocks() {
 }
 
 void scratch_pool_init() {
-  // alloc_checked never returns null, but the facility also checks sizes
-  // that overflow; that path must end the run the same way.
-  // The handler is the facility's one process-wide setting: the first pool
-  // of the run sets it, before any worker thread begins its own.
-  if (obstack_alloc_failed_handler != memory_exhausted)
-    obstack_alloc_failed_handler = memory_exhausted;
   // The pool holds only string texts and the identifiers of decoded lines,
   // so an ordinary file's fit in the first chunk of the default size, and
   // emptying the pool after each file mostly gives no chunk back.  A
   // larger first chunk would stay in every worker, touched as far as the
   // largest file it met.
-  obstack_init(&scratch_pool);
-  begin_pool();
+  scratch_pool_free_to(nullptr);
+  scratch_pool_grow(0);
+  pool_first_object = scratch_pool.object_base;
 }

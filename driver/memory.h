@@ -1,15 +1,13 @@
 // Allocation that never comes back empty-handed, and the scratch pool.
 //
 // Exhaustion ends the run with "virtual memory exhausted" (status 1).  The
-// scratch pool is one obstack: the scanner appends string text, and that
-// of identifiers in decoded lines, a byte at a time and finishes each text
-// as one object.  Finished objects never move; within a file the pool only
-// grows, and at the file's end release_file_memory takes it back to its
-// first object.
+// scratch pool is an arena of chunks: the scanner appends string text, and
+// that of identifiers in decoded lines, a byte at a time to the object
+// under construction and finishes each text as one object.  Finished
+// objects never move; within a file the pool only grows, and at the file's
+// end release_file_memory frees it back to its first object.
 #ifndef JDECLS_DRIVER_MEMORY_H
 #define JDECLS_DRIVER_MEMORY_H
-
-#include <obstack.h>
 
 #include <cstddef>
 
@@ -47,19 +45,36 @@ char* strdup_checked(const char* text);
 // The end of a file: every kept block and every pool object made since the
 // previous call is dead from here on (their chunks are reused by the next
 // file, or given back when they held one large block).  Nothing made while
-// reading a file may be read after its line is written; the report state
-// drops its texts first (clear_file_report).
+// reading a file may be read after its line is written; the grammar actions
+// and the report layer drop their texts first (end_java11_actions,
+// report_file_end).
 void release_file_memory();
 // Gives every kept chunk back to the heap, the spare ones too.
 void release_kept_blocks();
 
-extern thread_local struct obstack scratch_pool;
+// The object under construction is [object_base, next_free), in the newest
+// chunk, whose free room ends at limit: object_base <= next_free <= limit.
+// Before the first chunk all three are null, and the first byte takes one.
+// The pool holds texts only, so objects are not aligned.
+struct scratch_pool_state {
+  char* object_base;
+  char* next_free;
+  char* limit;
+  struct scratch_chunk* chunk;  // the newest; each links to the one before
+};
+extern thread_local scratch_pool_state scratch_pool;
 
 void scratch_pool_init();
 
+// Moves the object under construction to a new chunk with room for n more
+// bytes after it; the old chunk is freed when the object was all it held.
+// A size that overflows ends the run as exhausted memory.
+void scratch_pool_grow(size_t n);
+
 // Inline: the scanner calls this once per byte of every identifier.
 inline void scratch_pool_add_byte(int byte) {
-  obstack_1grow(&scratch_pool, byte);
+  if (scratch_pool.next_free == scratch_pool.limit) scratch_pool_grow(1);
+  *scratch_pool.next_free++ = static_cast<char>(byte);
 }
 
 // Room for n more bytes at the end of the object under construction,
@@ -67,16 +82,18 @@ inline void scratch_pool_add_byte(int byte) {
 // scratch_pool_commit(k), k <= n, makes the first k of them so.  Growing
 // the room is what may exhaust memory, as scratch_pool_add_byte may.
 inline char* scratch_pool_reserve(size_t n) {
-  obstack_make_room(&scratch_pool, n);
-  return static_cast<char*>(obstack_next_free(&scratch_pool));
+  if (n > static_cast<size_t>(scratch_pool.limit - scratch_pool.next_free))
+    scratch_pool_grow(n);
+  return scratch_pool.next_free;
 }
-inline void scratch_pool_commit(size_t n) { obstack_blank_fast(&scratch_pool, n); }
+inline void scratch_pool_commit(size_t n) { scratch_pool.next_free += n; }
 
-// obstack_finish aligns the object's end by adding to a null pointer, an
-// idiom of the facility's own that the pointer-overflow check would flag.
-__attribute__((no_sanitize("pointer-overflow"))) inline char*
-scratch_pool_finish() {
-  return static_cast<char*>(obstack_finish(&scratch_pool));
+// Ends the object under construction and returns it; the next byte begins
+// a new one right after it.
+inline char* scratch_pool_finish() {
+  char* object = scratch_pool.object_base;
+  scratch_pool.object_base = scratch_pool.next_free;
+  return object;
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "driver/output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,14 +12,20 @@
 
 #include "driver/diagnostics.h"
 #include "driver/memory.h"
+#include "driver/platform.h"
 
 // The stream, set up by the main thread before any worker starts.  Only one
 // thread writes at a time: the main thread, or a worker in its file's turn.
 int output_stream = 1;
+int output_target = 1;
 namespace {
 const char* output_name;  // the -o file; none for standard output
 bool output_is_terminal;
 bool output_broken;  // a write failed: the exit path must not retry
+// The report goes to a temporary file, output_stream, and is copied into
+// output_target at the end; false once it is copied or abandoned.
+bool output_deferred;
+bool output_target_emptied;  // the -o file is emptied before the copy
 }  // namespace
 
 // The report buffer, one per thread.  Runs often share one pipe, where a
@@ -67,6 +74,62 @@ static bool write_fully(const char* bytes, size_t size) {
   return true;
 }
 
+// Copies the temporary report into the -o file, which is emptied only now,
+// when no source is read any more.  Allocates nothing: it also runs on the
+// way out of a fatal error, exhausted memory included.  False when a read
+// or a write fails.
+static bool output_copy_deferred() {
+  output_deferred = false;
+  static char block[64 * 1024];
+  if (lseek(output_stream, 0, SEEK_SET) != 0 ||
+      (output_target_emptied && ftruncate(output_target, 0) != 0))
+    return false;
+  int temporary = output_stream;
+  output_stream = output_target;
+  for (;;) {
+    ssize_t got = read(temporary, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (!write_fully(block, static_cast<size_t>(got))) return false;
+  }
+  close(temporary);
+  return true;
+}
+
+// An unnamed file for reading and writing in path's directory, else in the
+// temporary directory; -1 when none can be made.
+static int open_temporary_beside(const char* path) {
+  const char* slash = strrchr(path, '/');
+  size_t length = slash == nullptr ? 0 : slash == path ? 1 : static_cast<size_t>(slash - path);
+  const char* tmpdir = getenv("TMPDIR");
+  if (tmpdir == nullptr || *tmpdir == '\0') tmpdir = "/tmp";
+  size_t room = (length > strlen(tmpdir) ? length : strlen(tmpdir)) + 16;
+  char* name = static_cast<char*>(alloc_checked(room));
+  int fd = -1;
+  for (int where = 0; where < 2 && fd < 0; ++where) {
+    if (where == 0 && length == 0)
+      strcpy(name, ".");
+    else if (where == 0)
+      memcpy(name, path, length), name[length] = '\0';
+    else
+      strcpy(name, tmpdir);
+    fd = open_unnamed_file(name);
+    if (fd >= 0) break;
+    strcat(name, "/.jdecls-XXXXXX");
+    fd = mkstemp(name);
+    if (fd >= 0) unlink(name);
+  }
+  free(name);
+  return fd;
+}
+
+void output_abandon() {
+  if (!output_deferred) return;
+  output_deferred = false;
+  output_broken = true;  // nothing more goes anywhere
+}
+
 // Writes the complete lines and keeps the partial one.
 static void output_flush_lines() {
   if (output_line_end == 0) return;
@@ -92,7 +155,8 @@ static void output_flush_at_exit() {
   if (output_broken) return;
   size_t length = output_length;
   output_length = output_line_end = 0;
-  write_fully(output_buffer, length);
+  if (write_fully(output_buffer, length) && output_deferred)
+    output_copy_deferred();
 }
 
 static void output_append(const char* text, size_t size) {
@@ -124,14 +188,39 @@ static void output_append(const char* text, size_t size) {
   output_count += static_cast<long>(size);
 }
 
-int output_open(const char* path) {
+// Before a diagnostic on the thread that writes the report: its finished
+// lines, quietly (a failed write is reported by the next one, or the
+// diagnostic is that failure).
+static void output_before_diagnostic() {
+  if (output_broken || output_held || output_line_end == 0) return;
+  if (write_fully(output_buffer, output_line_end)) {
+    output_length -= output_line_end;
+    memmove(output_buffer, output_buffer + output_line_end, output_length);
+  } else {
+    output_broken = true;
+  }
+  output_line_end = 0;
+}
+
+int output_open(const char* path, bool names_follow) {
   if (path != nullptr) {
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int fd = open(path, O_WRONLY | O_CREAT | (names_follow ? 0 : O_TRUNC), 0666);
     if (fd < 0) return 0;
-    output_stream = fd;
+    output_stream = output_target = fd;
     output_name = path;
+    output_target_emptied = true;
+  }
+  struct stat info;
+  if (names_follow && fstat(output_target, &info) == 0 &&
+      S_ISREG(info.st_mode)) {
+    // Standard output is never emptied: the copy goes where it stands.
+    int temporary = open_temporary_beside(path != nullptr ? path : "./");
+    if (temporary < 0) return 0;
+    output_stream = temporary;
+    output_deferred = true;
   }
   output_is_terminal = isatty(output_stream) != 0;
+  before_diagnostic = output_before_diagnostic;
   atexit(output_flush_at_exit);
   return 1;
 }
@@ -167,16 +256,25 @@ void output_put_char(int c) {
   if (c == '\n') output_end_line();
 }
 
+void output_put_text(const char* text) { output_append(text, strlen(text)); }
+
 long output_position() { return output_count; }
 
 void output_finish() {
   output_write_buffered();
+  if (output_deferred && !output_copy_deferred()) output_failed();
   if (close(output_stream) != 0 && errno != EINTR) output_failed();
 }
 
 void output_hold(void (*wait_for_turn)()) {
   output_held = true;
   output_wait_for_turn = wait_for_turn;
+}
+
+void output_take_turn() {
+  if (!output_held) return;
+  output_wait_for_turn();
+  output_held = false;
 }
 
 void output_release(char** bytes, size_t* size, bool quietly) {

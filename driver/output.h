@@ -1,9 +1,9 @@
 // The report output.
 //
-// Everything written to the report goes through output_printf and
-// output_put_char, which count the characters written: the count is the
-// stream's position for the newline rule, and it works on pipes and
-// terminals, which cannot tell a position.  Output is buffered by whole
+// Everything written to the report goes through output_printf,
+// output_put_char and output_put_text, which count the characters written
+// (output_position), which works on pipes and terminals, which cannot tell
+// a position.  Output is buffered by whole
 // lines (see output.cpp); a failed write ends the run with status 1.
 #ifndef JDECLS_DRIVER_OUTPUT_H
 #define JDECLS_DRIVER_OUTPUT_H
@@ -11,12 +11,26 @@
 #include <cstddef>
 
 extern int output_stream;  // file descriptor: 1, or the -o file
+// The file the report ends up in: output_stream, or the -o file while the
+// report is kept in a temporary file (below).
+extern int output_target;
 // Opens path for the report, created or emptied, or takes standard output
-// when path is none.  Returns 0 when the file cannot be opened.
-int output_open(const char* path);
+// when path is none.  Returns 0 when the file cannot be opened.  With
+// names_follow (names will come from a list, any of which may still turn
+// out to be the file), a regular file, standard output's included, is only
+// opened, never emptied nor written during the run: the report goes to an
+// unnamed temporary file beside it (or in the temporary directory), and is
+// copied into it when the run ends, at a fatal error too (the -o file is
+// emptied first; standard output gets it where it stands).
+int output_open(const char* path, bool names_follow = false);
+// The -o file is an input: it is left as it was, the temporary report is
+// dropped.
+void output_abandon();
 void output_printf(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
 void output_put_char(int c);
+// Writes the text as output_printf("%s", text) would, without formatting it.
+void output_put_text(const char* text);
 // Characters written by this thread so far.
 long output_position();
 // Writes what is buffered and closes the output; a write that fails now or
@@ -30,6 +44,10 @@ void output_finish();
 // every earlier file's report is written and nothing is buffered elsewhere,
 // and the rest of the file's report is then written as it grows.
 void output_hold(void (*wait_for_turn)());
+// Takes the file's turn before anything is held: the caller waits until
+// every earlier file's report is written, and the file's report is then
+// written as it grows.
+void output_take_turn();
 // At the end of a worker's file: hands the held report over in *bytes and
 // *size (a block for free(), or none when nothing was printed), or, when the
 // file's turn came, writes out what is left (quietly: ignoring a failure, on

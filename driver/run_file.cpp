@@ -3,10 +3,9 @@
 #include "driver/diagnostics.h"
 #include "driver/input.h"
 #include "driver/memory.h"
-#include "driver/output.h"
 #include "driver/settings.h"
 #include "lexer/scanner.h"
-#include "parser/actions.h"
+#include "report/report.h"
 
 int parse_file() { return option_level_25 ? parse_source25() : parse_source(); }
 
@@ -30,36 +29,31 @@ int run_file(const char* path, file_scan scan) {
 }
 
 // --warn-stops: one warning for a file whose parse ended before the file
-// did, placed at the token where it stopped (line from 1, display column
-// from 1).  It stops at a syntax error the parser cannot recover from, at a
-// character that can start no token (which the scanner returns as the end
+// did, placed at the token where it stopped (line from 1, column from 1 as
+// compilers count it: a tab moves to the next multiple of 8, plus one).  It
+// stops at a syntax error the parser cannot recover from, at a character
+// that can start no token (which the scanner returns as the end
 // of input, so that the parse may even be accepted), or at the parser's
 // stack limit.  Errors the parser recovered from are not reported.
 static void warn_if_stopped(int parse_result) {
   java_token_place place = parse_stop_place();
   if (parse_result == 0 && place.at_end) return;
-  if (parse_result == 2)
-    report_warning(
-        "%s:%zu:%ld: parse stopped at the parser's stack limit; later "
-        "declarations are not listed",
-        input_path, place.line, place.column + 1);
-  else
-    report_warning(
-        "%s:%zu:%ld: parse stopped at a syntax error; later declarations are "
-        "not listed",
-        input_path, place.line, place.column + 1);
+  report_place_warning(
+      input_path, place.line, place.column + 1,
+      parse_result == 2
+          ? "parse stopped at the parser's stack limit; later declarations "
+            "are not listed"
+          : "parse stopped at a syntax error; later declarations are not "
+            "listed");
 }
 
 int run_open_file(file_scan scan) {
-  // Only the files' own lines move the position, so the mark of the newline
-  // rule is where this file's report begins.
-  long mark = output_position();
+  report_file_begin(input_path);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
   if (option_warn_stops) warn_if_stopped(status);
-  if (output_position() != mark) output_put_char('\n');
+  report_file_end();
   input_close();
-  clear_file_report();
   release_file_memory();
   return status;
 }

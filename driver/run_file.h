@@ -31,9 +31,9 @@ int run_file(const char* path, file_scan scan = parse_file);
 bool open_source_file(const char* path);
 [[noreturn]] void report_file_not_found(const char* path);
 
-// The steps of the file now in input_stream: start the scan context, scan,
-// the newline rule (one newline when the scan printed anything), close the
-// input, clear_file_report, then give back what the file's parse made
+// The steps of the file now in input_stream: begin its report, start the
+// scan context, scan, end its report (report_file_end: the newline rule),
+// close the input, then give back what the file's parse made
 // (release_file_memory).  Returns what scan returned.
 int run_open_file(file_scan scan = parse_file);
 

@@ -1,7 +1,7 @@
 #include "driver/run_files.h"
 
 #include <pthread.h>
-#include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,13 +14,6 @@
 #include "driver/memory.h"
 #include "driver/output.h"
 #include "driver/run_file.h"
-
-int available_cpus() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  int count = CPU_COUNT(&set);
-  return count > 0 ? count : 1;
-}
 
 // ---- Worker threads -----------------------------------------------------
 // The main thread reads the names, hands them out through a ring of slots
@@ -137,6 +130,12 @@ void run_slot(file_slot* slot) {
     output_hold(wait_for_turn);
     worker_ready = true;
   }
+  // A file that is not regular (a pipe, /dev/stdin, a device) may give
+  // other bytes when read again or out of turn: it is read in input order,
+  // one at a time, as on one thread.
+  struct stat info;
+  if (stat(slot->name, &info) == 0 && !S_ISREG(info.st_mode))
+    output_take_turn();
   if (slot->from_list && is_output_file(slot->name))
     slot->is_output = true;
   else if (open_source_file(slot->name))
@@ -193,28 +192,40 @@ bool fill_slot(long n) {
   return true;
 }
 
+// A worker's stack: the thread's static thread_local data (the parser's
+// stacks among them, some 200 KB) is carved from it, and the scan and the
+// parse use no recursion, so far less than the process's default suffices.
+constexpr size_t WORKER_STACK = 1 << 20;
+
+// Starts one more worker; false when the system refuses one.  Lock held.
+bool start_worker() {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setstacksize(&attributes, WORKER_STACK);
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  bool started = pthread_create(&thread, &attributes, worker_main, nullptr) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started) ++pool.started;
+  return started;
+}
+
 // Makes the filled slots up to `filled` available.  New workers start only
 // while the waiting files outnumber the idle ones, so a short run starts no
-// more threads than it has files.  Lock held.
+// more threads than it has files.  When the system refuses a thread, the
+// run goes on with those it has.  Lock held.
 void publish(long filled) {
   pool.dispatched = filled;
   long waiting = pool.dispatched - pool.taken - pool.idle;
-  for (; waiting > 0 && pool.started < pool.limit; --waiting) {
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, worker_main, nullptr) != 0) {
-      if (pool.started == 0) report_fatal("Can't start a worker thread");
-      break;
-    }
-    pthread_detach(thread);
-    ++pool.started;
-  }
+  for (; waiting > 0 && pool.started < pool.limit; --waiting)
+    if (!start_worker()) pool.limit = pool.started;
   if (pool.idle > 0) pthread_cond_broadcast(&pool.work_ready);
 }
 
 // Writes the report of a finished file; a file that ended the run ends it
 // here, after every earlier file's report.
 void write_slot(const file_slot* slot) {
-  if (slot->is_output) report_output_as_input();
+  if (slot->is_output) report_output_as_input(slot->name);
   if (slot->warnings_size > 0)
     write_diagnostic_lines(slot->warnings, slot->warnings_size);
   output_put_held(slot->report, slot->report_size);
@@ -245,30 +256,85 @@ long wait_for_oldest() {
   return done;
 }
 
-void run_on_workers(int jobs) {
+// The main thread's count of files filled and written (pool.written
+// follows the latter under the lock).
+long main_filled, main_written;
+
+// Writes the finished files at the head of the window, waiting for none.
+// A file that ended the run ends it here, in input order.  Main thread.
+void write_finished() {
+  void (*handler)(const char*) = fatal_message_handler;
+  fatal_message_handler = nullptr;
+  for (;;) {
+    pthread_mutex_lock(&pool.lock);
+    pool.written = main_written;
+    bool done = main_written < pool.dispatched &&
+                slot_of(main_written)->state == DONE;
+    pthread_mutex_unlock(&pool.lock);
+    if (!done) break;
+    write_slot(slot_of(main_written++));
+  }
+  fatal_message_handler = handler;
+}
+
+// While the names of a list are awaited: the files read so far are handed
+// out, and the finished ones written.
+void while_names_wait() {
+  pthread_mutex_lock(&pool.lock);
+  if (main_filled > pool.dispatched) publish(main_filled);
+  pthread_mutex_unlock(&pool.lock);
+  write_finished();
+}
+
+// A fatal error on the main thread while it reads names (memory exhausted
+// by a long name): every file named before is run and written first, as
+// one thread would have; an error among them ends the run instead.
+void main_fatal(const char*) {
+  fatal_message_handler = nullptr;
+  pthread_mutex_lock(&pool.lock);
+  if (main_filled > pool.dispatched) publish(main_filled);
+  while (main_written < pool.dispatched) {
+    pool.written = main_written;
+    long done = wait_for_oldest();
+    pthread_mutex_unlock(&pool.lock);
+    for (; done > 0; --done) write_slot(slot_of(main_written++));
+    pthread_mutex_lock(&pool.lock);
+  }
+  pthread_mutex_unlock(&pool.lock);
+}
+
+// Runs the rest of the names on the workers; false, with nothing done, when
+// not even one worker can be started.
+bool run_on_workers(int jobs) {
+  pthread_mutex_lock(&pool.lock);
   pool.limit = jobs;
+  bool started = start_worker();
+  pthread_mutex_unlock(&pool.lock);
+  if (!started) return false;
   pool.window = static_cast<long>(jobs) * WINDOW_PER_JOB;
   size_t slots_size = sizeof(file_slot) * static_cast<size_t>(pool.window);
   pool.slots = static_cast<file_slot*>(alloc_checked(slots_size));
   memset(pool.slots, 0, slots_size);
-  long filled = 0, written = 0;
+  file_names_while_waiting(while_names_wait);
   bool names_left = true;
   for (;;) {
-    while (names_left && filled - written < pool.window)
-      names_left = fill_slot(filled) ? (++filled, true) : false;
+    fatal_message_handler = main_fatal;
+    while (names_left && main_filled - main_written < pool.window)
+      names_left = fill_slot(main_filled) ? (++main_filled, true) : false;
+    fatal_message_handler = nullptr;
     pthread_mutex_lock(&pool.lock);
-    pool.written = written;
-    if (filled > pool.dispatched) publish(filled);
-    if (written == filled) {
+    pool.written = main_written;
+    if (main_filled > pool.dispatched) publish(main_filled);
+    if (main_written == main_filled) {
       pool.over = true;
       pthread_cond_broadcast(&pool.work_ready);
       pthread_mutex_unlock(&pool.lock);
-      return;
+      file_names_while_waiting(nullptr);
+      return true;
     }
     long done = wait_for_oldest();
     pthread_mutex_unlock(&pool.lock);
-    for (long n = written; n < written + done; ++n) write_slot(slot_of(n));
-    written += done;
+    for (; done > 0; --done) write_slot(slot_of(main_written++));
   }
 }
 
@@ -292,6 +358,10 @@ void run_files(int jobs) {
   bool names_left = true;
   while (names_left && (jobs == 1 || input_bytes_read() < SERIAL_BYTES))
     names_left = run_next_here();
-  if (names_left) run_on_workers(jobs);
+  if (names_left && !run_on_workers(jobs)) {
+    report_warning("Can't start a worker thread; the files run on one thread");
+    while (run_next_here()) {
+    }
+  }
   if (file_names_failed()) file_names_report_failure();
 }

@@ -3,9 +3,6 @@
 #ifndef JDECLS_DRIVER_RUN_FILES_H
 #define JDECLS_DRIVER_RUN_FILES_H
 
-// The number of CPUs this process may run on: the default for `jobs`.
-int available_cpus();
-
 // Runs every file on up to `jobs` threads.  The output is byte for byte
 // that of one thread, in input order, and so is the end of the run: when a
 // file cannot be opened, or a fatal error ends a file, the output holds

@@ -3,9 +3,6 @@
 #ifndef JDECLS_DRIVER_SETTINGS_H
 #define JDECLS_DRIVER_SETTINGS_H
 
-extern int option_print_main;
-extern int option_list_class;
-extern int option_list_filename;
 extern int option_warn_stops;
 // 1 when --source selects the Java 25 language, 0 for Java 1.1.
 extern int option_level_25;

@@ -89,33 +89,77 @@ size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
 // The first byte at or after `pos` to which the decoding gives a meaning
 // of its own, other than LF: CR, a byte >= 0x80, NUL (a NUL read ahead
 // after a line's LF is lost), or a backslash that is not followed by a
-// plain byte other than LF, `u` and the backslash; size when there is
-// none.  The bytes before it are plain: each decodes to itself and ends
-// no line, unless it is LF.  A backslash followed by such a byte decodes
-// to itself and then that byte, whatever the backslashes before it: an
-// escape needs the `u`, and a backslash before it would be followed by a
-// backslash, so special.  (Backslashes in string literals are common.)
-size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t size) {
+// plain byte other than LF, `u` and the backslash.  The bytes before it are
+// plain: each decodes to itself and ends no line, unless it is LF.  A
+// backslash followed by such a byte decodes to itself and then that byte,
+// whatever the backslashes before it: an escape needs the `u`, and a
+// backslash before it would be followed by a backslash, so special.
+// (Backslashes in string literals are common.)  Only bytes before `limit`
+// (at most size) are looked at: when none of them is special, the answer is
+// an index q >= limit, at most size, such that no byte of [pos, q) is.
+size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t limit) {
   for (;;) {
-    pos = first_marked_byte(bytes, pos, size);
-    // The byte after the last is the zeroed tail's, NUL.
-    if (pos == size || bytes[pos] != '\\') return pos;
+    pos = first_marked_byte(bytes, pos, limit);
+    // The byte after the input's last is the zeroed tail's, NUL.
+    if (pos == limit || bytes[pos] != '\\') return pos;
     uint8_t next = bytes[pos + 1];
     if (!in_char_class(next, CHAR_PLAIN) || next == 0 || next == 'u')
       return pos;
     pos += 2;
+    if (pos >= limit) return pos;
   }
 }
 
-// Measures the stretch of plain bytes that begins at pos.
+// How far the first look-ahead for special bytes from a position goes: the
+// scanner often stops reading a file long before its end, so the bytes are
+// looked at a block at a time, as the line filling reaches them.
+constexpr size_t LOOK_AHEAD_BLOCK = 4096;
+
+// Whether the block at pos holds a backslash, CR, byte >= 0x80 or NUL
+// before its first LF (the zeroed tail counts: NUL).  Without block loads,
+// never.
+inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
+#if JDECLS_SSE2
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+  unsigned marked = byte_mask(_mm_or_si128(
+      _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')))));
+  unsigned lf = byte_mask(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  return marked != 0 && (lf == 0 || __builtin_ctz(marked) < __builtin_ctz(lf));
+#else
+  (void)bytes;
+  (void)pos;
+  return false;
+#endif
+}
+
+// Measures the stretch of plain bytes that begins at pos, a block further
+// at most; when pos is inside the stretch remembered last and that ended
+// where the look-ahead stopped, the stretch is extended from there.  The
+// answer is the first special byte, the end of input, or where the look-
+// ahead stopped (special_valid 2): a border that the line filling may
+// treat as a special byte, since any line may be decoded, or extend.
 [[gnu::noinline]] size_t measure_special_stretch(size_t pos) {
   scan_context* c = ctxp;
-  c->special_valid = 1;
-  c->special_from = pos;
-  c->special_at = java_decode_all_lines
-                      ? pos
-                      : first_special_byte(input_stream.bytes, pos,
-                                           input_stream.size);
+  size_t from = pos;
+  if (c->special_valid == 2 && pos >= c->special_from && pos <= c->special_at)
+    from = c->special_at;
+  else
+    c->special_from = pos;
+  // An extended stretch doubles: a long one costs few extensions.
+  size_t size = input_stream.size;
+  size_t block = from - c->special_from;
+  if (block < LOOK_AHEAD_BLOCK) block = LOOK_AHEAD_BLOCK;
+  size_t limit = size - from > block ? from + block : size;
+  if (java_decode_all_lines) {
+    c->special_valid = 1;
+    c->special_from = pos;
+    c->special_at = pos;
+  } else {
+    c->special_at = first_special_byte(input_stream.bytes, from, limit);
+    c->special_valid = c->special_at < limit || c->special_at == size ? 1 : 2;
+  }
   return c->special_at;
 }
 
@@ -142,34 +186,218 @@ inline size_t special_byte_from(size_t pos) {
     if (unsigned ends = byte_mask(_mm_cmpeq_epi8(v, lf)))
       return pos + static_cast<size_t>(__builtin_ctz(ends));
   }
-#endif
+  // A part block is one more block (the input is readable sixteen bytes
+  // past any of its bytes), its lanes from limit on masked off.
+  if (pos == limit) return pos;
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+  unsigned ends =
+      byte_mask(_mm_cmpeq_epi8(v, lf)) & ((1u << (limit - pos)) - 1);
+  return ends ? pos + static_cast<size_t>(__builtin_ctz(ends)) : limit;
+#else
   while (pos < limit && bytes[pos] != '\n') ++pos;
   return pos;
+#endif
 }
 
-// Stores the plain run at the read position into the decoded line, as
-// storing its bytes one by one would, and moves the read position past it.
-void store_plain_run(scan_line* line) {
+// The value of each byte as a hex digit; 16 for a byte that is none, so
+// that the digits of an escape are told apart by one test of their union.
+struct hex_digit_table {
+  uint8_t of[256];
+};
+
+constexpr hex_digit_table make_hex_digits() {
+  hex_digit_table t{};
+  for (int c = 0; c < 256; ++c) t.of[c] = 16;
+  for (int c = '0'; c <= '9'; ++c) t.of[c] = static_cast<uint8_t>(c - '0');
+  for (int c = 'a'; c <= 'f'; ++c) {
+    t.of[c] = static_cast<uint8_t>(c - 'a' + 10);
+    t.of[c - 'a' + 'A'] = static_cast<uint8_t>(c - 'a' + 10);
+  }
+  return t;
+}
+
+inline constexpr hex_digit_table hex_digits = make_hex_digits();
+
+// The character of a whole escape at bytes[pos] (a backslash), as the
+// decoding one character at a time makes it: the raw bytes `u` and four hex
+// digits, after an even number of backslash bytes.  -1 when it is anything
+// else, or decodes to CR, LF or EOF_CHAR, which end a line: the decoding
+// one character at a time takes those.  The zeroed tail is no digit, so an
+// escape cut by the end of input is none.
+inline int32_t whole_escape_at(const uint8_t* bytes, size_t pos) {
+  if (bytes[pos + 1] != 'u') return -1;
+  unsigned d0 = hex_digits.of[bytes[pos + 2]];
+  unsigned d1 = hex_digits.of[bytes[pos + 3]];
+  unsigned d2 = hex_digits.of[bytes[pos + 4]];
+  unsigned d3 = hex_digits.of[bytes[pos + 5]];
+  if ((d0 | d1 | d2 | d3) >= 16) return -1;
+  int32_t value = static_cast<int32_t>(d0 << 12 | d1 << 8 | d2 << 4 | d3);
+  if (value == EOF_CHAR ||
+      (value <= CR_CHAR && (value == LF_CHAR || value == CR_CHAR)))
+    return -1;
+  // Rule: a backslash after an odd number of backslashes begins no escape.
+  if (pos != 0 && bytes[pos - 1] == '\\' && backslashes_before(pos) % 2 == 1)
+    return -1;
+  return value;
+}
+
+// The character of a whole two- or three-byte UTF-8 form at bytes[pos]
+// (a byte >= 0xC0), as java_fetch_char makes it, its length in *size; -1
+// when the form is broken or cut by the end of input (the zeroed tail is
+// no continuation byte), or when it decodes to CR, LF or EOF_CHAR (there
+// are no overlong checks), which the decoding one character at a time
+// takes.
+inline int32_t whole_utf8_form_at(const uint8_t* bytes, size_t pos,
+                                  size_t* size) {
+  unsigned b0 = bytes[pos];
+  unsigned b1 = bytes[pos + 1];
+  if ((b1 & 0xC0) != 0x80) return -1;
+  int32_t value;
+  if (b0 <= 0xDF) {
+    value = static_cast<int32_t>((b0 & 0x1F) << 6 | (b1 & 0x3F));
+    *size = 2;
+  } else if (b0 <= 0xEF) {
+    unsigned b2 = bytes[pos + 2];
+    if ((b2 & 0xC0) != 0x80) return -1;
+    value = static_cast<int32_t>((b0 & 0x0F) << 12 | (b1 & 0x3F) << 6 |
+                                 (b2 & 0x3F));
+    *size = 3;
+  } else {
+    return -1;
+  }
+  if (value == EOF_CHAR ||
+      (value <= CR_CHAR && (value == LF_CHAR || value == CR_CHAR)))
+    return -1;
+  return value;
+}
+
+// Stores the characters at the read position into the decoded line, as
+// decoding them one by one would, and moves the read position past them:
+// plain bytes (ASCII other than NUL, the backslash, CR and LF), whole
+// escapes (whole_escape_at) and whole UTF-8 forms (whole_utf8_form_at).  Stops at any other byte, which the decoding
+// one character at a time takes; the held character is empty.  Returns 1
+// when it stored the LF that ends the line, with the character read ahead
+// carried, as the decoding one character at a time would have.  Plain bytes
+// are widened sixteen at a time while the line has room for a block; what
+// a block writes beyond its plain bytes is room, overwritten later.
+int store_plain_chars(scan_line* line) {
   const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
-  size_t end = plain_run_end(bytes, pos, special_byte_from(pos));
-  size_t n = end - pos;
-  while (static_cast<size_t>(line->capacity - line->length) < n)
-    java_grow_line(line);
-  int32_t start = line->length;
-  for (size_t k = 0; k < n; ++k) {
-    line->text[start + k] = bytes[pos + k];
-    line->from_escape[start + k] = 0;
-    if (!is_blank(bytes[pos + k])) line->blank_so_far = 0;
+  int32_t length = line->length;
+  int32_t blank = line->blank_so_far;
+  for (;;) {
+    uint8_t b = bytes[pos];
+    if (b == '\\') {
+      // Escapes often come in runs (tables of characters).
+      int32_t value = whole_escape_at(bytes, pos);
+      if (value < 0) break;
+      if (length == line->capacity) {
+        line->length = length;
+        java_grow_line(line);
+      }
+      line->text[length] = static_cast<uint16_t>(value);
+      line->from_escape[length] = 1;
+      ++length;
+      pos += 6;
+      if (!is_blank(static_cast<uint16_t>(value))) blank = 0;
+      continue;
+    }
+    if (b == 0 || !in_char_class(b, CHAR_PLAIN)) {
+      if (b >= 0xC0) {
+        size_t size;
+        int32_t value = whole_utf8_form_at(bytes, pos, &size);
+        if (value < 0) break;
+        if (length == line->capacity) {
+          line->length = length;
+          java_grow_line(line);
+        }
+        line->text[length] = static_cast<uint16_t>(value);
+        line->from_escape[length] = 0;
+        ++length;
+        pos += size;
+        if (!is_blank(static_cast<uint16_t>(value))) blank = 0;
+        continue;
+      }
+      // An LF followed by CR (its partner, taken with it), by a plain
+      // byte (carried) or by the end of input (EOF_CHAR carried) ends the
+      // line here; any other byte after it is read ahead by the decoding.
+      if (b != '\n') break;
+      uint8_t next = bytes[pos + 1];
+      uint16_t carry;
+      if (pos + 1 == input_stream.size)
+        carry = EOF_CHAR;
+      else if (next == '\r')
+        carry = 0;
+      else if (next != 0 && in_char_class(next, CHAR_PLAIN))
+        carry = next;
+      else
+        break;
+      if (length == line->capacity) {
+        line->length = length;
+        java_grow_line(line);
+      }
+      line->text[length] = LF_CHAR;
+      line->from_escape[length] = 0;
+      line->length = length + 1;
+      line->blank_so_far = blank;
+      line->carry_char = carry;
+      line->carry_from_escape = 0;
+      input_stream.pos = carry == EOF_CHAR ? pos + 1 : pos + 2;
+      return 1;
+    }
+#if JDECLS_SSE2
+    if (line->capacity - length >= 16) {
+      __m128i v =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+      __m128i zero = _mm_setzero_si128();
+      unsigned stop = byte_mask(_mm_or_si128(
+          _mm_or_si128(v, _mm_cmpeq_epi8(v, zero)),
+          _mm_or_si128(
+              _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')),
+              _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                           _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))))));
+      unsigned n = static_cast<unsigned>(__builtin_ctz(stop | 0x10000u));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line->text + length),
+                       _mm_unpacklo_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line->text + length + 8),
+                       _mm_unpackhi_epi8(v, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line->from_escape + length),
+                       zero);
+      if (blank) {
+        unsigned blanks = byte_mask(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                         _mm_cmpeq_epi8(v, _mm_set1_epi8('\f')))));
+        if (~blanks & ((1u << n) - 1)) blank = 0;
+      }
+      length += static_cast<int32_t>(n);
+      pos += n;
+      continue;
+    }
+#endif
+    if (length == line->capacity) {
+      line->length = length;
+      java_grow_line(line);
+    }
+    line->text[length] = b;
+    line->from_escape[length] = 0;
+    ++length;
+    ++pos;
+    if (!is_blank(b)) blank = 0;
   }
-  line->length = start + static_cast<int32_t>(n);
-  input_stream.pos = end;
+  line->length = length;
+  line->blank_so_far = blank;
+  if (length == 0) line->text[0] = 0;  // a block may have written there
+  input_stream.pos = pos;
+  return 0;
 }
 
 // The number of LF bytes in [pos, end) (none when end <= pos).  Counted in
 // byte lanes, each LF of a block subtracting its all-ones compare result,
 // and summed every 255 blocks, before a lane could wrap: a count in the
-// bit mask would be a library call here (no popcnt in the base ISA).
+// bit mask would be a library call here (no popcnt in the base ISA).  The
+// last part block is one more block, its lanes from end on masked off (the
+// input is readable sixteen bytes past any of its bytes).
 size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
   size_t count = 0;
 #if JDECLS_SSE2
@@ -188,8 +416,21 @@ size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
     count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
              static_cast<size_t>(_mm_extract_epi16(sums, 4));
   }
-#endif
+  if (pos < end) {
+    const __m128i lane_index =
+        _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + pos));
+    __m128i inside = _mm_cmplt_epi8(
+        lane_index, _mm_set1_epi8(static_cast<char>(end - pos)));
+    __m128i ones = _mm_and_si128(_mm_cmpeq_epi8(v, lf), inside);
+    __m128i sums = _mm_sad_epu8(_mm_sub_epi8(_mm_setzero_si128(), ones),
+                                _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_extract_epi16(sums, 4));
+  }
+#else
   for (; pos < end; ++pos) count += bytes[pos] == '\n';
+#endif
   return count;
 }
 
@@ -273,6 +514,12 @@ int take_plain_line(scan_line* line, line_carry carry) {
   }
   size_t special = special_byte_from(pos);
   size_t lf = plain_run_end(bytes, start, special);
+  // The look-ahead stopped in this line or just after its LF: it goes on.
+  while (lf + 1 >= special && ctxp->special_valid == 2) {
+    size_t stopped = special;
+    special = measure_special_stretch(pos);
+    if (lf == stopped) lf = plain_run_end(bytes, stopped, special);
+  }
   if (lf == special || lf - start >= INT32_MAX) return 0;
   uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
@@ -419,10 +666,13 @@ uint16_t java_fetch_unicode(int raw, int* escaped) {
     ctxp->held_char = next;
     return '\\';
   }
-  // A second `u` is the first digit position: exactly one `u` is taken.
+  // At level 1.1 a second `u` is the first digit position: exactly one `u`
+  // is taken.  At level 25 the `u` may be repeated.
   uint16_t value = 0;
+  uint16_t digit = java_fetch_char();
+  while (digit == 'u' && ctxp->level == JAVA_LEVEL_25) digit = java_fetch_char();
   for (int shift = 12; shift >= 0; shift -= 4) {
-    uint16_t digit = java_fetch_char();
+    if (shift != 12) digit = java_fetch_char();
     if (digit == EOF_CHAR) return EOF_CHAR;
     int v = hex_value(digit);
     if (v < 0)
@@ -458,8 +708,17 @@ int java_is_line_end(uint16_t ch) {
     count_lines_ended(1, input_stream.pos);
     return line;
   }
-  for (;;) {
-    if (ctxp->held_char == 0) store_plain_run(line);
+  // A line stored in one go from the first byte counted on: the bytes
+  // taken hold one LF, the line's, so there is nothing to count.
+  bool in_one_go = ctxp->lf_counted_to == input_stream.pos;
+  for (;; in_one_go = false) {
+    if (ctxp->held_char == 0 && store_plain_chars(line)) {
+      if (in_one_go)
+        ctxp->lf_counted_to = input_stream.pos;
+      else
+        count_lines_ended(1, input_stream.pos);
+      return line;
+    }
     int escaped;
     uint16_t ch = java_fetch_unicode(0, &escaped);
     java_store_char(line, ch, static_cast<uint8_t>(escaped));
@@ -488,9 +747,19 @@ size_t java_lines_ended() {
 // otherwise.  A held character comes from the decoding, so it goes the
 // decoding's way.
 scan_line* java_read_line() {
+  if (ctxp->token_start >= 0) java_keep_token_place();
   line_carry carry;
+  // After a decoded line, a line with a marked byte in its first block is
+  // decoded without a look at the stretch (escape tables are line after
+  // line of such lines); any line may be decoded.
+  // (The empty line a file begins with is none.)
+  bool after_decoded = ctxp->active_line->bytes == nullptr &&
+                       ctxp->active_line->length != 0;
   scan_line* line = java_begin_line(&carry);
-  if (ctxp->held_char == 0 && take_plain_line(line, carry)) return line;
+  bool decode_at_once =
+      after_decoded && marked_before_lf(input_stream.bytes, input_stream.pos);
+  if (ctxp->held_char == 0 && !decode_at_once && take_plain_line(line, carry))
+    return line;
   return decode_line(line, carry);
 }
 
@@ -539,21 +808,18 @@ uint16_t java_skip_plain_comment() {
 int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
-  for (; i > index; --i) {
-    if (java_line_char(line, i - 1) == LF_CHAR) {
-      // The walk back leaves a line: walk index's line from its start.
-      for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
-      }
-      column = 0;
-      break;
+  if (index < i) {
+    // A tab's width depends on the column it stands at, so columns add up
+    // forwards only: walk index's line from its start.
+    for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
     }
-    column -= java_char_width(java_line_char(line, i - 1),
-                              java_line_escaped(line, i - 1));
+    column = 0;
   }
   for (; i < index; ++i) {
-    column += java_char_width(java_line_char(line, i),
-                              java_line_escaped(line, i));
-    if (java_line_char(line, i) == LF_CHAR) column = 0;
+    uint16_t ch = java_line_char(line, i);
+    column = ch == LF_CHAR ? 0
+                           : java_column_after(column, ch,
+                                               java_line_escaped(line, i));
   }
   line->column_index = i;
   line->column_before = column;

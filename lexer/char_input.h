@@ -50,8 +50,8 @@
 // most once a file outside the tests: filling a line, handing out and
 // pushing back keep no account of widths.  column_index and column_before
 // (the column before character column_index) remember the last answer, so
-// that successive answers in a long line cost the distance between them,
-// not their distance from the start of the line.
+// that successive answers forwards in a long line cost the distance between
+// them, not their distance from the start of the line.
 struct scan_line {
   const uint8_t* bytes;
   uint16_t* text;
@@ -79,13 +79,20 @@ struct scan_line {
 // costs O(n) in all instead of O(n^2).  The special fields remember that
 // the first backslash, CR or byte >= 0x80 from byte special_from on is at
 // special_at, so that plain lines are told from the others without a
-// second look at their bytes.
+// second look at their bytes; special_valid is 2 when special_at is only
+// where the look-ahead stopped (no such byte before it), 1 when it is
+// such a byte or the end of input.
 //
 // token_start is the index in the active line where the token java_lex
-// returned last begins (not set for the end of input): its display column
-// is worked out only when asked for, by java_last_token_place.  Columns
-// count in 64 bits: a line of up to INT32_MAX characters of width 8
-// reaches no more than 2^35, so a negative column is always a bug.
+// returned last begins: its display column is worked out only when asked
+// for, by java_last_token_place.  Columns count in 64 bits: a line of up to
+// INT32_MAX characters of width 8 reaches no more than 2^35, so a negative
+// column is always a bug.  Between tokens (before java_lex reads a line,
+// inside a block comment) it is TOKEN_NONE.  A token that reads on into
+// the next line (a character literal whose quote ends its line) leaves its
+// line before it is placed: java_read_line then keeps the token's place,
+// computed from the line it starts in (kept_*), and sets token_start to
+// TOKEN_KEPT, so that no place is ever read from a later line.
 //
 // The lines of the current file that the filling ended with LF, the
 // active line included, are lines_ended + the LF bytes in
@@ -111,8 +118,16 @@ struct scan_context {
   size_t special_at;
   size_t lines_ended;
   size_t lf_counted_to;
+  // The kept place: the token's line is kept_lines_ended + the LF bytes in
+  // input_stream.bytes[0 .. kept_lf_counted_to) + 1.
+  size_t kept_lines_ended;
+  size_t kept_lf_counted_to;
+  int64_t kept_column;
   java_level level;  // the run's, for every file (java_set_level)
 };
+
+constexpr int32_t TOKEN_NONE = -1;
+constexpr int32_t TOKEN_KEPT = -2;
 
 extern thread_local scan_context* ctxp;
 
@@ -122,8 +137,12 @@ extern thread_local scan_context* ctxp;
 extern int java_decode_all_lines;
 
 // Begins and fills the next line; returns the active line.  The slow path
-// of java_next_unicode.
+// of java_next_unicode.  A token begun in the active line is placed first
+// (java_keep_token_place).
 scan_line* java_read_line();
+// Keeps the place of the token at token_start in the active line, before
+// the line is left; token_start becomes TOKEN_KEPT.
+void java_keep_token_place();
 [[noreturn]] void java_unget_failed();
 
 // In a block comment's body, with the active line plain and not used up:
@@ -169,9 +188,11 @@ inline void java_unget_unicode() {
   --line->next_index;
 }
 
-// The display column before character index: the sum of the widths of
-// the characters before it (0 <= index <= length), walked from the
-// remembered answer.
+// The display column before character index (0 <= index <= length), from
+// 0 at the start of its line: 6 columns for a \uXXXX escape, a tab to the
+// next multiple of 8, 1 for every other character.  Walked forwards from
+// the remembered answer, or from the start of index's line when index lies
+// before it.
 int64_t java_column_at(scan_line* line, int32_t index);
 
 // The display column reached by the characters handed out so far.
@@ -184,13 +205,19 @@ inline int64_t java_line_column(scan_line* line) {
 inline void java_append_utf8(uint16_t ch) {
   if (ch != 0 && ch < 0x80) {
     scratch_pool_add_byte(ch);
-  } else if (ch < 0x800) {
-    scratch_pool_add_byte(0xC0 | ((ch >> 6) & 0x1F));
-    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+    return;
+  }
+  // One reservation for the form's bytes.
+  char* to = scratch_pool_reserve(3);
+  if (ch < 0x800) {
+    to[0] = static_cast<char>(0xC0 | ((ch >> 6) & 0x1F));
+    to[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    scratch_pool_commit(2);
   } else {
-    scratch_pool_add_byte(0xE0 | (ch >> 12));
-    scratch_pool_add_byte(0x80 | ((ch >> 6) & 0x3F));
-    scratch_pool_add_byte(0x80 | (ch & 0x3F));
+    to[0] = static_cast<char>(0xE0 | (ch >> 12));
+    to[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    to[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    scratch_pool_commit(3);
   }
 }
 

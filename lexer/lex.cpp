@@ -49,6 +49,7 @@ int skip_comment() {
     java_unget_unicode();
     return 0;
   }
+  ctxp->token_start = TOKEN_NONE;  // a comment is no token to place
   c = java_next_unicode();
   if (c != '*') {
     java_skip_comment_rest(c);
@@ -176,27 +177,38 @@ uint32_t code_point_at(const C* text, int32_t i, int32_t* after) {
   return c;
 }
 
-// Level 25: whether the character at text[i] (not ASCII) starts an
-// identifier.
+// Whether the wide character at text[i] (not ASCII) may start an
+// identifier: at level 25 as the level-25 tables say; at level 1.1 any
+// identifier character may (lex_identifier sorts out the digits).  Out
+// of line, as the two below: the identifier loop of decoded lines stays
+// as short as it was.
 template <class C>
-bool java_ident25_starts(const C* text, int32_t i) {
+[[gnu::noinline]] bool wide_ident_starts(const C* text, int32_t i) {
+  if (ctxp->level != JAVA_LEVEL_25) return true;
   int32_t after;
   return java_ident25_start_wide(code_point_at(text, i, &after));
 }
 
-// Level 25: the index after the character at text[i] (not ASCII) when it
-// may go on an identifier, else i.
+// The index after the wide character at text[i] (not ASCII, a surrogate
+// pair as one at level 25) when it may go on an identifier, else i.
 template <class C>
-int32_t java_ident25_part_end(const C* text, int32_t i) {
+[[gnu::noinline]] int32_t wide_ident_part_end(const C* text, int32_t i) {
+  if (ctxp->level != JAVA_LEVEL_25)
+    return java_ident_part_wide(text[i]) ? i + 1 : i;
   int32_t after;
   uint32_t cp = code_point_at(text, i, &after);
   return java_ident25_part_wide(cp) != IDENT25_NONE ? after : i;
 }
 
-// Appends the character text[i .. after) of an identifier, as UTF-8; an
-// ignorable character is no part of the identifier's text.
+// Appends the identifier character text[i .. after) as UTF-8 (U+0000 as
+// C0 80); at level 25 an ignorable character is no part of the text.
 template <class C>
-void java_append_ident25(const C* text, int32_t i, int32_t after) {
+[[gnu::noinline]] void append_wide_ident_char(const C* text, int32_t i,
+                                              int32_t after) {
+  if (ctxp->level != JAVA_LEVEL_25) {
+    java_append_utf8(text[i]);
+    return;
+  }
   int32_t end;
   uint32_t cp = code_point_at(text, i, &end);
   if (java_ident25_part_wide(cp) == IDENT25_IGNORABLE) return;
@@ -249,11 +261,10 @@ template <class C>
     value->id_text = java_finish_ascii_text(text + start, end - start);
     return ID_TK;
   }
-  if (ctxp->level == JAVA_LEVEL_25 && text[start] >= 0x80)
-    if (!java_ident25_starts(text, start)) {
-      line->next_index = start;
-      return invalid_character();
-    }
+  if (text[start] >= 0x80 && !wide_ident_starts(text, start)) {
+    line->next_index = start;
+    return invalid_character();
+  }
   int code = ID_TK;
   int32_t i = start;
   bool all_ascii = true;
@@ -264,21 +275,15 @@ template <class C>
       if (!all_ascii) java_append_ascii(text + i, end - i);
       length += end - i;
       i = end;
-    } else if (uint16_t c = text[i]; c >= 0x80 && ctxp->level == JAVA_LEVEL_25) {
-      // The ASCII run before the first wide character is still in the line.
-      int32_t after = java_ident25_part_end(text, i);
+    } else if (text[i] >= 0x80) {
+      int32_t after = wide_ident_part_end(text, i);
       if (after == i) break;
+      // The ASCII run before the first wide character is still in the
+      // line; from here on the length is no longer looked at.
       if (all_ascii) java_append_ascii(text + start, length);
       all_ascii = false;
-      java_append_ident25(text, i, after);
-      length += 2;  // no longer a keyword's length
+      append_wide_ident_char(text, i, after);
       i = after;
-    } else if (c >= 0x80 && java_ident_part_wide(c)) {
-      if (all_ascii) java_append_ascii(text + start, length);
-      all_ascii = false;
-      java_append_utf8(c);
-      length += c < 0x800 ? 2 : 3;  // the bytes appended for c >= U+0080
-      ++i;
     } else {
       break;
     }
@@ -377,7 +382,10 @@ template <class C>
 [[gnu::always_inline]] inline int lex_next(token_value* value) {
   for (;;) {
     scan_line* line = ctxp->active_line;
-    if (line->next_index == line->length) line = java_read_line();
+    if (line->next_index == line->length) {
+      ctxp->token_start = TOKEN_NONE;  // no token begun yet
+      line = java_read_line();
+    }
     int code = line->bytes != nullptr ? lex_in_line(line, line->bytes, value)
                                       : lex_in_line(line, line->text, value);
     if (code != LOOK_AGAIN) return code;

@@ -10,9 +10,11 @@
 
 constexpr int32_t LINE_CHUNK = 80;  // first capacity of a line; least step
 
-// Display width: 6 for a \uXXXX escape, 8 for a tab (no tab stops), else 1.
-inline int32_t java_char_width(uint16_t ch, uint8_t escaped) {
-  return escaped ? 6 : ch == '\t' ? 8 : 1;
+// The display column after a character that stands at `column` (from 0):
+// 6 more for a \uXXXX escape, the next multiple of 8 for a tab (tab stops
+// every 8 columns, as compilers and editors count them), else 1 more.
+inline int64_t java_column_after(int64_t column, uint16_t ch, uint8_t escaped) {
+  return escaped ? column + 6 : ch == '\t' ? (column / 8 + 1) * 8 : column + 1;
 }
 
 // Grows both arrays of a full line: 80 -> 160 -> 240 -> 360 ..., that is by

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "driver/diagnostics.h"
+#include "driver/input.h"
 #include "driver/memory.h"
 #include "lexer/char_input.h"
 #include "lexer/line_records.h"
@@ -59,9 +60,34 @@ void java_start_file() {
   ctxp->special_valid = 0;
   ctxp->lines_ended = 0;
   ctxp->lf_counted_to = 0;
+  ctxp->token_start = TOKEN_NONE;
+}
+
+void java_keep_token_place() {
+  scan_line* line = ctxp->active_line;
+  int32_t at = ctxp->token_start;
+  // As in java_last_token_place: the LFs of the record from the token on
+  // are counted already.
+  size_t later_lfs =
+      line->bytes != nullptr
+          ? java_count_lfs(line->bytes, static_cast<size_t>(at),
+                           static_cast<size_t>(line->length))
+          : java_line_char(line, line->length - 1) == LF_CHAR;
+  ctxp->kept_lines_ended = ctxp->lines_ended - later_lfs;
+  ctxp->kept_lf_counted_to = ctxp->lf_counted_to;
+  ctxp->kept_column = java_column_at(line, at);
+  ctxp->token_start = TOKEN_KEPT;
 }
 
 java_token_place java_last_token_place() {
+  if (ctxp->token_start == TOKEN_KEPT) {
+    int64_t column = ctxp->kept_column;
+    if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
+    return {ctxp->kept_lines_ended +
+                java_count_lfs(input_stream.bytes, 0, ctxp->kept_lf_counted_to) +
+                1,
+            static_cast<long>(column), 0};
+  }
   java_token_place place = {java_lines_ended() + 1, 0, 0};
   scan_line* line = ctxp->active_line;
   if (line->length == 0) return place;  // nothing read yet

@@ -24,8 +24,8 @@ void java_new_scan_context();
 // Resets the current context for the file now open in input_stream.
 void java_start_file();
 // Returns the next token's code (0 at end of input, or at a character that
-// can start no token) and fills *value for ID_TK and for a keyword (and,
-// at level 25, id_text for the contextual keywords).
+// can start no token) and fills *value for ID_TK and for a keyword (id_text
+// for the contextual keywords of level 25).
 int java_lex(token_value* value);
 // The same, for the level-25 token filter: java_lex25 where it hands the
 // token on at once, java_lex_ahead where it reads ahead.  Each entry has

@@ -9,9 +9,10 @@
 // Where the dump and the complaint hook write.
 extern FILE* token_dump_stream;
 
-// How a grammar reads a raw kind: the name of its terminal (none: the kind
-// is printed as its code), and whether the dump shows the raw kind's code
-// after it, for a terminal that stands for several kinds.
+// How a grammar reads a raw kind: the name of its terminal (a kind the
+// grammar does not read goes by its own name; none: no raw kind, printed as
+// its code), and whether the dump shows the raw kind's code after it, for a
+// terminal that stands for several kinds.
 struct token_dump_name {
   const char* name;
   bool shows_kind;
@@ -19,9 +20,9 @@ struct token_dump_name {
 using token_dump_naming = token_dump_name (*)(int raw_kind);
 
 // Calls java_lex until it returns 0 and writes, per token, the name `naming`
-// gives it (plus " <text>" for ID_TK and the contextual keywords of level 25, and " <code>" where the naming says),
-// then "$" for the end.  The scan context must be reset for the file
-// already (java_start_file).
+// gives it (plus " <text>" for ID_TK and the contextual keywords of level
+// 25, and " <code>" where the naming says), then "$" for the end.  The scan
+// context must be reset for the file already (java_start_file).
 void token_dump_file(FILE* out, token_dump_naming naming);
 
 #endif

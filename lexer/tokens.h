@@ -3,7 +3,8 @@
 // 0 is end of input; 256 and 257 are never returned (they stand where the
 // parser's error token and "undefined" symbol used to be numbered, so that
 // no code moves); the kinds run from 258 in the order of JAVA_TOKEN_LIST,
-// the single source of the enum and the printable names.  Each grammar
+// then those of level 25 in the order of JAVA25_TOKEN_LIST, the single
+// sources of the enum and the printable names.  Each grammar
 // reads these kinds through its own %map and terminal names: a terminal
 // named like a kind reads it, and a grouping terminal (MODIFIER_TK,
 // INTEGRAL_TK, FP_TK and BOOL_LIT_TK in the 1.1 grammar) reads the kinds its
@@ -50,9 +51,8 @@
   X(CHAR_LIT_TK) X(INT_LIT_TK) X(FP_LIT_TK) X(TRUE_TK) X(FALSE_TK)             \
   X(BOOL_LIT_TK) X(NULL_TK)
 
-// The raw kinds that only level 25 returns, after the terminals of level
-// 1.1 so that no code of that level moves (and its grammar's table builder,
-// which reads JAVA_TOKEN_LIST, does not see them).  The contextual keywords
+// The raw kinds that only level 25 returns, after those of level 1.1 so
+// that no code of that level moves.  The contextual keywords
 // (RECORD_TK to WITH_TK) carry id_text as ID_TK does, so that a token
 // filter can turn them back into identifiers; NON_TK is the word `non`,
 // the first of the tokens `non` `-` `sealed`.
@@ -90,7 +90,7 @@ static_assert(ID_TK == 341 && OP_TK == 348, "terminal codes are fixed");
 static_assert(LAST_TERMINAL_CODE == 364 && NULL_TK == 364,
               "the terminals end at 364");
 
-// Printable names of the terminals, indexed by code minus FIRST_TERMINAL_CODE.
+// Printable names of the raw kinds, indexed by code minus FIRST_TERMINAL_CODE.
 inline constexpr const char* java_raw_kind_names[] = {
 #define JAVA_TOKEN_NAME(name) #name,
     JAVA_TOKEN_LIST(JAVA_TOKEN_NAME)
@@ -98,7 +98,7 @@ inline constexpr const char* java_raw_kind_names[] = {
 };
 static_assert(sizeof java_raw_kind_names / sizeof java_raw_kind_names[0] ==
                   LAST_TERMINAL_CODE - FIRST_TERMINAL_CODE + 1,
-              "one name per terminal");
+              "one name per raw kind");
 
 static_assert(FIRST_LEVEL25_CODE == 365 && RECORD_TK == 373 &&
                   LAST_RAW_KIND_CODE == 389 && WITH_TK == 389,
@@ -114,9 +114,18 @@ static_assert(sizeof java25_kind_names / sizeof java25_kind_names[0] ==
                   LAST_RAW_KIND_CODE - FIRST_LEVEL25_CODE + 1,
               "one name per level-25 kind");
 
-// The value cell: java_lex writes id_text for ID_TK and keyword_kind (the
-// token's own code) for a keyword, and leaves it untouched for every other
-// token.
+// The name of every raw kind from FIRST_TERMINAL_CODE to LAST_RAW_KIND_CODE,
+// both levels': what the grammars' %map lines and terminals are matched
+// against.
+constexpr const char* java_raw_kind_name(int code) {
+  return code < FIRST_LEVEL25_CODE
+             ? java_raw_kind_names[code - FIRST_TERMINAL_CODE]
+             : java25_kind_names[code - FIRST_LEVEL25_CODE];
+}
+
+// The value cell: java_lex writes id_text for ID_TK and for the contextual
+// keywords of level 25, keyword_kind (the token's own code) for every other
+// keyword, and leaves it untouched for every other token.
 union token_value {
   char* id_text;
   int32_t keyword_kind;

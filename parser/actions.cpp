@@ -1,5 +1,8 @@
-// Grammar actions: each case is one rule, quoted beside its number; every
-// action is a one-line call to a named helper or a single assignment.
+// Grammar actions of the Java 1.1 grammar: each case is one action name of
+// parser/java.grammar, quoting its rules; every action is a call to a named
+// helper or a single assignment.  They carry type names, dotted names and
+// parameter lists up the tree and emit the report events; they print
+// nothing.
 #include "parser/actions.h"
 
 #include <cstdio>
@@ -7,73 +10,25 @@
 #include <utility>
 
 #include "driver/memory.h"
-#include "driver/output.h"
-#include "driver/settings.h"
+#include "lexer/scanner.h"
+#include "report/events.h"
 
-// ---- Report state -------------------------------------------------------
-// package_prefix and enclosing_class borrow texts made while reading the
-// file, which stay until its end.  enclosing_class is not restored when a
-// nested type's body ends: it names the type reported most recently.
-static thread_local const char* package_prefix;
-static thread_local const char* enclosing_class;
-static thread_local int output_begun;
-// Counts `public` and `static` in modifier lists since the last reset by
-// the grammar or the start of the file.
-static thread_local int modifier_count;
 // Bracket pairs after the name in the variable_declarator_id reduced last.
 static thread_local int declarator_dims;
 
 static void forget_growing_texts();
 
-void clear_file_report() {
-  output_begun = 0;
-  package_prefix = nullptr;
-  enclosing_class = nullptr;
-  modifier_count = 0;
+void end_java11_actions() {
   declarator_dims = 0;
   forget_growing_texts();
 }
 
-void note_class_declaration(const char* name) {
-  if (option_list_class) {
-    if (!output_begun) {
-      if (option_list_filename) output_printf("%s: ", input_path);
-      output_begun = 1;
-    }
-    if (package_prefix != nullptr)
-      output_printf("%s.%s ", package_prefix, name);
-    else
-      output_printf("%s ", name);
-  }
-  enclosing_class = name;
-}
-
-// The one parameter is a String array: "[String" or "[java.lang.String".
-static bool is_string_array(const char* param_types) {
-  return param_types != nullptr && param_types[0] == '[' &&
-         (strcmp(param_types + 1, "String") == 0 ||
-          strcmp(param_types + 1, "java.lang.String") == 0);
-}
-
-void note_method_declaration(const method_signature* signature) {
-  if (!option_print_main || modifier_count != 2 ||
-      strcmp(signature->declared_name, "main") != 0 ||
-      !is_string_array(signature->param_types) || enclosing_class == nullptr ||
-      output_begun)
-    return;
-  if (package_prefix != nullptr)
-    output_printf("%s.%s ", package_prefix, enclosing_class);
-  else
-    output_printf("%s", enclosing_class);
-  output_begun = 1;
-}
-
 // ---- Texts and records carried up the tree ------------------------------
 
-// Rules 19, 20, 24 and 89 to 91 make their text from $1 and a little more
-// on one side: "[" before an array type, ".identifier" or ",parameter"
+// The actions array_type, qualified_name, parameter_list, parameter and
+// modified_parameter make their text from $1 and a little more on one side: "[" before an array type, ".identifier" or ",parameter"
 // after a name or a list.  Nothing reads $1 once its rule is reduced (the
-// report state takes only finished names and lists), so the new text may
+// events carry only finished names and lists), so the new text may
 // be $1 grown where it lies; a copy at every step would keep every stage of
 // a long name or list, memory and time quadratic in its length.
 //
@@ -162,8 +117,58 @@ static method_signature* new_signature(char* name, char* param_types) {
   return signature;
 }
 
-static void count_modifier(int32_t code) {
-  if (code == PUBLIC_TK || code == STATIC_TK) ++modifier_count;
+// The modifier of a modifier keyword's raw kind: PUBLIC_TK to NATIVE_TK
+// are in the order of the first modifiers, ABSTRACT_TK comes after PAD_TK.
+static modifier modifier_of_kind(int32_t kind) {
+  static_assert(NATIVE_TK - PUBLIC_TK == modifier_native - modifier_public,
+                "the modifier keywords are in modifier order");
+  return kind == ABSTRACT_TK ? modifier_abstract
+                             : static_cast<modifier>(kind - PUBLIC_TK);
+}
+
+// Adds the modifier of `kind` to `set`, reporting it as it is read.
+static modifier_set add_modifier(modifier_set set, int32_t kind) {
+  modifier m = modifier_of_kind(kind);
+  report_modifier(m);
+  return set | modifier_bit(m);
+}
+
+// The place of the token read last.  A type header's action runs while
+// the name's token is the last one read (the state after the name reduces
+// the mid-rule symbol without a lookahead), so it is the name's place.
+static source_place last_token_place() {
+  java_token_place place = java_last_token_place();
+  return {place.line, place.column};
+}
+
+// A type's header, reported: its record, which the declaration's end
+// reads again from the mid-rule symbol's value.
+static type_event* begin_type(type_kind kind, const char* name,
+                              const parse_value* modifiers) {
+  auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
+  *type = {kind, name, last_token_place,
+           modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr};
+  report_type_begin(*type);
+  type->name_place = nullptr;
+  return type;
+}
+
+static void method_header(const parse_value* modifiers, const char* result_type,
+                          const method_signature* signature) {
+  report_method({signature->declared_name, result_type, signature->param_types,
+                 modifiers != nullptr ? modifiers->modifiers : 0,
+                 modifiers != nullptr});
+}
+
+static void constructor(const parse_value* modifiers,
+                        const method_signature* signature) {
+  report_constructor({signature->declared_name, signature->param_types,
+                      modifiers != nullptr ? modifiers->modifiers : 0,
+                      modifiers != nullptr});
+}
+
+static void modified_variables(variables_kind kind, const parse_value& modifiers) {
+  report_variables({kind, modifiers.modifiers, true});
 }
 
 // ---- The actions --------------------------------------------------------
@@ -197,28 +202,63 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
           append_text(S(1, 3).token.id_text, '.', S(3, 3).token.id_text);
       break;
     case action::package_name:  // package_declaration: PACKAGE_TK name SC_TK
-      package_prefix = S(2, 3).token.id_text;
+      report_package(S(2, 3).token.id_text);
       break;
     case action::first_modifier:  // modifiers: MODIFIER_TK
-      count_modifier(S(1, 1).token.keyword_kind);
+      result->modifiers = add_modifier(0, S(1, 1).token.keyword_kind);
       break;
     case action::next_modifier:  // modifiers: modifiers MODIFIER_TK
-      count_modifier(S(2, 2).token.keyword_kind);
+      result->modifiers =
+          add_modifier(S(1, 2).modifiers, S(2, 2).token.keyword_kind);
       break;
     case action::modified_class_header:
       // @modified_class_header: (empty), in class_declaration: modifiers
-      // CLASS_TK identifier super interfaces @modified_class_header class_body
-      note_class_declaration(S(-2, 0).token.id_text);
-      modifier_count = 0;
+      //     CLASS_TK identifier @modified_class_header super interfaces
+      //     class_body
+      result->type =
+          begin_type(type_kind::class_type, S(0, 0).token.id_text, &S(-2, 0));
       break;
     case action::class_header:
       // @class_header: (empty), in class_declaration: CLASS_TK identifier
-      // super interfaces @class_header class_body
-      note_class_declaration(S(-2, 0).token.id_text);
+      //     @class_header super interfaces class_body
+      result->type = begin_type(type_kind::class_type, S(0, 0).token.id_text, nullptr);
+      break;
+    case action::class_end:
+      // class_declaration: modifiers CLASS_TK identifier
+      //     @modified_class_header super interfaces class_body
+      // class_declaration: CLASS_TK identifier @class_header super
+      //     interfaces class_body
+      // Both end in the header's mid-rule symbol and three symbols more.
+      report_type_end(*top[-3].type);
+      break;
+    case action::interface_header:
+      // @interface_header: (empty), in interface_declaration: INTERFACE_TK
+      //     identifier @interface_header interface_rest
+      result->type =
+          begin_type(type_kind::interface_type, S(0, 0).token.id_text, nullptr);
+      break;
+    case action::modified_interface_header:
+      // @modified_interface_header: (empty), in interface_declaration:
+      //     modifiers INTERFACE_TK identifier @modified_interface_header
+      //     interface_rest
+      result->type = begin_type(type_kind::interface_type,
+                                S(0, 0).token.id_text, &S(-2, 0));
+      break;
+    case action::interface_end:
+      // interface_declaration: INTERFACE_TK identifier @interface_header
+      //     interface_rest
+      // interface_declaration: modifiers INTERFACE_TK identifier
+      //     @modified_interface_header interface_rest
+      // Both end in the header's mid-rule symbol and one symbol more.
+      report_type_end(*top[-1].type);
       break;
     case action::modified_field:
       // field_declaration: modifiers type variable_declarators SC_TK
-      modifier_count = 0;
+      modified_variables(variables_kind::field, S(1, 4));
+      break;
+    case action::modified_local_variables:
+      // local_variable_declaration: modifiers type variable_declarators
+      modified_variables(variables_kind::local, S(1, 3));
       break;
     case action::declarator_name:  // variable_declarator_id: identifier
       declarator_dims = 0;
@@ -227,20 +267,29 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       // variable_declarator_id: variable_declarator_id OSB_TK CSB_TK
       ++declarator_dims;
       break;
+    case action::method_header:  // method_header: type method_declarator throws
+      method_header(nullptr, S(1, 3).token.id_text, S(2, 3).signature);
+      break;
+    case action::void_method_header:
+      // method_header: VOID_TK method_declarator throws
+      method_header(nullptr, nullptr, S(2, 3).signature);
+      break;
     case action::modified_method_header:
       // method_header: modifiers type method_declarator throws
-      modifier_count = 0;
+      method_header(&S(1, 4), S(2, 4).token.id_text, S(3, 4).signature);
       break;
     case action::modified_void_method_header:
       // method_header: modifiers VOID_TK method_declarator throws
-      note_method_declaration(S(3, 4).signature);
-      modifier_count = 0;
+      method_header(&S(1, 4), nullptr, S(3, 4).signature);
       break;
-    case action::method_declarator:  // method_declarator: identifier OP_TK CP_TK
+    case action::signature:
+      // method_declarator: identifier OP_TK CP_TK
+      // constructor_declarator: simple_name OP_TK CP_TK
       result->signature = new_signature(S(1, 3).token.id_text, nullptr);
       break;
-    case action::method_declarator_with_parameters:
+    case action::signature_with_parameters:
       // method_declarator: identifier OP_TK formal_parameter_list CP_TK
+      // constructor_declarator: simple_name OP_TK formal_parameter_list CP_TK
       result->signature =
           new_signature(S(1, 4).token.id_text, S(3, 4).token.id_text);
       break;
@@ -256,39 +305,25 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       // formal_parameter: modifiers type variable_declarator_id
       result->token.id_text = array_of(declarator_dims, S(2, 3).token.id_text);
       break;
+    case action::constructor:
+      // constructor_declaration: constructor_declarator throws
+      //     constructor_body
+      constructor(nullptr, S(1, 3).signature);
+      break;
+    case action::constructor_and_semicolon:
+      // constructor_declaration: constructor_declarator throws
+      //     constructor_body SC_TK
+      constructor(nullptr, S(1, 4).signature);
+      break;
     case action::modified_constructor:
       // constructor_declaration: modifiers constructor_declarator throws
       //     constructor_body
+      constructor(&S(1, 4), S(2, 4).signature);
+      break;
+    case action::modified_constructor_and_semicolon:
       // constructor_declaration: modifiers constructor_declarator throws
       //     constructor_body SC_TK
-      modifier_count = 0;
-      break;
-    case action::interface_header:
-      // interface_declaration: INTERFACE_TK identifier interface_body
-      note_class_declaration(S(2, 3).token.id_text);
-      modifier_count = 0;
-      break;
-    case action::modified_interface_header:
-      // interface_declaration: modifiers INTERFACE_TK identifier
-      //     interface_body
-      note_class_declaration(S(3, 4).token.id_text);
-      modifier_count = 0;
-      break;
-    case action::extending_interface_header:
-      // interface_declaration: INTERFACE_TK identifier extends_interfaces
-      //     interface_body
-      note_class_declaration(S(2, 4).token.id_text);
-      modifier_count = 0;
-      break;
-    case action::modified_extending_interface_header:
-      // interface_declaration: modifiers INTERFACE_TK identifier
-      //     extends_interfaces interface_body
-      note_class_declaration(S(3, 5).token.id_text);
-      modifier_count = 0;
-      break;
-    case action::modified_local_variables:
-      // local_variable_declaration: modifiers type variable_declarators
-      modifier_count = 0;
+      constructor(&S(1, 5), S(2, 5).signature);
       break;
   }
 }

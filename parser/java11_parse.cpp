@@ -1,5 +1,7 @@
 // parse_source: the engine over the Java 1.1 grammar's tables, reading the
 // scanner's tokens as the grammar's %map says and running its actions.
+#include <cassert>
+
 #include "grammars/java11_grammar.h"
 #include "lexer/scanner.h"
 #include "parser/actions.h"
@@ -11,10 +13,13 @@ namespace {
 using tables = java11_grammar::table_set;
 
 // The scanner's raw kinds read as the grammar's terminals; the value cell
-// is the scanner's.
+// is the scanner's.  java_lex returns raw kinds of lexer/tokens.h only, 0
+// at the end, so its result indexes the grammar's raw-kind table directly.
 struct scanner_source {
   int next(parse_value* value, const parse_view<tables>&) {
-    return terminal_of_raw_kind<tables>(java_lex(&value->token));
+    int raw_kind = java_lex(&value->token);
+    assert(raw_kind >= 0 && raw_kind < tables::RAW_KIND_LIMIT);
+    return tables::symbol_of_raw_kind.symbol[raw_kind];
   }
 };
 
@@ -32,5 +37,7 @@ thread_local parse_stacks<tables, parse_value> stacks;
 int parse_source() {
   scanner_source source;
   java11_actions actions;
-  return lalr_parse(stacks, source, actions);
+  int result = lalr_parse(stacks, source, actions);
+  end_java11_actions();
+  return result;
 }

@@ -80,7 +80,7 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
   type_event type{};
   type.kind = kind;
   type.name = name;
-  type.place = source_place{0, 0};  // not given at level 25
+  type.name_place = nullptr;  // not given at level 25
   type.modifiers = static_cast<modifier_set>(modifiers);
   type.has_modifiers = has_modifiers;
   type.local = local;

@@ -1,6 +1,8 @@
 // parse_source25: the engine over the Java 25 grammar's tables, reading the
 // scanner through the level-25 token filter and running the grammar's
 // actions, inside the level-25 report of the file.
+#include <memory>
+
 #include "grammars/java25_grammar.h"
 #include "driver/settings.h"
 #include "lexer/scanner.h"
@@ -8,7 +10,6 @@
 #include "parser/java25_actions.h"
 #include "parser/java25_filter.h"
 #include "parser/parse.h"
-#include "report/java25_report.h"
 
 namespace {
 
@@ -85,20 +86,22 @@ struct level25_parse {
   parse_stacks<tables, java25_value> stacks;
   filter_source source;
 };
-thread_local level25_parse parse;
+// Made by a thread's first level-25 parse: the stacks and the filter's
+// ring are large, and a run at level 1.1 should not carry them in every
+// thread's static storage.
+thread_local std::unique_ptr<level25_parse> parse;
 thread_local bool last_parse_at_25;
 
 }  // namespace
 
 int parse_source25() {
+  if (!parse) parse = std::make_unique<level25_parse>();
   static const kind_tables tables = make_kind_tables();
   kinds = &tables;
-  java25_filter_start(parse.source.filter, would_shift, nullptr,
+  java25_filter_start(parse->source.filter, would_shift, nullptr,
                       option_warn_stops != 0, tables.filter);
-  java25_report_file_begin();
   java25_actions actions;
-  int status = lalr_parse(parse.stacks, parse.source, actions);
-  java25_report_file_end();
+  int status = lalr_parse(parse->stacks, parse->source, actions);
   clear_java25_actions();
   last_parse_at_25 = true;
   return status;
@@ -107,7 +110,7 @@ int parse_source25() {
 java_token_place parse_stop_place() {
   if (last_parse_at_25) {
     last_parse_at_25 = false;
-    return java25_filter_last_place(parse.source.filter);
+    return java25_filter_last_place(parse->source.filter);
   }
   return java_last_token_place();
 }

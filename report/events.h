@@ -15,7 +15,8 @@
 //   spells them, dots and all, with one "[" before the type per array
 //   dimension ("[java.lang.String"); primitive types are spelled by the
 //   grammar ("int" for every integral type at level 1.1, "double" for
-//   every floating one).
+//   every floating one), and at level 1.1 brackets right after a
+//   primitive type ("int[] a") add no dimension, those after the name do.
 // - A parse that stops at a syntax error simply ends the events: a type
 //   begun may never be ended.
 #ifndef JDECLS_REPORT_EVENTS_H
@@ -64,14 +65,20 @@ struct source_place {
 // A type declaration, for its begin and its end.
 struct type_event {
   type_kind kind;
-  const char* name;        // its simple name
-  source_place place;      // of the name (level 25: not given, 0)
+  const char* name;  // its simple name
+  // Where the name stands, for a report that asks during report_type_begin
+  // (none at report_type_end).  The scanner works it out when asked, at a
+  // cost that grows with the length of the name's line, so nothing pays for
+  // it unless a report needs it; a report that needs it at the end keeps
+  // what it got at the begin.
+  // (Level 25: none.)
+  source_place (*name_place)();
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
   // Level 25: declared directly in a block (a local type), and a record's
   // number of components.
-  bool local;
-  int record_components;
+  bool local = false;
+  int record_components = 0;
 };
 
 // A method header, once its throws clause is read and before its body.
@@ -86,9 +93,9 @@ struct method_event {
   // body, its number of parameters (a receiver parameter not counted) and
   // whether that is exactly one of type String[], String..., or the same
   // with java.lang.String, brackets after the name included.
-  bool has_body;
-  int parameter_count;
-  bool one_string_array;
+  bool has_body = false;
+  int parameter_count = 0;
+  bool one_string_array = false;
 };
 
 // A constructor, once its body is read.
@@ -100,8 +107,8 @@ struct constructor_event {
   // Level 25: the number of parameters (none spelled), and whether it is a
   // record's compact constructor (whose parameters are the components).
   // Level 25 reports a constructor once its header is read.
-  int parameter_count;
-  bool compact;
+  int parameter_count = 0;
+  bool compact = false;
 };
 
 // Field or local variable declarations, once the whole declaration is read.

@@ -6,7 +6,7 @@
 
 #include "driver/memory.h"
 #include "driver/output.h"
-#include "driver/settings.h"
+#include "report/report.h"
 #include "report/events.h"
 
 namespace {
@@ -32,6 +32,7 @@ struct main_candidate {
 };
 
 struct report_state {
+  const char* path;
   const char* package;
   bool output_begun;
   std::vector<type_record> types;
@@ -45,7 +46,10 @@ bool has(modifier_set set, modifier m) { return (set & modifier_bit(m)) != 0; }
 
 void begin_output() {
   if (!state.output_begun) {
-    if (option_list_filename) output_printf("%s: ", input_path);
+    if (option_list_filename) {
+      output_put_text(state.path);
+      output_put_text(": ");
+    }
     state.output_begun = true;
   }
 }
@@ -70,8 +74,8 @@ int add_type(const type_record& type) {
 
 // The file name's last component up to its last dot.
 const char* implicit_class_name() {
-  const char* base = strrchr(input_path, '/');
-  base = base == nullptr ? input_path : base + 1;
+  const char* base = strrchr(state.path, '/');
+  base = base == nullptr ? state.path : base + 1;
   const char* dot = strrchr(base, '.');
   size_t length = dot == nullptr ? strlen(base) : static_cast<size_t>(dot - base);
   static thread_local std::vector<char> name;
@@ -107,7 +111,8 @@ bool instantiable(const type_record& t) {
 
 }  // namespace
 
-void java25_report_file_begin() {
+void java25_report_file_begin(const char* path) {
+  state.path = path;
   state.package = nullptr;
   state.output_begun = false;
   state.types.clear();
@@ -116,7 +121,7 @@ void java25_report_file_begin() {
   state.candidates.clear();
 }
 
-void java25_report_file_end() {
+bool java25_report_file_end() {
   if (option_print_main && !state.output_begun) {
     for (const main_candidate& c : state.candidates) {
       const type_record& t = state.types[c.type];
@@ -132,13 +137,12 @@ void java25_report_file_end() {
   state.types.clear();
   state.open.clear();
   state.candidates.clear();
+  return state.output_begun;
 }
 
-void report_package(const char* name) { state.package = name; }
+void java25_report_package(const char* name) { state.package = name; }
 
-void report_modifier(modifier) {}
-
-void report_type_begin(const type_event& type) {
+void java25_report_type_begin(const type_event& type) {
   type_record t{type.kind, type.name, type.modifiers, type.local, false,
                 type.record_components, open_type(), false, false};
   add_type(t);
@@ -147,24 +151,24 @@ void report_type_begin(const type_event& type) {
     list_type(type.name, true);
 }
 
-void report_type_end(const type_event& type) {
+void java25_report_type_end(const type_event& type) {
   if (!state.open.empty()) state.open.pop_back();
   if (type.kind == type_kind::interface_type ||
       type.kind == type_kind::annotation_type)
     list_type(type.name, true);
 }
 
-void report_anonymous_begin() {
+void java25_report_anonymous_begin() {
   type_record t{type_kind::class_type, nullptr, 0, false, false, 0,
                 open_type(), false, false};
   add_type(t);
 }
 
-void report_anonymous_end() {
+void java25_report_anonymous_end() {
   if (!state.open.empty()) state.open.pop_back();
 }
 
-void report_top_level_member() {
+void java25_report_top_level_member() {
   if (state.implicit_class >= 0) return;
   const char* name = implicit_class_name();
   size_t length = strlen(name) + 1;
@@ -177,7 +181,7 @@ void report_top_level_member() {
   list_type(kept, false);
 }
 
-void report_method(const method_event& m) {
+void java25_report_method(const method_event& m) {
   if (!option_print_main || strcmp(m.name, "main") != 0 ||
       m.result_type != nullptr || !m.has_body ||
       has(m.modifiers, modifier_abstract) ||
@@ -195,7 +199,7 @@ void report_method(const method_event& m) {
   state.candidates.push_back({type, has(m.modifiers, modifier_static)});
 }
 
-void report_constructor(const constructor_event& c) {
+void java25_report_constructor(const constructor_event& c) {
   int type = open_type();
   if (type < 0) return;
   type_record& t = state.types[type];
@@ -204,5 +208,3 @@ void report_constructor(const constructor_event& c) {
   if (parameters == 0 && !has(c.modifiers, modifier_private))
     t.usable_constructor = true;
 }
-
-void report_variables(const variables_event&) {}

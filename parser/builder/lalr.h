@@ -1,7 +1,7 @@
 // The grammar reader and LALR(1) table construction behind jdecls-tables.
 //
 // A build-time library, never linked into the tool: the table builder links
-// it to turn parser/java.grammar into the constant tables of parser/tables.h,
+// it to turn a grammar file into the constant tables of its generated header,
 // and the tests link it to build the same tables in memory and compare them
 // with the compiled ones.  Symbols are numbered as parser/table_format.h
 // says, the nonterminals from first_nonterminal on.
@@ -84,7 +84,7 @@ struct parser_tables {
   int shift_reduce_conflicts = 0;
   int reduce_reduce_conflicts = 0;
 
-  // Compressed form, as parser/tables.h describes it.
+  // Compressed form, as parser/table_format.h describes it.
   std::vector<int> state_default_rule;         // 0: none
   std::vector<int> state_row_base;             // NO_ROW: no entries
   std::vector<int> nonterminal_default_state;  // by nonterminal - first

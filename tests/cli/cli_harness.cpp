@@ -115,11 +115,13 @@ void run_cli_case(const cli_case& c) {
     if (c.stdout_path.empty()) {
       dup2(out_pipe[1], 1);
     } else {
-      int fd = open(c.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int fd = open(c.stdout_path.c_str(),
+                    O_WRONLY | O_CREAT | (c.stdout_append ? O_APPEND : O_TRUNC),
+                    0644);
       if (fd < 0) _exit(127);
       dup2(fd, 1);
     }
-    dup2(err_pipe[1], 2);
+    dup2(c.merge_stderr ? 1 : err_pipe[1], 2);
     if (!c.stdin_path.empty()) {
       int fd = open(c.stdin_path.c_str(), O_RDONLY);
       if (fd < 0) _exit(127);

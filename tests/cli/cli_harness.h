@@ -21,8 +21,12 @@ struct cli_case {
   std::vector<std::string> must_exist = {};
   std::vector<std::string> must_not_exist = {};
   std::vector<std::pair<std::string, std::string>> expected_files = {};
-  // When set, standard output goes to this path instead of a pipe.
+  // When set, standard output goes to this path instead of a pipe: emptied,
+  // or with stdout_append opened for appending, as `>>` does.
   std::string stdout_path = {};
+  bool stdout_append = false;
+  // When set, standard error goes where standard output goes (`2>&1`).
+  bool merge_stderr = false;
   // When not 0, the tool runs with its address space limited to this many
   // bytes (cases that set it are skipped in sanitizer builds, whose runtime
   // reserves far more address space than any limit worth testing).

@@ -5,6 +5,10 @@
 #   corpus_runs.sh JDECLS CORPUS jobs       at -j 8, and names read from
 #                                           standard input (--files0-from -)
 #   corpus_runs.sh JDECLS CORPUS processes  one process per file
+#   corpus_runs.sh JDECLS CORPUS space      at the default number of threads
+#                                           in an address space of twice
+#                                           what one thread needs and 4 MB
+#                                           per thread (ulimit -v)
 #
 # Exit 77 (skipped) when CORPUS is not there.
 set -eu
@@ -29,6 +33,28 @@ for mode in "--list-class --list-filename" --print-main; do
       "$jdecls" $mode --files0-from - < "$work/list0" > "$work/stdin"
       cmp "$work/one" "$work/eight"
       cmp "$work/one" "$work/stdin"
+      ;;
+    space)
+      # The least address space, to 256 KB, in which one thread runs it all.
+      low=1024 high=262144
+      while [ $((high - low)) -gt 256 ]; do
+        middle=$(((low + high) / 2))
+        if (ulimit -v $middle && "$jdecls" $mode -j 1 --files0-from "$work/list0" \
+              > "$work/try" 2> /dev/null) && cmp -s "$work/one" "$work/try"; then
+          high=$middle
+        else
+          low=$middle
+        fi
+      done
+      # From that bound on: more room must never make the threads fail.
+      threads=$(nproc)
+      limit=$((2 * high + 4096 * threads))
+      echo "one thread needs $high KB; $threads threads run in $limit KB and more"
+      for extra in 0 49152; do
+        (ulimit -v $((limit + extra)) &&
+          "$jdecls" $mode --files0-from "$work/list0" > "$work/all")
+        cmp "$work/one" "$work/all"
+      done
       ;;
     processes)
       xargs -0 -n 1 "$jdecls" $mode < "$work/list0" > "$work/each"

@@ -202,6 +202,63 @@ TEST(CommandLine, OutputFileThatIsAnInput) {
   });
 }
 
+// No file that the run reads, a source or a list, is emptied or written,
+// whether it is named by -o, by a list, or is standard output.
+TEST(CommandLine, NoInputIsEverWritten) {
+  const std::pair<std::string, std::string> a_java = {"A.java", "class A {}\n"};
+  const std::pair<std::string, std::string> b_java = {"B.java", "class B {}\n"};
+  const std::pair<std::string, std::string> list = {"list.txt", "A.java\n"};
+  auto appending = [](cli_case c) {
+    c.stdout_path = "B.java";
+    c.stdout_append = true;
+    return c;
+  };
+  cli_case list_from_stdin{
+      "-o naming the list on standard input", {a_java, list},
+      {"--list-class", "--files-from", "-", "-o", "list.txt"}, "",
+      "jdecls: error: Output file `list.txt' is also an input\n", 1,
+      {}, {}, {list}};
+  list_from_stdin.stdin_path = "list.txt";
+  run_cli_cases({
+      {"-o naming the list", {a_java, list},
+       {"--list-class", "--files-from", "list.txt", "-o", "list.txt"}, "",
+       "jdecls: error: Output file `list.txt' is also an input\n", 1,
+       {}, {}, {list}},
+      list_from_stdin,
+      {"-o naming a source that a list names: the file is left as it was",
+       {a_java, list, b_java},
+       {"--list-class", "-o", "A.java", "B.java", "--files-from", "list.txt"}, "",
+       "jdecls: error: Output file `A.java' is also an input\n", 1,
+       {}, {}, {a_java}},
+      {"-o with a list: the report replaces the file's lines at the end",
+       {a_java, b_java, {"list.txt", "A.java\nB.java\n"}, {"out.txt", "old\nlines\n"}},
+       {"--list-class", "--files-from", "list.txt", "-o", "out.txt"}, "", "", 0,
+       {}, {}, {{"out.txt", "A \nB \n"}}},
+      {"-o with a list: a fatal error keeps the lines before it",
+       {a_java, {"list.txt", "A.java\nnone.java\n"}, {"out.txt", "old\n"}},
+       {"--list-class", "--files-from", "list.txt", "-o", "out.txt"}, "",
+       "jdecls: error: File not found `none.java'\n", 1,
+       {}, {}, {{"out.txt", "A \n"}}},
+      appending({"standard output appending to a source", {a_java, b_java},
+                 {"--list-class", "A.java", "B.java"}, "",
+                 "jdecls: error: B.java: input file is output file\n", 1,
+                 {}, {}, {b_java}}),
+      appending({"standard output appending to a list", {a_java, {"B.java", "A.java\n"}},
+                 {"--list-class", "--files-from", "B.java"}, "",
+                 "jdecls: error: B.java: input file is output file\n", 1,
+                 {}, {}, {{"B.java", "A.java\n"}}}),
+      appending({"standard output appending to a listed source: nothing is written",
+                 {a_java, b_java, {"list.txt", "A.java\nB.java\n"}},
+                 {"--list-class", "-j", "1", "--files-from", "list.txt"}, "",
+                 "jdecls: error: B.java: input file is output file\n", 1,
+                 {}, {}, {b_java}}),
+      appending({"standard output appended to with a list, at the end of the run",
+                 {a_java, {"list.txt", "A.java\n"}, b_java},
+                 {"--list-class", "--files-from", "list.txt"}, "", "", 0,
+                 {}, {}, {{"B.java", "class B {}\nA \n"}}}),
+  });
+}
+
 // The case run with descriptor fd closed.
 cli_case closing(int fd, cli_case c) {
   c.closed_descriptors = {fd};

@@ -177,21 +177,37 @@ TEST(Reports, WarnStopsPlacesWhereTheParseStopped) {
       {"the end of input inside a class: after the last line end",
        "class A {\n\tvoid f() {\n", "A \n", "3:1"},
       {"the end of input on the last line", "class A {", "A \n", "1:10"},
-      {"CR LF, CR, LF and LF CR each end one line; a tab counts 8 columns",
+      {"a tab moves to the next multiple of 8, plus one",
+       "class A {\n  \tint x<T>;\n}\n", "A \n", "2:14"},
+      {"tabs after text and after a tab stop",
+       "class A {\nint\t\tx<T>;\n}\n", "A \n", "2:18"},
+      {"an escape counts 6 columns before a tab",
+       "class A {\n\\u0020\tint x<T>;\n}\n", "A \n", "2:14"},
+      {"CR LF, CR, LF and LF CR each end one line; a tab at the start counts 8",
        "class A {}\r\n\rclass B {}\n\n\r\tclass C<T> {}", "A B C \n", "6:16"},
       {"escaped line ends count; an escape counts 6 columns",
        "class A {}\\u000a\\u000d\\u000aclass \\u0042<T> {}", "A B \n", "3:13"},
-      {"a recovered error is not reported (rule 259)",
+      {"a recovered error is not reported: a comma before a closing parenthesis",
        "class A { void m() { f(a, ); } }\nclass B {}\n", "A B \n", ""},
-      {"a recovered error is not reported (rule 225)",
+      {"a recovered error is not reported: synchronized without its block",
        "class A { void m() { synchronized (this) } }\nclass B {}\n", "A B \n", ""},
       {"a file that parses whole gets no warning", "class A {}\n", "A \n", ""},
+      // A character literal whose quote ends its line reads on into the
+      // next line; it is placed where it starts.
+      {"a quote before LF: at the quote", "class'\nc", "", "1:6"},
+      {"a quote before CR LF", "class'\r\nc", "", "1:6"},
+      {"a quote before CR", "class'\rc", "", "1:6"},
+      {"a quote before an escaped LF", "class'\\u000ac", "", "1:6"},
+      {"a quote and a backslash before LF", "class'\\\nc", "", "1:6"},
+      {"a quote before the end of input", "class A {}\n'", "A \n", "2:1"},
+      {"a quote at the end of a long line, before CR and a short line",
+       "class A {}" + std::string(100000, ' ') + "'\r/", "A \n", "1:100011"},
   };
   for (const auto& sc : cases) {
     std::string warning;
     if (!sc.stopped_at.empty())
-      warning = "jdecls: warning: T.java:" + sc.stopped_at +
-                ": parse stopped at a syntax error; later declarations are not "
+      warning = "T.java:" + sc.stopped_at +
+                ": warning: parse stopped at a syntax error; later declarations are not "
                 "listed\n";
     run_cli_case({sc.name, {{"T.java", sc.source}},
                   {"--list-class", "--warn-stops", "T.java"}, sc.expected, warning, 0});
@@ -206,14 +222,14 @@ TEST(Reports, WarnStopsAcrossFiles) {
        {{"%s%n.java", "class A<T> {}"}, {"b.java", "class B {}"},
         {"c.java", "class C { public static void main(String[] a) {} ;; }"}},
        {"--print-main", "--warn-stops", "%s%n.java", "b.java", "c.java"}, "C\n",
-       "jdecls: warning: %s%n.java:1:8: parse stopped at a syntax error; later "
+       "%s%n.java:1:8: warning: parse stopped at a syntax error; later "
        "declarations are not listed\n"
-       "jdecls: warning: c.java:1:51: parse stopped at a syntax error; later "
+       "c.java:1:51: warning: parse stopped at a syntax error; later "
        "declarations are not listed\n",
        0},
       {"the parser's stack limit", {{"deep.java", deep_too}},
        {"--list-class", "--warn-stops", "deep.java"}, "A \n",
-       "jdecls: warning: deep.java:1:10008: parse stopped at the parser's stack "
+       "deep.java:1:10008: warning: parse stopped at the parser's stack "
        "limit; later declarations are not listed\n",
        0},
   });

@@ -1,8 +1,19 @@
 // Whole trees in one run: file names from lists, worker threads, and the
 // end of a run in input order whatever thread met the fault.
-#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "cli_harness.h"
 
@@ -192,7 +203,7 @@ TEST(Jobs, WarningsAndRefusalsInInputOrder) {
       with(with(with(abc, "G.java", "class G<T> {}"), pad.first, pad.second),
            "list.txt", "A.java\nout.txt\nB.java\n");
   const std::string stop =
-      "jdecls: warning: G.java:1:8: parse stopped at a syntax error; later "
+      "G.java:1:8: warning: parse stopped at a syntax error; later "
       "declarations are not listed\n";
   std::vector<cli_case> cases;
   for (const char* jobs : {"1", "8"}) {
@@ -200,13 +211,231 @@ TEST(Jobs, WarningsAndRefusalsInInputOrder) {
                      {"--list-class", "--warn-stops", "-j", jobs, "Pad.java",
                       "G.java", "A.java", "G.java", "B.java", "G.java"},
                      "Pad \nG \nA \nG \nB \nG \n", stop + stop + stop, 0});
+    // The file, made empty by the run, is an input now: it is left so.
     cases.push_back({"a listed name that is the -o file ends the run there",
                      files,
                      {"--list-class", "-j", jobs, "-o", "out.txt", "Pad.java",
                       "C.java", "--files-from", "list.txt"},
                      "", "jdecls: error: Output file `out.txt' is also an input\n",
-                     1, {}, {}, {{"out.txt", "Pad \nC \nA \n"}}});
+                     1, {}, {}, {{"out.txt", ""}}});
   }
+  run_cli_cases(cases);
+}
+
+// What threads keep when things go wrong: each case at one thread and at
+// eight gives exactly the same bytes.
+TEST(Jobs, FaultsKeepTheLinesBeforeThemInOrder) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i) many += "class C" + std::to_string(i) + " {}\n";
+  std::string many_line;
+  for (int i = 0; i < 20000; ++i) many_line += "C" + std::to_string(i) + " ";
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "8"}) {
+    cli_case stdin_twice{"standard input read twice, as by one thread",
+                         {pad},
+                         {"--list-class", "--list-filename", "-j", jobs,
+                          "Pad.java", "/dev/stdin", "/dev/stdin"},
+                         "Pad.java: Pad \n/dev/stdin: " + many_line + "\n", "", 0};
+    stdin_twice.stdin_bytes = many;
+    cases.push_back(stdin_twice);
+    cli_case merged{"an error after the lines before it, in merged streams",
+                    with(abc, pad.first, pad.second),
+                    {"--list-class", "-j", jobs, "A.java", "B.java", "Pad.java",
+                     "C.java", "missing.java", "A.java"},
+                    "A \nB \nPad \nC \njdecls: error: File not found `missing.java'\n",
+                    "", 1};
+    merged.merge_stderr = true;
+    cases.push_back(merged);
+    cli_case warnings{"warnings between the lines, in merged streams",
+                      with(with(abc, pad.first, pad.second), "G.java", "class G<T> {}"),
+                      {"--list-class", "--warn-stops", "-j", jobs, "A.java",
+                       "G.java", "Pad.java", "G.java", "B.java"},
+                      "A \nG.java:1:8: warning: parse stopped at a syntax "
+                      "error; later declarations are not listed\nG \nPad \n"
+                      "G.java:1:8: warning: parse stopped at a syntax "
+                      "error; later declarations are not listed\nG \nB \n",
+                      "", 0};
+    warnings.merge_stderr = true;
+    cases.push_back(warnings);
+  }
+  run_cli_cases(cases);
+}
+
+TEST(Jobs, MemoryExhaustedByANameKeepsTheLinesBefore) {
+  std::string names = "Pad.java\n", lines = "Pad \n";
+  for (int i = 0; i < 600; ++i) {
+    names += "A.java\n";
+    lines += "A \n";
+  }
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "8"}) {
+    // The last name alone outgrows the address space.
+    cli_case long_name{"memory exhausted by a listed name keeps every line before",
+                       with(with(abc, pad.first, pad.second), "list.txt",
+                            names + std::string(128 << 20, 'x')),
+                       {"--list-class", "-j", jobs, "--files-from", "list.txt"},
+                       lines, "jdecls: error: virtual memory exhausted\n", 1};
+    long_name.address_space_limit = 100L << 20;
+    cases.push_back(long_name);
+  }
+  run_cli_cases(cases);
+}
+
+// Names on standard input that stop coming for a while, output to a
+// terminal: the lines of the files named so far appear at once.
+TEST(Jobs, AStalledListHoldsBackNoFinishedLine) {
+  char dir_template[] = "/tmp/jdecls-stall-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  std::ofstream(dir + "/" + pad.first) << pad.second;
+  std::ofstream(dir + "/A.java") << "class A {}";
+  std::string names = "Pad.java\n";
+  for (int i = 0; i < 40; ++i) names += "A.java\n";
+  for (const char* jobs : {"1", "8"}) {
+    SCOPED_TRACE(std::string("-j ") + jobs);
+    int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    std::string side = ptsname(terminal);
+    int names_pipe[2];
+    ASSERT_EQ(pipe(names_pipe), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int out = open(side.c_str(), O_WRONLY | O_NOCTTY);
+      if (out < 0 || chdir(dir.c_str()) != 0) _exit(127);
+      dup2(names_pipe[0], 0);
+      dup2(out, 1);
+      close(names_pipe[0]);
+      close(names_pipe[1]);
+      execl(JDECLS_BINARY, "jdecls", "--list-class", "-j", jobs,
+            "--files-from", "-", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(names_pipe[0]);
+    ASSERT_EQ(write(names_pipe[1], names.data(), names.size()),
+              static_cast<ssize_t>(names.size()));
+    // The list stays open; every line must come within two seconds.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::string seen;
+    long line_ends = 0;
+    while (line_ends < 41 && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready = {terminal, POLLIN, 0};
+      if (poll(&ready, 1, 50) <= 0) continue;
+      char block[4096];
+      ssize_t got = read(terminal, block, sizeof block);
+      if (got <= 0) break;
+      seen.append(block, static_cast<size_t>(got));
+      line_ends = std::count(seen.begin(), seen.end(), '\n');
+    }
+    EXPECT_EQ(line_ends, 41) << seen;
+    close(names_pipe[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    close(terminal);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// Reads all of fd into a string.
+std::string read_all(int fd) {
+  std::string text;
+  char block[4096];
+  ssize_t got;
+  while ((got = read(fd, block, sizeof block)) > 0)
+    text.append(block, static_cast<size_t>(got));
+  return text;
+}
+
+// Address spaces from too small to start at all to roomy: wherever a thread
+// cannot be started, the run goes on without it and says so once; no limit
+// gives anything but the whole report or a failure to start.
+TEST(Jobs, ThreadsThatCannotStartAreDoneWithout) {
+  char dir_template[] = "/tmp/jdecls-threads-XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  std::ofstream(dir + "/" + pad.first) << pad.second;
+  std::ofstream(dir + "/A.java") << "class A {}";
+  const std::string warned =
+      "jdecls: warning: Can't start a worker thread; the files run on one "
+      "thread\n";
+  int reports = 0, warnings = 0;
+  // From 2 MB: below that the program, with both levels' tables, cannot
+  // even be loaded (the loader itself faults).
+  for (long limit = 2000; limit <= 16000; limit += 250) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(limit));
+    int out[2], err[2];
+    ASSERT_EQ(pipe(out), 0);
+    ASSERT_EQ(pipe(err), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      struct rlimit space;
+      space.rlim_cur = space.rlim_max = static_cast<rlim_t>(limit) << 10;
+      if (chdir(dir.c_str()) != 0 || setrlimit(RLIMIT_AS, &space) != 0) _exit(126);
+      dup2(out[1], 1);
+      dup2(err[1], 2);
+      close(out[0]); close(out[1]); close(err[0]); close(err[1]);
+      execl(JDECLS_BINARY, "jdecls", "--list-class", "-j", "2", "Pad.java",
+            "A.java", "A.java", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    std::string output = read_all(out[0]), errors = read_all(err[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 0) {
+      ++reports;
+      EXPECT_EQ(output, "Pad \nA \nA \n");
+      if (errors == warned) ++warnings;
+      else EXPECT_EQ(errors, "");
+    } else {
+      // Too small to load the program or to run a single file.
+      EXPECT_TRUE(WEXITSTATUS(status) == 127 ||
+                  errors == "jdecls: error: virtual memory exhausted\n")
+          << errors;
+    }
+  }
+  EXPECT_GT(reports, 0);
+  EXPECT_GT(warnings, 0) << "no limit left the run without its worker";
+  std::filesystem::remove_all(dir);
+}
+#endif
+
+// A character literal whose quote ends a long line, as file 301 of a list
+// after files that stop on short lines: each place is read from the line
+// its token starts in, never from a later line nor from what the thread's
+// previous file left.
+TEST(Jobs, StopPlacesDependOnTheirFileAlone) {
+  file_list files = {pad, {"W.java", "class'\nc"}};
+  files.push_back({"Crash.java", "class A {}" + std::string(100000, ' ') +
+                                     "'\r/"});
+  std::string list = "Pad.java\n", out = "Pad \n", err;
+  for (int i = 0; i < 300; ++i) {
+    list += "W.java\n";
+    err += "W.java:1:6: warning: parse stopped at a syntax error; "
+           "later declarations are not listed\n";
+  }
+  list += "Crash.java\nW.java\n";
+  out += "A \n";
+  err += "Crash.java:1:100011: warning: parse stopped at a syntax "
+         "error; later declarations are not listed\n"
+         "W.java:1:6: warning: parse stopped at a syntax error; "
+         "later declarations are not listed\n";
+  files.push_back({"list.txt", list});
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "8"})
+    cases.push_back({"a quote before a line end, file 301", files,
+                     {"--list-class", "--warn-stops", "-j", jobs,
+                      "--files-from", "list.txt"},
+                     out, err, 0});
   run_cli_cases(cases);
 }
 

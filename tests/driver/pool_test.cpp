@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,6 +82,17 @@ TEST_F(ScratchPool, EachFileReusesTheMemoryOfTheOneBefore) {
   }
   // Spare chunks stay for the next file; nothing else does.
   EXPECT_LE(heap_in_use(), after_one);
+}
+
+// Room whose size overflows once the object and the chunk's header are
+// added must end the run as memory that ran out, not wrap to a small chunk
+// (it never reaches the allocator).
+TEST_F(ScratchPool, RoomBeyondAnySizeExhaustsMemory) {
+  scratch_pool_add_byte('x');
+  EXPECT_EXIT(scratch_pool_reserve(SIZE_MAX - 8), ::testing::ExitedWithCode(1),
+              "virtual memory exhausted");
+  scratch_pool_add_byte(0);
+  EXPECT_STREQ(scratch_pool_finish(), "x");
 }
 
 TEST(StrdupChecked, CopiesIntoANewBlock) {

@@ -1,17 +1,23 @@
 // libFuzzer target: arbitrary bytes through the scanner, the parser and the
-// reports, once with the class list and once with the main class, as the
-// driver runs a file.
+// reports, as the driver runs a file, in every mode that changes the code
+// that runs: the class list with --list-filename and --warn-stops, the
+// main class with --warn-stops and every line decoded (as the tests force
+// it), and the class list alone, as an ordinary run.  The warnings are
+// formatted and dropped.
 //
 // After each run, as after each file of the tool, the pool and the kept
 // blocks are taken back for the next one.
 #include <cstddef>
 #include <cstdint>
 
+#include "driver/diagnostics.h"
 #include "driver/input.h"
 #include "driver/memory.h"
 #include "driver/output.h"
 #include "driver/run_file.h"
 #include "driver/settings.h"
+#include "lexer/char_input.h"
+#include "report/report.h"
 
 namespace {
 
@@ -20,6 +26,8 @@ bool set_up() {
   begin_file_runs();
   return true;
 }
+
+void drop_warning(const char*, size_t) {}
 
 void run_one_file(const uint8_t* data, size_t size) {
   input_load(data, size);
@@ -32,12 +40,22 @@ void run_one_file(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = set_up();
   (void)ready;
+  warning_line_handler = drop_warning;
   option_list_class = 1;
   option_list_filename = 1;
   option_print_main = 0;
+  option_warn_stops = 1;
+  java_decode_all_lines = 0;
   run_one_file(data, size);
   option_list_class = 0;
   option_print_main = 1;
+  java_decode_all_lines = 1;
+  run_one_file(data, size);
+  option_list_class = 1;
+  option_list_filename = 0;
+  option_print_main = 0;
+  option_warn_stops = 0;
+  java_decode_all_lines = 0;
   run_one_file(data, size);
   input_close();
   return 0;

@@ -32,6 +32,13 @@ hostile field_type 20000 'printf "class Z { a"; for (i = 1; i < n; i++) printf "
 hostile brackets 20000 'printf "class Z { int"; for (i = 0; i < n; i++) printf "[]"; print " x; }"'
 hostile parameters 5000 'printf "class Z { void f(int a0"; for (i = 1; i < n; i++) printf ", int a%d", i; print ") {} }"'
 hostile package_line 4000 'printf "package "; for (i = 0; i < 20000; i++) printf "p"; print ";"; for (i = 0; i < n; i++) print "class C{}"'
+# Where parses stop: a quote before each kind of line end, at the end of a
+# long line too, and the end of input inside a comment.
+printf "class'\nc" > "$work/seeds/stop_lf.java"
+printf "class A {}\r\n'\r/" > "$work/seeds/stop_cr.java"
+printf "class A { char c = '\\\\\n'; }\n'\\\\u000a" > "$work/seeds/stop_escapes.java"
+hostile stop_long_line 2000 'printf "class A {}"; for (i = 0; i < n; i++) printf " "; printf "\047\r/"'
+printf 'class A {} /* \n\r\n' > "$work/seeds/stop_comment.java"
 corpus=${JAVA_CORPUS:-$root/../shared/corpus}
 if [ -d "$corpus" ]; then
   find "$corpus" -name '*.java' -size -20k | sort | awk 'NR % 250 == 1' |

@@ -13,6 +13,9 @@ fi
 # Without it cpack fails, because Depends is computed from the binary.
 command -v dpkg-shlibdeps >/dev/null || {
   echo "dpkg-shlibdeps not found (install the package dpkg-dev): skipped"; exit 77; }
+# CPack's DEB generator runs file(1) on every packaged file.
+command -v file >/dev/null || {
+  echo "file not found (install the package file): skipped"; exit 77; }
 
 rm -rf "$work"
 mkdir -p "$work"

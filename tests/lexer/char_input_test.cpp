@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -60,6 +61,9 @@ TEST(CharInput, UnicodeEscapesAndBackslashRule) {
       {"backslashes read as digit positions still count", "\\u\\\\\\\\\\u0041",
        "^U+0000*:6 A*:12 EOF:13",
        non_hex + " | " + non_hex + " | " + non_hex + " | " + non_hex},
+      {"one backslash taken as a digit makes the next begin none",
+       "\\u123\\\\u0041", "^U+1230*:6 \\:7 u:8 0:9 0:10 4:11 1:12 EOF:13",
+       non_hex},
       {"upper-case digits", "\\uABcd", "^U+ABCD*:6 EOF:7"},
       {"exactly one u: the second is a bad digit position", "\\uu0041",
        "^U+0004*:6 1:7 EOF:8", non_hex},
@@ -71,6 +75,13 @@ TEST(CharInput, UnicodeEscapesAndBackslashRule) {
        "^\\:1 \\:2 A*:8 \\:9 \\:10 EOF:11"},
       {"escaped U+FFFF reads as the end of the input", "a\\uffffb",
        "^a:1 EOF*:7 ^b:1 EOF:2"},
+      {"escapes in a run", "\\u0041\\u0042\\u0043", "^A*:6 B*:12 C*:18 EOF:19"},
+      {"an escaped backslash begins no escape", "\\u005cu0041",
+       "^\\*:6 u:7 0:8 0:9 4:10 1:11 EOF:12"},
+      {"a cut escape takes the bytes after it as digits", "\\u12;x",
+       "^U+1200*:6 EOF:7", non_hex + " | " + non_hex},
+      {"an LF taken as a digit ends no line", "\\u12\nab",
+       "^U+120A*:6 b:7 EOF:8", non_hex},
   });
 }
 
@@ -151,14 +162,15 @@ TEST(CharInput, ColumnsAndPushBack) {
 }
 
 // Columns are worked out on demand from a remembered answer: asking for
-// them in any order, forwards and backwards, gives the running sums.
+// them in any order, forwards and backwards, gives the same columns.
 TEST(CharInput, ColumnsAskedInAnyOrder) {
   load_input("a\tb\\u0041c\td\n");
   java_next_unicode();
   scan_line* line = ctxp->active_line;
   ASSERT_EQ(line->length, 8);
   // After the LF the next line begins: its column is 0.
-  const int before[] = {0, 1, 9, 10, 16, 17, 25, 26, 0};
+  // A tab moves to the next multiple of 8, an escape counts 6.
+  const int before[] = {0, 1, 8, 9, 15, 16, 24, 25, 0};
   for (int index : {3, 1, 8, 0, 7, 6, 2, 4, 4, 5, 8}) {
     SCOPED_TRACE(index);
     EXPECT_EQ(java_column_at(line, index), before[index]);
@@ -166,37 +178,50 @@ TEST(CharInput, ColumnsAskedInAnyOrder) {
 }
 
 // Lines are filled in blocks of 16 bytes.  Each special byte sequence, put
-// after every count of plain bytes from 0 to 40 (so at each offset within
-// a block and across the boundaries) and followed by a run of `z`, must be
-// decoded exactly as on its own.
+// after every count of plain bytes from 0 to 96 (so at each offset within
+// a block and across the boundaries, and across the 80 characters of a new
+// line record, up to which a decoded line takes plain bytes a block at a
+// time) and followed by a run of `z`, must be decoded exactly as on its
+// own.
 TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
   struct {
     const char* name;
     std::string bytes;
     std::string shown;  // what follows the plain bytes; "+N" is the column
-                        // before the sequence plus N
+                        // before the sequence plus N, "~N" the next tab
+                        // stop after it plus N
   } cases[] = {
-      {"tab", "\t", "U+0009:+8 z:+9"},
+      {"tab", "\t", "U+0009:~0 z:~1"},
       {"form feed", "\f", "U+000C:+1 z:+2"},
       {"backslash, not an escape", "\\x", "\\:+1 x:+2 z:+3"},
       {"escape", "\\u0041", "A*:+6 z:+7"},
+      {"escapes in a run", "\\u0041\\u0042", "A*:+6 B*:+12 z:+13"},
+      {"two backslashes, then u", "\\\\u0041",
+       "\\:+1 \\:+2 u:+3 0:+4 0:+5 4:+6 1:+7 z:+8"},
+      {"a cut escape", "\\u12", "U+1200*:+6 z:+7"},
+      {"escaped LF", "\\u000a", "LF*:+6 ^z:1"},
       {"two-byte UTF-8", "\xC3\xA9", "U+00E9:+1 z:+2"},
       {"invalid UTF-8", "\xC3" "A", "BAD:+1 A:+2 z:+3"},
+      {"three-byte UTF-8", "\xE2\x82\xAC", "U+20AC:+1 z:+2"},
+      {"a three-byte form cut", "\xE2\x82", "BAD:+1 z:+2"},
+      {"an overlong LF", "\xC0\x8A", "LF:+1 ^z:1"},
       {"NUL", std::string(1, '\0'), "U+0000:+1 z:+2"},
       {"CR LF", "\r\n", "LF:+1 ^z:1"},
       {"lone CR", "\r", "LF:+1 ^z:1"},
   };
   for (const auto& c : cases) {
-    for (int k = 0; k <= 40; ++k) {
+    for (int k = 0; k <= 96; ++k) {
       SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(k));
       std::string expected;
       for (int i = 1; i <= k; ++i) expected += "a:" + std::to_string(i) + " ";
       std::string shown = c.shown;
-      for (size_t at; (at = shown.find(":+")) != std::string::npos;) {
+      for (size_t at; (at = std::min(shown.find(":+"), shown.find(":~"))) !=
+                      std::string::npos;) {
         size_t end = shown.find(' ', at);
         if (end == std::string::npos) end = shown.size();
         int plus = std::stoi(shown.substr(at + 2, end - at - 2));
-        shown.replace(at, end - at, ":" + std::to_string(k + plus));
+        int from = shown[at + 1] == '+' ? k : (k / 8 + 1) * 8;
+        shown.replace(at, end - at, ":" + std::to_string(from + plus));
       }
       expected = "^" + expected + shown;
       std::string got =
@@ -204,12 +229,22 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
       EXPECT_EQ(got.substr(0, expected.size()), expected);
     }
   }
-  // The end of the input at every offset.
+  // The end of the input at every offset, after a plain byte, a whole
+  // escape or a cut one (whose bytes are lost).
   for (int k = 1; k <= 40; ++k) {
     SCOPED_TRACE("end of input after " + std::to_string(k));
-    std::string got = render_chars(std::string(k, 'a'));
-    std::string end = "a:" + std::to_string(k) + " EOF:" + std::to_string(k + 1);
-    EXPECT_EQ(got.substr(got.size() - end.size()), end);
+    std::string n = std::to_string(k);
+    const std::string ends[][2] = {
+        {"", "a:" + n + " EOF:" + std::to_string(k + 1)},
+        {"\\u0041",
+         "A*:" + std::to_string(k + 6) + " EOF:" + std::to_string(k + 7)},
+        {"\\u004", "a:" + n + " EOF:" + std::to_string(k + 1)},
+        {"\\u", "a:" + n + " EOF:" + std::to_string(k + 1)},
+    };
+    for (const auto& end : ends) {
+      std::string got = render_chars(std::string(k, 'a') + end[0]);
+      EXPECT_EQ(got.substr(got.size() - end[1].size()), end[1]) << end[0];
+    }
   }
 }
 
@@ -362,6 +397,54 @@ TEST(CharInput, CommentBodiesAcrossPlainLines) {
   }
 }
 
+// The look-ahead for special bytes goes a block at a time, from the first
+// line on (4096 bytes, then as many again as the stretch has, so 8192, then
+// 16384), and goes on when the line filling reaches where it stopped.  A
+// special byte, a comment's end or a line longer than a block at either
+// side of those borders, in code or in a comment, must read as with every
+// line decoded; and plain bytes are served as plain lines throughout.
+TEST(CharInput, LookAheadBlockBorders) {
+  const std::string pieces[] = {"",         "\\u0041",  "\r\n",
+                                "\xC3\xA9", "*/ q /*", "\\\\",
+                                "\\u002a/",  std::string(5000, 'b')};
+  // Lines of 53 bytes, blank but every eighth: few tokens, since a place
+  // is worked out from the start of the input.
+  std::string lines;
+  for (int i = 0; lines.size() < 9000; ++i)
+    lines += (i % 8 == 0 ? "a" : " ") + std::string(51, ' ') + "\n";
+  for (const char* start : {"p ", "p /* "}) {
+    for (size_t border : {4096, 8192}) {
+      for (size_t at = border - 10; at <= border + 10; ++at) {
+        for (const std::string& piece : pieces) {
+          std::string input = start + lines.substr(0, at - 2) + piece +
+                              " x\n" + lines.substr(0, 600) + "*/ y\n";
+          SCOPED_TRACE(std::string(start) + "piece " +
+                       std::to_string(&piece - pieces) + " at " +
+                       std::to_string(at));
+          // The dumps hold the complaints.
+          std::string dumps[2], places[2];
+          for (int decode_all : {0, 1}) {
+            java_decode_all_lines = decode_all;
+            dumps[decode_all] = dump_tokens(input);
+            places[decode_all] = token_places(input);
+          }
+          java_decode_all_lines = 0;
+          ASSERT_EQ(dumps[0], dumps[1]);
+          ASSERT_EQ(places[0], places[1]);
+        }
+      }
+    }
+  }
+  // No special byte: every line is plain, a line of 9000 bytes too, and
+  // the first look-ahead stops short of the end.
+  std::string input = lines + std::string(9000, 'b') + "\n" + lines + lines;
+  load_input(input);
+  java_next_unicode();
+  EXPECT_LT(ctxp->special_at, input.size());
+  for (uint16_t ch = 0; ch != EOF_CHAR; ch = java_next_unicode())
+    ASSERT_NE(ctxp->active_line->bytes, nullptr);
+}
+
 TEST(CharInputDeathTest, PushBackBeyondTheLineStartIsFatal) {
   EXPECT_EXIT(
       {
@@ -423,6 +506,8 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
       {"a carried first character is not examined", "a\nx\nb", true},
       {"any other character", "a\n x\nb", false},
       {"a blank line cut by a backslash", "a\n \\\nb", false},
+      {"an escaped blank", "a\n \\u0020\t\nb", true},
+      {"an escape", "a\n \\u0041\nb", false},
       // Lines filled in blocks of 16: the deciding byte at either side of
       // a block boundary, and blank runs longer than a block.
       {"40 blanks and tabs", "a\n" + std::string(20, ' ') +
@@ -497,9 +582,11 @@ TEST(CharInput, ColumnsPastTheRangeOf32Bits) {
   java_next_unicode();
   scan_line* line = ctxp->active_line;
   const int64_t before = INT32_MAX - 3;
-  // Walked from a remembered column, forth and back.
+  // Walked forwards from a remembered column: each tab moves to the next
+  // multiple of 8, past INT32_MAX.
   line->column_index = 0;
   line->column_before = before;
-  EXPECT_EQ(java_column_at(line, 1), before + 8);
-  EXPECT_EQ(java_column_at(line, 0), before);
+  EXPECT_EQ(java_column_at(line, 1), int64_t{INT32_MAX} + 1);
+  EXPECT_EQ(java_column_at(line, 2), int64_t{INT32_MAX} + 9);
+  EXPECT_EQ(java_column_at(line, 3), int64_t{INT32_MAX} + 10);
 }

@@ -99,8 +99,8 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
     if (java_line_escaped(line, index)) text += '*';
     // The column reached by the character: the one before it plus its
     // width (after an LF, the next line's column 0 would be asked for).
-    text += ':' + std::to_string(java_column_at(line, index) +
-                                 java_char_width(ch, java_line_escaped(line, index)));
+    text += ':' + std::to_string(java_column_after(java_column_at(line, index), ch,
+                                                   java_line_escaped(line, index)));
     // U+FFFF inside the file reads as EOF_CHAR too; only the real end stops.
     if (ch == EOF_CHAR && input_tell() == input_stream.size &&
         ctxp->held_char == 0)

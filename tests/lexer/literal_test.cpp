@@ -102,8 +102,7 @@ TEST(Literals, Characters) {
 std::string string_text(const std::string& input, std::string* dump) {
   load_input("");
   // An empty object with room to spare: the literal is built right here.
-  obstack_make_room(&scratch_pool, 256);
-  const char* start = static_cast<const char*>(obstack_base(&scratch_pool));
+  const char* start = scratch_pool_reserve(256);
   *dump = dump_tokens(input);
   return std::string(start);
 }

@@ -253,24 +253,24 @@ TEST(Tokens, StartColumns) {
       {"\tx", {8}},
       {"\\u0041 b", {0, 7}},
       {"a  bb\n  c", {0, 3, 2}},
-      {"/* \t */x //\n y", {14, 1}},
+      {"/* \t */x //\n y", {11, 1}},
       {"x\\u0009y", {0, 7}},
       {"a>>=b", {0, 1, 4}},
       {"'a' \"s\" 1.5 .", {0, 4, 8, 12}},
-      {"\f \t x", {11}},
+      {"\f \t x", {9}},
       {"a \\u0020 b", {0, 9}},
-      {" \t\n\t\f\n\n  \tx", {10}},
-      // After the last tab or escape of a line every width is 1; before it
-      // the widths are summed.
-      {"\t\ta\tb c", {16, 25, 27}},
-      {"a\tb\t\tc d\te", {0, 9, 26, 28, 37}},
-      {"x\\u0041\ty z", {0, 15, 17}},
-      {"aaaaaaaaaaaaaaa\tb c", {0, 23, 25}},
+      {" \t\n\t\f\n\n  \tx", {8}},
+      // A tab moves to the next multiple of 8 wherever it stands, an escape
+      // counts 6, every other character 1.
+      {"\t\ta\tb c", {16, 24, 26}},
+      {"a\tb\t\tc d\te", {0, 8, 24, 26, 32}},
+      {"x\\u0041\ty z", {0, 8, 10}},
+      {"aaaaaaaaaaaaaaa\tb c", {0, 16, 18}},
       {"aaaaaaaaaaaaaaaa\tb c", {0, 24, 26}},
-      {"a\tb\n\tc\nd", {0, 9, 8, 0}},
+      {"a\tb\n\tc\nd", {0, 8, 8, 0}},
       {"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
        "aaaaaa\t b\t\\u0063 d",
-       {0, 87, 96, 103}},
+       {0, 81, 88, 95}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -288,7 +288,8 @@ TEST(Tokens, StartColumns) {
 // line chunk, so that runs end in the slack of a full line), at three
 // start offsets, against what may end them: a token, a line end, an
 // escaped blank that joins the run, the end of input.  The start column of
-// the last token checks that the run was taken whole, tabs counted 8.
+// the last token checks that the run was taken whole, each tab moving to
+// the next multiple of 8.
 TEST(Tokens, BlankRunsOfEveryLength) {
   const std::string cycle = " \t \f  \t";
   struct {
@@ -306,10 +307,10 @@ TEST(Tokens, BlankRunsOfEveryLength) {
   for (int offset = 0; offset < 3; ++offset) {
     for (int n = 0; n <= 90; ++n) {
       std::string run;
-      int width = 0;
+      int column = 1 + offset + 1;  // after "x", the head and the blank
       for (int i = 0; i < n; ++i) {
         run += cycle[i % cycle.size()];
-        width += run.back() == '\t' ? 8 : 1;
+        column = run.back() == '\t' ? (column / 8 + 1) * 8 : column + 1;
       }
       for (const auto& e : ends) {
         std::string head(offset, 'a');
@@ -321,7 +322,7 @@ TEST(Tokens, BlankRunsOfEveryLength) {
         token_value value{};
         while (java_lex(&value) == ID_TK && value.id_text[0] == 'x') {
         }
-        EXPECT_EQ(java_last_token_place().column, 1 + offset + 1 + width + e.extra);
+        EXPECT_EQ(java_last_token_place().column, column + e.extra);
       }
     }
   }

@@ -28,7 +28,7 @@ parse_value text(const char* contents) {
 }
 
 TEST(GrammarActions, TextsGrowFromTheirFirstSymbolAndLeaveEveryOtherTextWhole) {
-  clear_file_report();
+  end_java11_actions();
   // A token without a value of its own carries the identifier scanned
   // before it, as the parser's value cells do.
   parse_value java = text("java"), lang = text("lang"), string = text("String");
@@ -70,14 +70,14 @@ TEST(GrammarActions, TextsGrowFromTheirFirstSymbolAndLeaveEveryOtherTextWhole) {
     }
     parse_value f = text("f");
     signatures.push_back(
-        reduce(action::method_declarator_with_parameters, {f, f, list, f})
+        reduce(action::signature_with_parameters, {f, f, list, f})
             .signature);
   }
   for (size_t i = 0; i < signatures.size(); ++i) {
     EXPECT_STREQ(signatures[i]->declared_name, "f");
     EXPECT_EQ(std::string(signatures[i]->param_types), expected[i]);
   }
-  clear_file_report();
+  end_java11_actions();
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "lexer/scanner.h"
+#include "grammars/java11_grammar.h"
+#include "parser/engine.h"
 #include "parser/parse.h"
 
 namespace {
@@ -59,10 +61,8 @@ struct parse_case {
 TEST(ParseSource, ResultsAndRecovery) {
   const std::vector<parse_case> cases = {
       {"empty input", {0}, 0, 0},
-      {"a negative code is end of input too", {-7}, 0, 0},
       {"one class", join({class_open, {CCB_TK, 0}}), 0, 0},
       {"only semicolons", {SC_TK, SC_TK, 0}, 0, 0},
-      {"a code above 364", {400}, 1, 1},
       {"a code below 256", {65}, 1, 1},
       {"the undefined code 257", {257}, 1, 1},
       {"a token that stands in no rule", {CONST_TK}, 1, 1},
@@ -100,6 +100,18 @@ std::vector<int> nested_field(int n) {
   codes.insert(codes.end(), n, CP_TK);
   for (int code : std::vector<int>{SC_TK, CCB_TK, 0}) codes.push_back(code);
   return codes;
+}
+
+// The scanner returns raw kinds of lexer/tokens.h only, which the 1.1
+// grammar's source reads straight from its table; a source that cannot
+// promise that reads them through terminal_of_raw_kind.
+TEST(ParseSource, KindsOutsideTheTableReadAsEndOfInputOrUndefined) {
+  using tables = java11_grammar::table_set;
+  EXPECT_EQ(terminal_of_raw_kind<tables>(-7), END_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(0), END_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(LAST_TERMINAL_CODE + 1), UNDEFINED_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(400), UNDEFINED_SYMBOL);
+  EXPECT_EQ(terminal_of_raw_kind<tables>(PUBLIC_TK), java11_grammar::symbol::MODIFIER_TK);
 }
 
 TEST(ParseSource, StackLimit) {

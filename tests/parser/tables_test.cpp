@@ -146,11 +146,11 @@ TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
       {112, "type"},            {131, "modifiers"},
       {132, "class_declaration"}, {133, "@modified_class_header"},
       {134, "@class_header"},   {135, "super"},
-      {251, "expression"},      {252, "constant_expression"}};
+      {SYMBOL_COUNT - 2, "expression"}, {SYMBOL_COUNT - 1, "constant_expression"}};
   for (const auto& [number, name] : expected)
     EXPECT_EQ(g.symbol_names[number], name) << number;
   int rule = rule_with_text(g, "class_declaration: modifiers CLASS_TK identifier "
-                                 "super interfaces @modified_class_header class_body");
+                                 "@modified_class_header super interfaces class_body");
   ASSERT_GT(rule, 1);
   EXPECT_EQ(rule_text(g, rule - 1), "@modified_class_header:");
 }
@@ -198,9 +198,12 @@ TEST(PackedTables, NeverMatchUndefinedOrOutOfRangeSymbols) {
 
 TEST(PackedTables, AcceptByTwoShiftsOfEndOfInput) {
   const grammar& g = java_tables().g;
-  EXPECT_EQ(nonterminal_default_state[0], 599);  // goal
+  // The three end states come last: goal's, then two for end of input.
+  EXPECT_EQ(nonterminal_default_state[START_SYMBOL - FIRST_NONTERMINAL],
+            FINAL_STATE - 2);
   EXPECT_EQ(state_default_rule[0], rule_with_text(g, "compilation_unit:"));
-  const std::pair<int, int> end_states[] = {{599, 600}, {600, FINAL_STATE}};
+  const std::pair<int, int> end_states[] = {{FINAL_STATE - 2, FINAL_STATE - 1},
+                                            {FINAL_STATE - 1, FINAL_STATE}};
   for (auto [state, target] : end_states) {
     EXPECT_EQ(state_default_rule[state], 0) << state;
     int entry = 0;
