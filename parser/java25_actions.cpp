@@ -21,6 +21,10 @@ const char java_lang_text[] = "java.lang";
 const char string_array_text[] = "[String";
 // Any other dotted name or type: no identifier is empty.
 const char other_text[] = "";
+// A variable_declarator_id with one bracket pair after the name, or more.
+// Any other value means none; it is compared, never read.
+const char one_dim_text[] = "[";
+const char more_dims_text[] = "[[";
 
 bool is_string(const char* text) { return strcmp(text, "String") == 0; }
 
@@ -37,6 +41,13 @@ const char* array_type(const char* name, int dims) {
 
 // A parameter of type `type` with `dims` more bracket pairs (after the name
 // or as an ellipsis): 1 when it is a String array, else 0.
+int32_t parameter(const char* type, int32_t dims);
+
+// The bracket pairs a variable_declarator_id's value tells.
+int32_t declarator_dims(const char* value) {
+  return value == one_dim_text ? 1 : value == more_dims_text ? 2 : 0;
+}
+
 int32_t parameter(const char* type, int32_t dims) {
   return (dims == 0 && type == string_array_text) ||
                  (dims == 1 && is_string(type))
@@ -177,11 +188,8 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
     case action::more_dims:  // dims: dims [annotations] [ ], $1 in *result
       result->number += 1;
       break;
-    case action::plain_declarator:
-      result->number = 0;
-      break;
     case action::declarator_dims:  // variable_declarator_id: identifier dims
-      result->number = S(2, 2).number;
+      result->text = S(2, 2).number == 1 ? one_dim_text : more_dims_text;
       break;
 
     // Modifiers.
@@ -276,22 +284,22 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
       result->number = (S(1, 3).number & ~1) + 2;
       break;
     case action::parameter:  // type variable_declarator_id
-      result->number = parameter(S(1, 2).text, S(2, 2).number);
+      result->number = parameter(S(1, 2).text, declarator_dims(S(2, 2).text));
       break;
     case action::modified_parameter:  // modifiers type variable_declarator_id
-      result->number = parameter(S(2, 3).text, S(3, 3).number);
+      result->number = parameter(S(2, 3).text, declarator_dims(S(3, 3).text));
       break;
     case action::variable_arity_parameter:  // type ... variable_declarator_id
-      result->number = parameter(S(1, 3).text, S(3, 3).number + 1);
+      result->number = parameter(S(1, 3).text, declarator_dims(S(3, 3).text) + 1);
       break;
     case action::modified_variable_arity_parameter:
-      result->number = parameter(S(2, 4).text, S(4, 4).number + 1);
+      result->number = parameter(S(2, 4).text, declarator_dims(S(4, 4).text) + 1);
       break;
     case action::annotated_variable_arity_parameter:  // name annotations ... id
-      result->number = parameter(S(1, 4).text, S(4, 4).number + 1);
+      result->number = parameter(S(1, 4).text, declarator_dims(S(4, 4).text) + 1);
       break;
     case action::modified_annotated_variable_arity_parameter:
-      result->number = parameter(S(2, 5).text, S(5, 5).number + 1);
+      result->number = parameter(S(2, 5).text, declarator_dims(S(5, 5).text) + 1);
       break;
     case action::other_parameter:
       result->number = 0;

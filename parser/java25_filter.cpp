@@ -255,17 +255,8 @@ type_scan scan_type(filter& f, unsigned at) {
 
 // ---- The decisions ---------------------------------------------------------------
 
-// A "(" after this kind opens arguments or a condition: it follows a name,
-// `this`, `super` or a statement keyword.
 bool opens_arguments(int32_t previous) {
-  switch (previous) {
-    case ID_TK: case THIS_TK: case SUPER_TK: case IF_TK: case WHILE_TK:
-    case FOR_TK: case SWITCH_TK: case CATCH_TK: case SYNCHRONIZED_TK:
-    case TRY_TK: case CSB_TK:
-      return true;
-    default:
-      return false;
-  }
+  return java25_opens_arguments(previous);
 }
 
 enum paren_reading { PLAIN_PAREN, LAMBDA_PAREN, CAST_PAREN };
@@ -546,6 +537,17 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
 }
 
 int java25_filter_decide(java25_filter& f, token_value* value) {
+  // A token read ahead that needs nothing is handed on at once.
+  if (!f.element_next && !f.in_case_label && !f.keep_places) {
+    filter::token& t = f.ring[f.first & (filter::RING - 1)];
+    int32_t kind = t.kind;
+    if (!plain_special.of[kind]) {
+      *value = t.value;
+      ++f.first;
+      if (--f.count == 0) f.table = f.tables->plain;
+      return f.previous = kind;
+    }
+  }
   return decide_next(f, value);
 }
 

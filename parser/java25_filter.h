@@ -112,6 +112,19 @@ struct java25_filter {
 void java25_filter_start(java25_filter& f, java25_shift_query query,
                          void* parser, bool keep_places,
                          const java25_kind_tables& tables);
+// A "(" after this kind opens arguments or a condition: it follows a name,
+// `this`, `super` or a statement keyword.
+inline bool java25_opens_arguments(int32_t previous) {
+  switch (previous) {
+    case ID_TK: case THIS_TK: case SUPER_TK: case IF_TK: case WHILE_TK:
+    case FOR_TK: case SWITCH_TK: case CATCH_TK: case SYNCHRONIZED_TK:
+    case TRY_TK: case CSB_TK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The next kind for the parser, and its value in *value; f.parser is what
 // f.would_shift is asked about.  java25_filter_take goes on with a token
 // just read whose table entry has NEEDS_FILTER, java25_filter_decide with

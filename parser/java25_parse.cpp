@@ -65,6 +65,12 @@ struct filter_source {
         f.previous = kind;
         return entry;
       }
+      // The most frequent of them: the "(" of arguments or a condition.
+      if (kind == OP_TK && table == f.tables->plain &&
+          java25_opens_arguments(f.previous)) {
+        f.previous = kind;
+        return entry & ~NEEDS_FILTER;
+      }
       parse_view<tables> asked = view;
       f.parser = &asked;
       return kinds->terminal_of[java25_filter_take(f, kind, &value->token)];
