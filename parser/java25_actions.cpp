@@ -196,8 +196,15 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
     case action::no_modifiers:
       result->number = 0;
       break;
-    case action::more_modifiers:  // modifiers: modifiers modifier
-      result->number = S(1, 2).number | S(2, 2).number;
+    case action::more_keyword_modifier:  // modifiers: modifiers KEYWORD
+      result->number |=
+          static_cast<int32_t>(keyword_modifier(S(2, 2).token.keyword_kind));
+      break;
+    case action::more_sealed_modifier:
+      result->number |= static_cast<int32_t>(modifier_bit(modifier_sealed));
+      break;
+    case action::more_non_sealed_modifier:
+      result->number |= static_cast<int32_t>(modifier_bit(modifier_non_sealed));
       break;
     case action::keyword_modifier:
       result->number =
