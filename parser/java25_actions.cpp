@@ -313,21 +313,21 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
       break;
 
     // Methods and constructors.
-    case action::method_header:  // mods type id ( params ) dims throws
-      method_header(S(1, 8).number, S(3, 8).token.id_text, false,
-                    S(5, 8).number);
+    case action::method_header:  // mods type id ( params ) suffix
+      method_header(S(1, 7).number, S(3, 7).token.id_text, false,
+                    S(5, 7).number);
       break;
     case action::void_method_header:
-      method_header(S(1, 8).number, S(3, 8).token.id_text, true,
-                    S(5, 8).number);
+      method_header(S(1, 7).number, S(3, 7).token.id_text, true,
+                    S(5, 7).number);
       break;
     case action::generic_method_header:  // mods tparams type id ( params ) ...
-      method_header(S(1, 9).number, S(4, 9).token.id_text, false,
-                    S(6, 9).number);
+      method_header(S(1, 8).number, S(4, 8).token.id_text, false,
+                    S(6, 8).number);
       break;
     case action::generic_void_method_header:
-      method_header(S(1, 9).number, S(4, 9).token.id_text, true,
-                    S(6, 9).number);
+      method_header(S(1, 8).number, S(4, 8).token.id_text, true,
+                    S(6, 8).number);
       break;
     case action::method_body:
       method_known(true);
