@@ -7,6 +7,8 @@
 #include "lexer/scanner.h"
 #include "report/report.h"
 
+int parse_file() { return option_level_25 ? parse_source25() : parse_source(); }
+
 void begin_file_runs() {
   scratch_pool_init();
   java_new_scan_context();
@@ -34,7 +36,7 @@ int run_file(const char* path, file_scan scan) {
 // of input, so that the parse may even be accepted), or at the parser's
 // stack limit.  Errors the parser recovered from are not reported.
 static void warn_if_stopped(int parse_result) {
-  java_token_place place = java_last_token_place();
+  java_token_place place = parse_stop_place();
   if (parse_result == 0 && place.at_end) return;
   report_place_warning(
       input_path, place.line, place.column + 1,

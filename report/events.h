@@ -71,9 +71,14 @@ struct type_event {
   // cost that grows with the length of the name's line, so nothing pays for
   // it unless a report needs it; a report that needs it at the end keeps
   // what it got at the begin.
+  // (Level 25: none.)
   source_place (*name_place)();
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
+  // Level 25: declared directly in a block (a local type), and a record's
+  // number of components.
+  bool local = false;
+  int record_components = 0;
 };
 
 // A method header, once its throws clause is read and before its body.
@@ -83,6 +88,14 @@ struct method_event {
   const char* parameter_types;  // the types joined by ","; none for ()
   modifier_set modifiers;
   bool has_modifiers;
+  // Level 25 spells no type texts (result_type is only told apart from
+  // void, parameter_types is none): it gives whether the method has a
+  // body, its number of parameters (a receiver parameter not counted) and
+  // whether that is exactly one of type String[], String..., or the same
+  // with java.lang.String, brackets after the name included.
+  bool has_body = false;
+  int parameter_count = 0;
+  bool one_string_array = false;
 };
 
 // A constructor, once its body is read.
@@ -91,6 +104,11 @@ struct constructor_event {
   const char* parameter_types;  // the types joined by ","; none for ()
   modifier_set modifiers;
   bool has_modifiers;
+  // Level 25: the number of parameters (none spelled), and whether it is a
+  // record's compact constructor (whose parameters are the components).
+  // Level 25 reports a constructor once its header is read.
+  int parameter_count = 0;
+  bool compact = false;
 };
 
 // Field or local variable declarations, once the whole declaration is read.
@@ -119,5 +137,15 @@ void report_type_end(const type_event& type);
 void report_method(const method_event& method);
 void report_constructor(const constructor_event& constructor);
 void report_variables(const variables_event& variables);
+
+// Level 25.  The body of an anonymous class (an instance creation's or an
+// enum constant's) begins and ends; the members and types declared in it
+// come in between.
+void report_anonymous_begin();
+void report_anonymous_end();
+// A field or method of the top level of a compact source file begins, its
+// type read (before anything declared in it): the first one begins the
+// file's implicit class, to which every top-level declaration belongs.
+void report_top_level_member();
 
 #endif

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "driver/output.h"
+#include "driver/settings.h"
 #include "report/events.h"
+#include "report/java25_report.h"
 
 int option_print_main;
 int option_list_class;
@@ -66,17 +68,28 @@ bool is_main(const method_event& method) {
 
 }  // namespace
 
+// At level 25 every event goes to the level-25 reports
+// (report/java25_report.h); the newline stays here.
+
 void report_file_begin(const char* path) {
+  if (option_level_25) return java25_report_file_begin(path);
   report = file_report{};
   report.path = path;
 }
 
 void report_file_end() {
+  if (option_level_25) {
+    if (java25_report_file_end()) output_put_char('\n');
+    return;
+  }
   if (report.output_begun) output_put_char('\n');
   report = file_report{};
 }
 
-void report_package(const char* name) { report.package = name; }
+void report_package(const char* name) {
+  if (option_level_25) return java25_report_package(name);
+  report.package = name;
+}
 
 void report_modifier(modifier m) {
   if (m == modifier_public || m == modifier_static) ++report.modifier_count;
@@ -84,18 +97,21 @@ void report_modifier(modifier m) {
 
 // Interfaces are listed at their end, every other type at its header.
 void report_type_begin(const type_event& type) {
+  if (option_level_25) return java25_report_type_begin(type);
   if (type.kind == type_kind::interface_type) return;
   list_type(type.name);
   if (type.has_modifiers) report.modifier_count = 0;
 }
 
 void report_type_end(const type_event& type) {
+  if (option_level_25) return java25_report_type_end(type);
   if (type.kind != type_kind::interface_type) return;
   list_type(type.name);
   report.modifier_count = 0;
 }
 
 void report_method(const method_event& method) {
+  if (option_level_25) return java25_report_method(method);
   if (option_print_main && !report.output_begun &&
       report.listed_last != nullptr && is_main(method)) {
     // The space after a packaged name, and only there, is the report's.
@@ -107,9 +123,14 @@ void report_method(const method_event& method) {
 }
 
 void report_constructor(const constructor_event& constructor) {
+  if (option_level_25) return java25_report_constructor(constructor);
   if (constructor.has_modifiers) report.modifier_count = 0;
 }
 
 void report_variables(const variables_event& variables) {
   if (variables.has_modifiers) report.modifier_count = 0;
 }
+
+void report_anonymous_begin() { java25_report_anonymous_begin(); }
+void report_anonymous_end() { java25_report_anonymous_end(); }
+void report_top_level_member() { java25_report_top_level_member(); }
