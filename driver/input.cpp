@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "driver/memory.h"
+#include "driver/platform.h"
 
 thread_local input_file input_stream;
 thread_local void (*input_before_special_file)();
@@ -89,8 +90,12 @@ void input_load(const unsigned char* data, size_t size) {
 }
 
 void input_close() {
+  size_t used = input_stream.size + INPUT_TAIL;
   input_stream.size = 0;
   input_stream.pos = 0;
+  if (used > INPUT_RESIDENT_LIMIT && input_stream.capacity <= INPUT_KEEP_LIMIT)
+    give_back_pages(input_stream.bytes + INPUT_RESIDENT_LIMIT,
+                    used - INPUT_RESIDENT_LIMIT);
   if (input_stream.capacity > INPUT_KEEP_LIMIT) {
     free(input_stream.bytes);
     input_stream.bytes = nullptr;

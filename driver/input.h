@@ -17,7 +17,10 @@
 // The buffer is kept from file to file and grows to the largest file the
 // thread has read; only a buffer past INPUT_KEEP_LIMIT is given back when
 // its file is closed, so that one huge file does not pin its size for the
-// rest of the run.
+// rest of the run.  Of a kept buffer, the pages past INPUT_RESIDENT_LIMIT
+// that a larger file filled go back to the system when it is closed (the
+// buffer keeps its size and place), so that what a thread holds between
+// files hardly depends on the largest file it met.
 struct input_file {
   unsigned char* bytes;
   size_t size;
@@ -29,6 +32,7 @@ extern thread_local input_file input_stream;
 constexpr int INPUT_END = -1;
 constexpr size_t INPUT_TAIL = 16;
 constexpr size_t INPUT_KEEP_LIMIT = 4 << 20;
+constexpr size_t INPUT_RESIDENT_LIMIT = 256 << 10;
 
 inline int input_read_byte() {
   return input_stream.pos < input_stream.size

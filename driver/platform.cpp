@@ -7,7 +7,10 @@
 #include "driver/platform.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -24,6 +27,19 @@ int available_cpus() {
   return count > 0 ? static_cast<int>(count) : 1;
 #else
   return 1;
+#endif
+}
+
+void give_back_pages(void* start, size_t size) {
+#if defined(MADV_DONTNEED)
+  long page_size = sysconf(_SC_PAGESIZE);
+  uintptr_t page = page_size > 0 ? static_cast<uintptr_t>(page_size) : 4096;
+  uintptr_t first = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(start) + size) & ~(page - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+  (void)start;
+  (void)size;
 #endif
 }
 

@@ -4,9 +4,17 @@
 #ifndef JDECLS_DRIVER_PLATFORM_H
 #define JDECLS_DRIVER_PLATFORM_H
 
+#include <cstddef>
+
 // The number of CPUs this process may run on, at least 1: the default for
 // `jobs`.  On Linux the CPUs it is bound to; elsewhere the ones online.
 int available_cpus();
+
+// Gives the pages wholly inside [start, start + size) back to the system:
+// the range stays mapped and readable, but its bytes are lost (read as
+// zero, or as they were, where the system keeps them).  Nothing where the
+// system has no such call.  Linux's and the BSDs' madvise(MADV_DONTNEED).
+void give_back_pages(void* start, size_t size);
 
 // A file without a name, for reading and writing, in `directory`: its
 // descriptor, or -1 where the system has no such files or refuses one (the
