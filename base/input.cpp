@@ -1,4 +1,4 @@
-#include "driver/input.h"
+#include "base/input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 
 thread_local input_file input_stream;
 static thread_local size_t bytes_read;
