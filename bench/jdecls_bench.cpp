@@ -41,11 +41,11 @@
 #include <vector>
 
 #include "bench/hostile_inputs.h"
-#include "driver/input.h"
-#include "driver/memory.h"
-#include "driver/output.h"
+#include "base/input.h"
+#include "base/memory.h"
+#include "base/output.h"
 #include "driver/run_file.h"
-#include "driver/settings.h"
+#include "base/settings.h"
 #include "report/report.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"

@@ -13,14 +13,14 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "driver/descriptors.h"
-#include "driver/diagnostics.h"
-#include "driver/file_names.h"
-#include "driver/memory.h"
-#include "driver/output.h"
-#include "driver/platform.h"
+#include "base/descriptors.h"
+#include "base/diagnostics.h"
+#include "base/file_names.h"
+#include "base/memory.h"
+#include "base/output.h"
+#include "base/platform.h"
 #include "driver/run_files.h"
-#include "driver/settings.h"
+#include "base/settings.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
 

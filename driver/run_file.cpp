@@ -1,9 +1,9 @@
 #include "driver/run_file.h"
 
-#include "driver/diagnostics.h"
-#include "driver/input.h"
-#include "driver/memory.h"
-#include "driver/settings.h"
+#include "base/diagnostics.h"
+#include "base/input.h"
+#include "base/memory.h"
+#include "base/settings.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
 

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <new>
 
-#include "driver/descriptors.h"
-#include "driver/diagnostics.h"
-#include "driver/file_names.h"
-#include "driver/input.h"
-#include "driver/memory.h"
-#include "driver/output.h"
-#include "driver/platform.h"
+#include "base/descriptors.h"
+#include "base/diagnostics.h"
+#include "base/file_names.h"
+#include "base/input.h"
+#include "base/memory.h"
+#include "base/output.h"
+#include "base/platform.h"
 #include "driver/run_file.h"
 
 // ---- Worker threads -----------------------------------------------------

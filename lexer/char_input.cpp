@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/input.h"
+#include "base/diagnostics.h"
+#include "base/input.h"
 #include "lexer/chars.h"
 #include "lexer/line_records.h"
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 #include "lexer/chars.h"
 #include "lexer/scanner.h"
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/memory.h"
+#include "base/diagnostics.h"
+#include "base/memory.h"
 #include "lexer/char_input.h"
 #include "lexer/chars.h"
 #include "lexer/scanner.h"

@@ -1,7 +1,7 @@
 // The literal branches of the token scanner.  They only delimit literals
 // and report malformed ones: no value is computed, every complaint is made
 // with column offset 0, and every branch still returns its token.
-#include "driver/memory.h"
+#include "base/memory.h"
 #include "lexer/char_input.h"
 #include "lexer/chars.h"
 #include "lexer/scanner_parts.h"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/input.h"
-#include "driver/memory.h"
+#include "base/diagnostics.h"
+#include "base/input.h"
+#include "base/memory.h"
 #include "lexer/char_input.h"
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 #include "lexer/scanner.h"
 #include "report/events.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 #include "report/events.h"
 
 namespace {

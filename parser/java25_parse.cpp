@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "grammars/java25_grammar.h"
-#include "driver/settings.h"
+#include "base/settings.h"
 #include "lexer/scanner.h"
 #include "parser/engine.h"
 #include "parser/java25_actions.h"

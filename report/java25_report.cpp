@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "driver/memory.h"
-#include "driver/output.h"
+#include "base/memory.h"
+#include "base/output.h"
 #include "report/report.h"
 #include "report/events.h"
 

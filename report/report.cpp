@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "driver/output.h"
-#include "driver/settings.h"
+#include "base/output.h"
+#include "base/settings.h"
 #include "report/events.h"
 #include "report/java25_report.h"
 

@@ -15,12 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/input.h"
-#include "driver/memory.h"
-#include "driver/output.h"
+#include "base/diagnostics.h"
+#include "base/input.h"
+#include "base/memory.h"
+#include "base/output.h"
 #include "driver/run_file.h"
-#include "driver/settings.h"
+#include "base/settings.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 #include "report/report.h"

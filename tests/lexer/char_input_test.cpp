@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "driver/memory.h"
-#include "driver/input.h"
+#include "base/memory.h"
+#include "base/input.h"
 #include "lex_harness.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/memory.h"
-#include "driver/input.h"
+#include "base/memory.h"
+#include "base/input.h"
 #include "lexer/char_input.h"
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"

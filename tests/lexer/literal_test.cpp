@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 #include "lex_harness.h"
 #include "lexer/scanner.h"
 

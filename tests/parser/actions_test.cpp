@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 #include "parser/actions.h"
 
 namespace {

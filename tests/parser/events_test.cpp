@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/input.h"
-#include "driver/memory.h"
+#include "base/input.h"
+#include "base/memory.h"
 #include "lexer/scanner.h"
 #include "parser/parse.h"
 #include "report/events.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/input.h"
-#include "driver/memory.h"
+#include "base/input.h"
+#include "base/memory.h"
 #include "grammars/big_grammar.h"
 #include "grammars/calc_grammar.h"
 #include "grammars/java11_grammar.h"

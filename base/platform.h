@@ -1,8 +1,8 @@
 // What differs between the systems the tool builds on, one call each: the
 // system's own way where it has one, the POSIX way elsewhere.  Ground
 // floor; no other file of the tool names a call of one system's own.
-#ifndef JDECLS_DRIVER_PLATFORM_H
-#define JDECLS_DRIVER_PLATFORM_H
+#ifndef JDECLS_BASE_PLATFORM_H
+#define JDECLS_BASE_PLATFORM_H
 
 #include <cstddef>
 

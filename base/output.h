@@ -5,8 +5,8 @@
 // (output_position), which works on pipes and terminals, which cannot tell
 // a position.  Output is buffered by whole
 // lines (see output.cpp); a failed write ends the run with status 1.
-#ifndef JDECLS_DRIVER_OUTPUT_H
-#define JDECLS_DRIVER_OUTPUT_H
+#ifndef JDECLS_BASE_OUTPUT_H
+#define JDECLS_BASE_OUTPUT_H
 
 #include <cstddef>
 

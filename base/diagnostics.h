@@ -6,8 +6,8 @@
 // write, so that the lines of runs sharing it never mix inside a line.  The
 // format is always a constant of ours; outside text (arguments, file names)
 // travels through "%s".
-#ifndef JDECLS_DRIVER_DIAGNOSTICS_H
-#define JDECLS_DRIVER_DIAGNOSTICS_H
+#ifndef JDECLS_BASE_DIAGNOSTICS_H
+#define JDECLS_BASE_DIAGNOSTICS_H
 
 #include <cstddef>
 

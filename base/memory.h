@@ -6,8 +6,8 @@
 // under construction and finishes each text as one object.  Finished
 // objects never move; within a file the pool only grows, and at the file's
 // end release_file_memory frees it back to its first object.
-#ifndef JDECLS_DRIVER_MEMORY_H
-#define JDECLS_DRIVER_MEMORY_H
+#ifndef JDECLS_BASE_MEMORY_H
+#define JDECLS_BASE_MEMORY_H
 
 #include <cstddef>
 

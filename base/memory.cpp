@@ -1,10 +1,10 @@
-#include "driver/memory.h"
+#include "base/memory.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 
 thread_local scratch_pool_state scratch_pool;
 

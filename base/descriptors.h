@@ -1,7 +1,7 @@
 // The process's file descriptors: the three standard ones, and the identity
 // of the report's file, which must never be one of its own sources.
-#ifndef JDECLS_DRIVER_DESCRIPTORS_H
-#define JDECLS_DRIVER_DESCRIPTORS_H
+#ifndef JDECLS_BASE_DESCRIPTORS_H
+#define JDECLS_BASE_DESCRIPTORS_H
 
 // Makes sure that descriptors 0, 1 and 2 are open, before anything else is
 // opened: otherwise the first file opened would take a closed one's number,

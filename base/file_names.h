@@ -2,8 +2,8 @@
 // then the names of each list (--files-from, --files0-from) in the order
 // the lists were given.  Lists are read as the run goes, a block at a time,
 // so a list of any length needs no more memory than its longest name.
-#ifndef JDECLS_DRIVER_FILE_NAMES_H
-#define JDECLS_DRIVER_FILE_NAMES_H
+#ifndef JDECLS_BASE_FILE_NAMES_H
+#define JDECLS_BASE_FILE_NAMES_H
 
 // The entries of argv[1 .. argc) that are not null.
 void file_names_from_arguments(int argc, char** argv);

@@ -4,7 +4,7 @@
 #define _GNU_SOURCE 1
 #endif
 
-#include "driver/platform.h"
+#include "base/platform.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

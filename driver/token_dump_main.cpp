@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "driver/diagnostics.h"
+#include "base/diagnostics.h"
 #include "driver/run_file.h"
 #include "lexer/scanner.h"
 #include "lexer/token_dump.h"

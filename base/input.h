@@ -1,6 +1,6 @@
 // The source file being read, held whole in memory.
-#ifndef JDECLS_DRIVER_INPUT_H
-#define JDECLS_DRIVER_INPUT_H
+#ifndef JDECLS_BASE_INPUT_H
+#define JDECLS_BASE_INPUT_H
 
 #include <cstddef>
 

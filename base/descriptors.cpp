@@ -1,4 +1,4 @@
-#include "driver/descriptors.h"
+#include "base/descriptors.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/output.h"
+#include "base/diagnostics.h"
+#include "base/output.h"
 
 namespace {
 const char* output_name;  // the -o operand, or none

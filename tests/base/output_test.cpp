@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/output.h"
+#include "base/output.h"
 
 namespace {
 

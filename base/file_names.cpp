@@ -1,4 +1,4 @@
-#include "driver/file_names.h"
+#include "base/file_names.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/memory.h"
+#include "base/diagnostics.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "driver/input.h"
+#include "base/input.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/memory.h"
-#include "driver/platform.h"
+#include "base/memory.h"
+#include "base/platform.h"
 
 thread_local input_file input_stream;
 thread_local void (*input_before_special_file)();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "driver/output.h"
+#include "base/output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/diagnostics.h"
-#include "driver/memory.h"
-#include "driver/platform.h"
+#include "base/diagnostics.h"
+#include "base/memory.h"
+#include "base/platform.h"
 
 // The stream, set up by the main thread before any worker starts.  Only one
 // thread writes at a time: the main thread, or a worker in its file's turn.
