@@ -731,6 +731,24 @@ int java_is_line_end(uint16_t ch) {
   }
 }
 
+// Keeps the place of the token at token_start in the active line, before
+// the line is left; token_start becomes TOKEN_KEPT.
+void keep_token_place() {
+  scan_line* line = ctxp->active_line;
+  int32_t at = ctxp->token_start;
+  // As in java_last_token_place: the LFs of the record from the token on
+  // are counted already.
+  size_t later_lfs =
+      line->bytes != nullptr
+          ? count_lfs(line->bytes, static_cast<size_t>(at),
+                      static_cast<size_t>(line->length))
+          : java_line_char(line, line->length - 1) == LF_CHAR;
+  ctxp->kept_lines_ended = ctxp->lines_ended - later_lfs;
+  ctxp->kept_lf_counted_to = ctxp->lf_counted_to;
+  ctxp->kept_column = java_column_at(line, at);
+  ctxp->token_start = TOKEN_KEPT;
+}
+
 }  // namespace
 
 size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
@@ -747,7 +765,7 @@ size_t java_lines_ended() {
 // otherwise.  A held character comes from the decoding, so it goes the
 // decoding's way.
 scan_line* java_read_line() {
-  if (ctxp->token_start >= 0) java_keep_token_place();
+  if (ctxp->token_start >= 0) keep_token_place();
   line_carry carry;
   // After a decoded line, a line with a marked byte in its first block is
   // decoded without a look at the stretch (escape tables are line after

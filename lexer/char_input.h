@@ -7,7 +7,7 @@
 // out and pushing back characters are index moves inside that line, so the
 // hot read path below is a few inline instructions and calls out of line
 // only once per line (java_read_line).  How a line is filled is private to
-// char_input.cpp; the operations on line records are in scan_context.cpp.
+// char_input.cpp; the operations on line records are in line_records.cpp.
 #ifndef JDECLS_LEXER_CHAR_INPUT_H
 #define JDECLS_LEXER_CHAR_INPUT_H
 
@@ -138,11 +138,8 @@ extern int java_decode_all_lines;
 
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.  A token begun in the active line is placed first
-// (java_keep_token_place).
+// (its kept place, kept_*).
 scan_line* java_read_line();
-// Keeps the place of the token at token_start in the active line, before
-// the line is left; token_start becomes TOKEN_KEPT.
-void java_keep_token_place();
 [[noreturn]] void java_unget_failed();
 
 // In a block comment's body, with the active line plain and not used up:
