@@ -28,20 +28,27 @@
 //   [next_index .. length)     still to hand out
 //   text[length .. capacity)   room (text[0] == 0 while length == 0)
 //
-// A plain line's characters are bytes that decode to themselves and
-// neither begin an escape nor end a line (ASCII other than NUL, CR and LF,
-// and a backslash only when the byte after it is such a byte other than
-// `u` and the backslash), then its LF; and the character read ahead after
-// that LF is such a byte too, or CR, LF or the end of input (the border is
-// drawn in char_input.cpp, first_special_byte and take_plain_line).  A
-// plain record may hold several such lines, each ending with its LF, as
-// long as every LF in it but its last is followed by a plain byte or LF.
-// Its escape flags are all 0.
+// The plain-line invariant, which the line filling keeps (the border is
+// drawn by first_special_byte and take_plain_line in char_input.cpp) and
+// on which the block scanners and the scanner's plain paths rely:
+//   - A finished line ends with LF or EOF_CHAR and holds no other LF; a
+//     line that begins with a carried LF is that LF alone.
+//   - A plain line's characters are bytes that decode to themselves and
+//     neither begin an escape nor end a line (ASCII other than NUL, CR and
+//     LF, and a backslash only when the byte after it is such a byte other
+//     than `u` and the backslash), then its LF, a byte of the input; and
+//     the character read ahead after that LF is such a byte too, or CR, LF
+//     or the end of input.  Its escape flags are all 0.
+//   - A plain record may hold several such lines, each ending with its LF,
+//     as long as every LF in it but its last is followed by a plain byte or
+//     LF.
+//   - Sixteen bytes are readable from any character of a plain line (the
+//     input's zeroed tail, INPUT_TAIL bytes), so a block may pass the
+//     line's end without a bounds test.
 //
-// from_escape[i] is 1 when text[i] was written as \uXXXX.  A finished line
-// ends with LF or EOF_CHAR and holds no other LF; a line that begins with a
-// carried LF is that LF alone.  carry_char (0: none) is the character read
-// ahead after this line's lone terminator; it opens the next line.
+// from_escape[i] is 1 when text[i] was written as \uXXXX.  carry_char (0:
+// none) is the character read ahead after this line's lone terminator; it
+// opens the next line.
 // blank_so_far stays 1 while the filling stored only blanks, tabs, form
 // feeds and the final LF (a carried first character is not examined); such
 // a line's record is reused for the next line.
