@@ -9,8 +9,9 @@
 #include "base/input.h"
 #include "lexer/chars.h"
 #include "lexer/line_records.h"
+#include "lexer/test_seam.h"
 
-int java_decode_all_lines;
+int test_seam_decode_all_lines;
 
 namespace {
 
@@ -152,7 +153,7 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
   size_t block = from - c->special_from;
   if (block < LOOK_AHEAD_BLOCK) block = LOOK_AHEAD_BLOCK;
   size_t limit = size - from > block ? from + block : size;
-  if (java_decode_all_lines) {
+  if (test_seam_decode_all_lines) {
     c->special_valid = 1;
     c->special_from = pos;
     c->special_at = pos;

@@ -138,11 +138,6 @@ constexpr int32_t TOKEN_KEPT = -2;
 
 extern thread_local scan_context* ctxp;
 
-// When set, every line is decoded as if it held a special byte, so that
-// the tests can read the same input both ways.  Looked at only where a
-// stretch of plain bytes is measured, never per line.
-extern int java_decode_all_lines;
-
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.  A token begun in the active line is placed first
 // (its kept place, kept_*).
@@ -198,11 +193,6 @@ inline void java_unget_unicode() {
 // the remembered answer, or from the start of index's line when index lies
 // before it.
 int64_t java_column_at(scan_line* line, int32_t index);
-
-// The display column reached by the characters handed out so far.
-inline int64_t java_line_column(scan_line* line) {
-  return java_column_at(line, line->next_index);
-}
 
 // Appends ch to the scratch-pool object under construction: UTF-8, except
 // that U+0000 becomes C0 80, so a finished text never holds a zero byte.
