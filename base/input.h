@@ -14,7 +14,8 @@
 //   pos                             index of the next byte to read;
 //                                   0 <= pos <= size
 //
-// The buffer is reused from file to file and grows to the largest file.
+// The buffer is reused from file to file; one grown past 64 KiB for a
+// large file is given back when that file is closed (input_close).
 struct input_file {
   unsigned char* bytes;
   size_t size;
