@@ -1,6 +1,7 @@
 // The line records: made, grown, filled one character at a time, and
 // retired or reused when the next line begins.  Calls nothing of the line
-// filling (char_input.cpp) or the scan context (scan_context.cpp).
+// filling (char_input.cpp) or the scan context (scan_context.cpp), and
+// holds the context's pointer, the lowest file of the layer that uses it.
 #include "lexer/line_records.h"
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include "base/diagnostics.h"
 #include "base/memory.h"
 #include "lexer/char_input.h"
+
+thread_local scan_context* ctxp;
 
 scan_line* java_new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));

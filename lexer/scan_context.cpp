@@ -11,8 +11,6 @@
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"
 
-thread_local scan_context* ctxp;
-
 // Written before any worker thread starts, read when each makes its context.
 static java_level run_level = JAVA_LEVEL_1_1;
 
