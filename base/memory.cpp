@@ -79,14 +79,6 @@ char* strdup_checked(const char* text) {
   return copy;
 }
 
-static void free_chunks(kept_chunk* chunk) {
-  while (chunk != nullptr) {
-    kept_chunk* previous = chunk->previous;
-    free(chunk);
-    chunk = previous;
-  }
-}
-
 // ---- The scratch pool -------------------------------------------------
 // A chunk is its header and then its room, up to `end`.  The bottom chunk,
 // the one init takes, is never freed while the pool lives: it holds the
@@ -177,13 +169,6 @@ void release_file_memory() {
   }
   kept_free = kept_free_end = nullptr;
   scratch_pool_free_to(pool_first_object);
-}
-
-void release_kept_blocks() {
-  free_chunks(kept_chunks);
-  free_chunks(spare_chunks);
-  kept_chunks = spare_chunks = nullptr;
-  kept_free = kept_free_end = nullptr;
 }
 
 void scratch_pool_init() {

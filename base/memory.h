@@ -49,8 +49,6 @@ char* strdup_checked(const char* text);
 // and the report layer drop their texts first (end_java11_actions,
 // report_file_end).
 void release_file_memory();
-// Gives every kept chunk back to the heap, the spare ones too.
-void release_kept_blocks();
 
 // The object under construction is [object_base, next_free), in the newest
 // chunk, whose free room ends at limit: object_base <= next_free <= limit.

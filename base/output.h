@@ -1,10 +1,8 @@
 // The report output.
 //
 // Everything written to the report goes through output_printf,
-// output_put_char and output_put_text, which count the characters written
-// (output_position), which works on pipes and terminals, which cannot tell
-// a position.  Output is buffered by whole
-// lines (see output.cpp); a failed write ends the run with status 1.
+// output_put_char and output_put_text.  Output is buffered by whole lines
+// (see output.cpp); a failed write ends the run with status 1.
 #ifndef JDECLS_BASE_OUTPUT_H
 #define JDECLS_BASE_OUTPUT_H
 
@@ -31,8 +29,6 @@ void output_printf(const char* format, ...)
 void output_put_char(int c);
 // Writes the text as output_printf("%s", text) would, without formatting it.
 void output_put_text(const char* text);
-// Characters written by this thread so far.
-long output_position();
 // Writes what is buffered and closes the output; a write that fails now or
 // failed earlier ends the run with status 1.
 void output_finish();

@@ -40,15 +40,15 @@
 #include <string>
 #include <vector>
 
-#include "bench/hostile_inputs.h"
 #include "base/input.h"
 #include "base/memory.h"
 #include "base/output.h"
-#include "driver/run_file.h"
 #include "base/settings.h"
-#include "report/report.h"
+#include "bench/hostile_inputs.h"
+#include "driver/run_file.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
+#include "report/report.h"
 
 namespace {
 

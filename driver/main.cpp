@@ -19,8 +19,8 @@
 #include "base/memory.h"
 #include "base/output.h"
 #include "base/platform.h"
-#include "driver/run_files.h"
 #include "base/settings.h"
+#include "driver/run_files.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
 

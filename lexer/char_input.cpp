@@ -9,8 +9,9 @@
 #include "base/input.h"
 #include "lexer/chars.h"
 #include "lexer/line_records.h"
+#include "lexer/test_seam.h"
 
-int java_decode_all_lines;
+int test_seam_decode_all_lines;
 
 namespace {
 
@@ -152,7 +153,7 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
   size_t block = from - c->special_from;
   if (block < LOOK_AHEAD_BLOCK) block = LOOK_AHEAD_BLOCK;
   size_t limit = size - from > block ? from + block : size;
-  if (java_decode_all_lines) {
+  if (test_seam_decode_all_lines) {
     c->special_valid = 1;
     c->special_from = pos;
     c->special_at = pos;
@@ -473,104 +474,132 @@ size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
   return end;
 }
 
-// Serves the line just begun straight from the input, when it is plain;
-// returns 0, changing nothing, when it must be decoded.  The border of the
-// two paths: a plain line is
-//   - a carried LF that is the raw LF just before the read position: a
-//     line of its own (a carried CR was stored as LF, and is decoded);
-//   - or else its first character, when it was carried: a plain byte, the
-//     byte just before the read position, not escaped;
-//     plain bytes from the read position on, then a raw LF;
-//   - and the byte after that LF is CR (the pair LF CR), LF or a plain
-//     byte: the character read ahead then is that byte itself, as the
-//     decoding would take it, and carried.
-// Plain bytes are the bytes before the special one (first_special_byte),
-// other than LF: each decodes to itself and can neither begin an escape
-// nor end a line.  A line with a special byte or the end of input in it,
-// or followed by a special byte, is decoded: those are the bytes to which
-// the decoding gives a meaning of its own.  A held
-// character (after a backslash) also sends the line to the decoding.  An LF
-// that is the input's last byte is followed by the end of input, carried as
-// EOF_CHAR, as the decoding carries it.
+// The steps of take_plain_line.  Each is inline in it: the plain path is
+// taken once a line or once a stretch of lines.
+
+// A carried LF is a line of its own, served from the input when it is the
+// raw LF just before the read position (a carried CR was stored as LF, and
+// an escaped LF is no byte of the input: both are decoded).
+[[gnu::always_inline]] inline int take_carried_lf(scan_line* line,
+                                                  line_carry carry,
+                                                  const uint8_t* bytes,
+                                                  size_t pos) {
+  if (carry.escaped || pos == 0 || bytes[pos - 1] != LF_CHAR) return 0;
+  line->bytes = bytes + pos - 1;
+  line->length = 1;
+  count_lines_ended(1, pos);
+  return 1;
+}
+
+// The first LF from start before the first special byte from pos, which
+// *special receives; *special itself when there is none.  Where the
+// look-ahead stopped in this line or just after its LF, it goes on, so that
+// the answer is the same as one look at the whole stretch.
+[[gnu::always_inline]] inline size_t first_plain_lf(const uint8_t* bytes,
+                                                    size_t start, size_t pos,
+                                                    size_t* special) {
+  size_t stretch_end = special_byte_from(pos);
+  size_t lf = plain_run_end(bytes, start, stretch_end);
+  while (lf + 1 >= stretch_end && ctxp->special_valid == 2) {
+    size_t stopped = stretch_end;
+    stretch_end = measure_special_stretch(pos);
+    if (lf == stopped) lf = plain_run_end(bytes, stopped, stretch_end);
+  }
+  *special = stretch_end;
+  return lf;
+}
+
+// The character the decoding carries after the LF at `last`, where the byte
+// after it is LF too, and the read position after it.  In a run of LFs
+// r0 .. last + 1 (the byte before r0 is not an LF, or r0 is the first
+// line's LF, lf) the decoding reads r0 as a line's end and carries r1, reads
+// r2 and carries r3, and so on: last + 1 is carried when last is read, and
+// read next, with nothing carried, when last was carried.  The run is
+// walked once, so a stretch of LFs stays linear.
+[[gnu::always_inline]] inline void carry_after_lf_run(const uint8_t* bytes,
+                                                      size_t lf, size_t last,
+                                                      uint16_t* carried,
+                                                      size_t* next_pos) {
+  size_t r0 = last;
+  while (r0 > lf && bytes[r0 - 1] == '\n') --r0;
+  if ((last - r0) % 2 == 1) {
+    *carried = 0;
+    *next_pos = last + 1;
+  }
+}
+
+// Serves the first line, which ends with its LF at lf, and the plain lines
+// after it as one record, when there are any: every LF before the byte just
+// before the special one is followed by a plain byte or LF, which the
+// decoding stores as itself, so the lines up to the last LF followed by
+// such a byte are one record, each LF in it ending a line (the filling is
+// then paid once a stretch, not once a line).  That byte is carried, as the
+// decoding would carry it or read it first.  A record stays under INT32_MAX
+// characters.  0, changing nothing, when the first line is the only one.
+[[gnu::always_inline]] inline int take_plain_record(scan_line* line,
+                                                    const uint8_t* bytes,
+                                                    size_t start, size_t lf,
+                                                    size_t special) {
+  size_t cap = special - 1;
+  if (cap - start >= INT32_MAX) cap = start + INT32_MAX - 1;
+  if (lf + 1 >= cap) return 0;
+  size_t last = last_lf_before(bytes, lf + 1, cap);
+  if (last == cap) return 0;
+  uint16_t carried = bytes[last + 1];
+  size_t next_pos = last + 2;
+  if (carried == '\n') carry_after_lf_run(bytes, lf, last, &carried, &next_pos);
+  line->bytes = bytes + start;
+  line->length = static_cast<int32_t>(last - start + 1);
+  line->blank_so_far = 0;
+  line->carry_char = carried;
+  input_stream.pos = next_pos;
+  take_plain_lines(start, last + 1);
+  return 1;
+}
+
+// Serves the one line bytes[start .. lf], its LF followed by `next`: CR
+// (the pair LF CR is one terminator), LF, a plain byte, or EOF_CHAR at the
+// end of input.  Blank while everything from pos up to the LF is (the
+// carried first is not examined); most lines show otherwise at their first
+// or last byte.
+[[gnu::always_inline]] inline void take_one_plain_line(scan_line* line,
+                                                       const uint8_t* bytes,
+                                                       size_t start, size_t pos,
+                                                       size_t lf,
+                                                       uint16_t next) {
+  line->bytes = bytes + start;
+  line->length = static_cast<int32_t>(lf - start + 1);
+  if (pos < lf && (!is_blank(bytes[pos]) || !is_blank(bytes[lf - 1]) ||
+                   pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf))
+    line->blank_so_far = 0;
+  line->carry_char = next == '\r' ? 0 : next;  // a NUL carried is lost
+  input_stream.pos = next == EOF_CHAR ? input_stream.size : lf + 2;
+  take_plain_lines(start, lf + 1);
+}
+
+// Serves the line just begun straight from the input when it is plain (the
+// plain-line invariant beside scan_line); returns 0, changing nothing, when
+// it must be decoded: when a special byte (first_special_byte) or the end of
+// input comes before its LF or just after it, or its carried first
+// character is not the plain byte just before the read position.
 int take_plain_line(scan_line* line, line_carry carry) {
   const uint8_t* bytes = input_stream.bytes;
   size_t pos = input_stream.pos;
-  size_t size = input_stream.size;
+  if (carry.ch == LF_CHAR) return take_carried_lf(line, carry, bytes, pos);
   size_t start = pos;
-  if (carry.ch == LF_CHAR) {
-    // A carried LF is a line of its own: the LF just before the read
-    // position, when it is that byte itself (not a CR, not an escape).
-    if (carry.escaped || pos == 0 || bytes[pos - 1] != LF_CHAR) return 0;
-    line->bytes = bytes + pos - 1;
-    line->length = 1;
-    count_lines_ended(1, pos);
-    return 1;
-  }
   if (carry.ch != 0) {
     if (carry.escaped || pos == 0 || bytes[pos - 1] != carry.ch ||
         !in_char_class(carry.ch, CHAR_PLAIN))
       return 0;
     start = pos - 1;
   }
-  size_t special = special_byte_from(pos);
-  size_t lf = plain_run_end(bytes, start, special);
-  // The look-ahead stopped in this line or just after its LF: it goes on.
-  while (lf + 1 >= special && ctxp->special_valid == 2) {
-    size_t stopped = special;
-    special = measure_special_stretch(pos);
-    if (lf == stopped) lf = plain_run_end(bytes, stopped, special);
-  }
+  size_t special;
+  size_t lf = first_plain_lf(bytes, start, pos, &special);
   if (lf == special || lf - start >= INT32_MAX) return 0;
-  uint16_t next = lf + 1 < size ? bytes[lf + 1] : EOF_CHAR;
+  uint16_t next = lf + 1 < input_stream.size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
-  // Every LF before the byte just before the special one is followed by a
-  // plain byte or LF, which the decoding stores as itself: the lines up to
-  // the last LF followed by a plain byte are one record, each LF in it
-  // ending a line (the line filling's work is then paid once a stretch,
-  // not once a line).  That plain byte is carried, as the decoding would
-  // carry it or read it first (an LF carried would be a line of its own,
-  // after which the decoding reads on without a look ahead).  A record
-  // stays under INT32_MAX characters.
-  size_t cap = special - 1;
-  if (cap - start >= INT32_MAX) cap = start + INT32_MAX - 1;
-  if (lf + 1 < cap) {
-    size_t last = last_lf_before(bytes, lf + 1, cap);
-    if (last != cap) {
-      uint16_t carried = bytes[last + 1];
-      size_t next_pos = last + 2;
-      if (carried == '\n') {
-        // A run of LFs r0 .. cap (the one before it is not an LF, or r0 is
-        // lf): the decoding reads r0 as a line's end and carries r1, r2 is
-        // read and carries r3, and so on.  last is cap - 1: after it the
-        // decoding carries cap when last is read (carry it), or reads cap
-        // when last was carried (carry nothing).  The run is walked once,
-        // so a stretch of LFs stays linear.
-        size_t r0 = last;
-        while (r0 > lf && bytes[r0 - 1] == '\n') --r0;
-        if ((last - r0) % 2 == 1) {
-          carried = 0;
-          next_pos = last + 1;
-        }
-      }
-      line->bytes = bytes + start;
-      line->length = static_cast<int32_t>(last - start + 1);
-      line->blank_so_far = 0;
-      line->carry_char = carried;
-      input_stream.pos = next_pos;
-      take_plain_lines(start, last + 1);
-      return 1;
-    }
-  }
-  line->bytes = bytes + start;
-  line->length = static_cast<int32_t>(lf - start + 1);
-  // Blank while everything up to the LF is (the carried first is not
-  // examined); most lines show otherwise at their first or last byte.
-  if (pos < lf && (!is_blank(bytes[pos]) || !is_blank(bytes[lf - 1]) ||
-                   pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf))
-    line->blank_so_far = 0;
-  line->carry_char = next == '\r' ? 0 : next;  // LF CR is one terminator;
-  input_stream.pos = next == EOF_CHAR ? size : lf + 2;  // a NUL carried is lost
-  take_plain_lines(start, lf + 1);
+  if (take_plain_record(line, bytes, start, lf, special)) return 1;
+  take_one_plain_line(line, bytes, start, pos, lf, next);
   return 1;
 }
 
@@ -731,6 +760,24 @@ int java_is_line_end(uint16_t ch) {
   }
 }
 
+// Keeps the place of the token at token_start in the active line, before
+// the line is left; token_start becomes TOKEN_KEPT.
+void keep_token_place() {
+  scan_line* line = ctxp->active_line;
+  int32_t at = ctxp->token_start;
+  // As in java_last_token_place: the LFs of the record from the token on
+  // are counted already.
+  size_t later_lfs =
+      line->bytes != nullptr
+          ? count_lfs(line->bytes, static_cast<size_t>(at),
+                      static_cast<size_t>(line->length))
+          : java_line_char(line, line->length - 1) == LF_CHAR;
+  ctxp->kept_lines_ended = ctxp->lines_ended - later_lfs;
+  ctxp->kept_lf_counted_to = ctxp->lf_counted_to;
+  ctxp->kept_column = java_column_at(line, at);
+  ctxp->token_start = TOKEN_KEPT;
+}
+
 }  // namespace
 
 size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
@@ -747,7 +794,7 @@ size_t java_lines_ended() {
 // otherwise.  A held character comes from the decoding, so it goes the
 // decoding's way.
 scan_line* java_read_line() {
-  if (ctxp->token_start >= 0) java_keep_token_place();
+  if (ctxp->token_start >= 0) keep_token_place();
   line_carry carry;
   // After a decoded line, a line with a marked byte in its first block is
   // decoded without a look at the stretch (escape tables are line after

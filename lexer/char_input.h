@@ -7,7 +7,7 @@
 // out and pushing back characters are index moves inside that line, so the
 // hot read path below is a few inline instructions and calls out of line
 // only once per line (java_read_line).  How a line is filled is private to
-// char_input.cpp; the operations on line records are in scan_context.cpp.
+// char_input.cpp; the operations on line records are in line_records.cpp.
 #ifndef JDECLS_LEXER_CHAR_INPUT_H
 #define JDECLS_LEXER_CHAR_INPUT_H
 
@@ -28,20 +28,27 @@
 //   [next_index .. length)     still to hand out
 //   text[length .. capacity)   room (text[0] == 0 while length == 0)
 //
-// A plain line's characters are bytes that decode to themselves and
-// neither begin an escape nor end a line (ASCII other than NUL, CR and LF,
-// and a backslash only when the byte after it is such a byte other than
-// `u` and the backslash), then its LF; and the character read ahead after
-// that LF is such a byte too, or CR, LF or the end of input (the border is
-// drawn in char_input.cpp, first_special_byte and take_plain_line).  A
-// plain record may hold several such lines, each ending with its LF, as
-// long as every LF in it but its last is followed by a plain byte or LF.
-// Its escape flags are all 0.
+// The plain-line invariant, which the line filling keeps (the border is
+// drawn by first_special_byte and take_plain_line in char_input.cpp) and
+// on which the block scanners and the scanner's plain paths rely:
+//   - A finished line ends with LF or EOF_CHAR and holds no other LF; a
+//     line that begins with a carried LF is that LF alone.
+//   - A plain line's characters are bytes that decode to themselves and
+//     neither begin an escape nor end a line (ASCII other than NUL, CR and
+//     LF, and a backslash only when the byte after it is such a byte other
+//     than `u` and the backslash), then its LF, a byte of the input; and
+//     the character read ahead after that LF is such a byte too, or CR, LF
+//     or the end of input.  Its escape flags are all 0.
+//   - A plain record may hold several such lines, each ending with its LF,
+//     as long as every LF in it but its last is followed by a plain byte or
+//     LF.
+//   - Sixteen bytes are readable from any character of a plain line (the
+//     input's zeroed tail, INPUT_TAIL bytes), so a block may pass the
+//     line's end without a bounds test.
 //
-// from_escape[i] is 1 when text[i] was written as \uXXXX.  A finished line
-// ends with LF or EOF_CHAR and holds no other LF; a line that begins with a
-// carried LF is that LF alone.  carry_char (0: none) is the character read
-// ahead after this line's lone terminator; it opens the next line.
+// from_escape[i] is 1 when text[i] was written as \uXXXX.  carry_char (0:
+// none) is the character read ahead after this line's lone terminator; it
+// opens the next line.
 // blank_so_far stays 1 while the filling stored only blanks, tabs, form
 // feeds and the final LF (a carried first character is not examined); such
 // a line's record is reused for the next line.
@@ -131,18 +138,10 @@ constexpr int32_t TOKEN_KEPT = -2;
 
 extern thread_local scan_context* ctxp;
 
-// When set, every line is decoded as if it held a special byte, so that
-// the tests can read the same input both ways.  Looked at only where a
-// stretch of plain bytes is measured, never per line.
-extern int java_decode_all_lines;
-
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.  A token begun in the active line is placed first
-// (java_keep_token_place).
+// (its kept place, kept_*).
 scan_line* java_read_line();
-// Keeps the place of the token at token_start in the active line, before
-// the line is left; token_start becomes TOKEN_KEPT.
-void java_keep_token_place();
 [[noreturn]] void java_unget_failed();
 
 // In a block comment's body, with the active line plain and not used up:
@@ -194,11 +193,6 @@ inline void java_unget_unicode() {
 // the remembered answer, or from the start of index's line when index lies
 // before it.
 int64_t java_column_at(scan_line* line, int32_t index);
-
-// The display column reached by the characters handed out so far.
-inline int64_t java_line_column(scan_line* line) {
-  return java_column_at(line, line->next_index);
-}
 
 // Appends ch to the scratch-pool object under construction: UTF-8, except
 // that U+0000 becomes C0 80, so a finished text never holds a zero byte.

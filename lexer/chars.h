@@ -2,19 +2,13 @@
 // the ASCII characters, and the block scanners that find the end of a run
 // in a line.
 //
-// The block scanners rely on one invariant of the lines:
-//
-//   A finished line ends with LF or EOF_CHAR, and holds no other LF; a
-//   plain line (bytes straight from the input) ends with its LF, which is
-//   a byte of the input, so the input's zeroed tail (INPUT_TAIL bytes)
-//   makes sixteen bytes readable from any of its characters.
-//
-// Each scanner stops at a character that the line's last one (LF or
-// EOF_CHAR) always is, so it never runs past the line; and every block of
-// sixteen bytes that starts inside a plain line is readable, so a block may
-// pass the line's end without a bounds test.  Each block scanner has a
-// scalar twin with the same result, compiled where SSE2 is missing or when
-// JDECLS_PORTABLE asks for it (the build option of that name).
+// The block scanners rely on the plain-line invariant, stated beside
+// scan_line (lexer/char_input.h): each stops at a character that a line's
+// last one (LF or EOF_CHAR) always is, so it never runs past the line, and
+// a block may pass a plain line's end without a bounds test.  Each block
+// scanner has a scalar twin with the same result, compiled where SSE2 is
+// missing or when JDECLS_PORTABLE asks for it (the build option of that
+// name).
 #ifndef JDECLS_LEXER_CHARS_H
 #define JDECLS_LEXER_CHARS_H
 

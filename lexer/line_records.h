@@ -1,6 +1,7 @@
-// The operations on line records, defined in scan_context.cpp and used by
-// the line filling of char_input.cpp.  The scanner above the character
-// layer never makes, grows or replaces a line.
+// The operations on line records (line_records.cpp), used by the line
+// filling (char_input.cpp) and the start of a file (scan_context.cpp); they
+// call neither.  The scanner above the character layer never makes, grows
+// or replaces a line.
 #ifndef JDECLS_LEXER_LINE_RECORDS_H
 #define JDECLS_LEXER_LINE_RECORDS_H
 
@@ -16,6 +17,11 @@ constexpr int32_t LINE_CHUNK = 80;  // first capacity of a line; least step
 inline int64_t java_column_after(int64_t column, uint16_t ch, uint8_t escaped) {
   return escaped ? column + 6 : ch == '\t' ? (column / 8 + 1) * 8 : column + 1;
 }
+
+// A new, empty line record of LINE_CHUNK characters, and its release (of
+// null: nothing).
+scan_line* java_new_line();
+void java_free_line(scan_line* line);
 
 // Grows both arrays of a full line: 80 -> 160 -> 240 -> 360 ..., that is by
 // max(LINE_CHUNK, capacity / 2), so ordinary lines grow in 80-character

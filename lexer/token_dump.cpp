@@ -5,14 +5,16 @@
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 
-FILE* token_dump_stream = stdout;
+static FILE* complaint_stream = stdout;
 
 void java_lex_complain(const char* message, int) {
-  fprintf(token_dump_stream, "! %s\n", message);
+  fprintf(complaint_stream, "! %s\n", message);
 }
 
+void token_dump_complaints_to(FILE* out) { complaint_stream = out; }
+
 void token_dump_file(FILE* out, token_dump_naming naming) {
-  token_dump_stream = out;
+  complaint_stream = out;
   token_value value{};
   for (;;) {
     int code = java_lex(&value);

@@ -6,8 +6,9 @@
 
 #include <cstdio>
 
-// Where the dump and the complaint hook write.
-extern FILE* token_dump_stream;
+// Where the complaint hook writes: standard output until a dump or this
+// call names another stream.  The tests read complaints through it.
+void token_dump_complaints_to(FILE* out);
 
 // How a grammar reads a raw kind: the name of its terminal (a kind the
 // grammar does not read goes by its own name; none: no raw kind, printed as
@@ -22,7 +23,8 @@ using token_dump_naming = token_dump_name (*)(int raw_kind);
 // Calls java_lex until it returns 0 and writes, per token, the name `naming`
 // gives it (plus " <text>" for ID_TK and the contextual keywords of level
 // 25, and " <code>" where the naming says), then "$" for the end.  The scan
-// context must be reset for the file already (java_start_file).
+// context must be reset for the file already (java_start_file).  The
+// complaints go to `out` too, from then on.
 void token_dump_file(FILE* out, token_dump_naming naming);
 
 #endif

@@ -7,10 +7,6 @@
 #include "report/events.h"
 #include "report/java25_report.h"
 
-int option_print_main;
-int option_list_class;
-int option_list_filename;
-
 namespace {
 
 // The report state of the file being parsed: reset by report_file_begin

@@ -1,6 +1,5 @@
-// The report output: positions count every character, and writes carry
-// whole lines of at most one pipe buffer, so that parallel runs sharing a
-// pipe never cut each other's lines.
+// The report output: writes carry whole lines of at most one pipe buffer,
+// so that parallel runs sharing a pipe never cut each other's lines.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -23,7 +22,6 @@ TEST(ReportOutput, WritesWholeLinesOfAtMostOnePipeBuffer) {
   output_stream = ends[1];
 
   std::string expected;
-  long before = output_position();
   for (int line = 0; line < 400; ++line) {
     std::string name = "pkg.Class" + std::to_string(line) + " ";
     for (int i = 0; i < line % 7 + 1; ++i) {
@@ -33,7 +31,6 @@ TEST(ReportOutput, WritesWholeLinesOfAtMostOnePipeBuffer) {
     output_put_char('\n');
     expected += '\n';
   }
-  EXPECT_EQ(output_position() - before, static_cast<long>(expected.size()));
   output_finish();  // closes ends[1]
 
   std::string received;

@@ -120,7 +120,7 @@ TEST(KeptBlocks, StayInPlaceAlignedAndWhole) {
     made.emplace_back(block, text);
   }
   for (const auto& entry : made) ASSERT_EQ(std::string(entry.first), entry.second);
-  release_kept_blocks();
+  release_file_memory();
   EXPECT_STREQ(strdup_checked("after release"), "after release");
 }
 
@@ -141,7 +141,7 @@ TEST(KeptBlocks, SlackIsWritableAndTakenByTheNextBlock) {
   char* a = static_cast<char*>(alloc_kept(8, 16));
   char* b = static_cast<char*>(alloc_kept(8));
   EXPECT_EQ(b, a + 8) << "the slack is no part of the block";
-  release_kept_blocks();
+  release_file_memory();
 }
 
 }  // namespace

@@ -19,10 +19,10 @@
 #include "base/input.h"
 #include "base/memory.h"
 #include "base/output.h"
-#include "driver/run_file.h"
 #include "base/settings.h"
-#include "lexer/char_input.h"
+#include "driver/run_file.h"
 #include "lexer/scanner.h"
+#include "lexer/test_seam.h"
 #include "report/report.h"
 
 namespace {
@@ -56,17 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   option_list_filename = 1;
   option_print_main = 0;
   option_warn_stops = 1;
-  java_decode_all_lines = 0;
+  test_seam_decode_all_lines = 0;
   run_one_file(data, size);
   option_list_class = 0;
   option_print_main = 1;
-  java_decode_all_lines = 1;
+  test_seam_decode_all_lines = 1;
   run_one_file(data, size);
   option_list_class = 1;
   option_list_filename = 0;
   option_print_main = 0;
   option_warn_stops = 0;
-  java_decode_all_lines = 0;
+  test_seam_decode_all_lines = 0;
   run_one_file(data, size);
   input_close();
   return 0;

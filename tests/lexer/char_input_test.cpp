@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "base/input.h"
+#include "lexer/test_seam.h"
 #include "lex_harness.h"
 
 namespace {
@@ -142,23 +143,28 @@ TEST(CharInput, EndOfInputIsPermanent) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(java_next_unicode(), EOF_CHAR);
 }
 
+// The display column reached by the characters handed out so far.
+int64_t column_handed_out() {
+  return java_column_at(ctxp->active_line, ctxp->active_line->next_index);
+}
+
 TEST(CharInput, ColumnsAndPushBack) {
   load_input("\t\\u0041x");
   EXPECT_EQ(java_next_unicode(), '\t');
-  EXPECT_EQ(java_line_column(ctxp->active_line), 8);
+  EXPECT_EQ(column_handed_out(), 8);
   EXPECT_EQ(java_next_unicode(), 'A');
-  EXPECT_EQ(java_line_column(ctxp->active_line), 14);
+  EXPECT_EQ(column_handed_out(), 14);
   EXPECT_EQ(java_next_unicode(), 'x');
-  EXPECT_EQ(java_line_column(ctxp->active_line), 15);
+  EXPECT_EQ(column_handed_out(), 15);
   java_unget_unicode();
-  EXPECT_EQ(java_line_column(ctxp->active_line), 14);
+  EXPECT_EQ(column_handed_out(), 14);
   java_unget_unicode();
   java_unget_unicode();
-  EXPECT_EQ(java_line_column(ctxp->active_line), 0);
+  EXPECT_EQ(column_handed_out(), 0);
   EXPECT_EQ(java_next_unicode(), '\t');
   EXPECT_EQ(java_next_unicode(), 'A');
   EXPECT_EQ(java_next_unicode(), 'x');
-  EXPECT_EQ(java_line_column(ctxp->active_line), 15);
+  EXPECT_EQ(column_handed_out(), 15);
 }
 
 // Columns are worked out on demand from a remembered answer: asking for
@@ -251,9 +257,9 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
 // A line is served straight from the input bytes when its bytes and the
 // byte read ahead after its LF need no decoding, and is decoded otherwise.
 // Each case line is read both ways: as it comes, and with every line
-// decoded (java_decode_all_lines).  The characters, escape flags, columns,
-// lines and tokens must agree, with the case at every offset of a block
-// (`a` repeated before it), first in the input or after a line whose
+// decoded (test_seam_decode_all_lines).  The characters, escape flags,
+// columns, lines and tokens must agree, with the case at every offset of a
+// block (`a` repeated before it), first in the input or after a line whose
 // look-ahead carries its first character.
 TEST(CharInput, PlainAndDecodedLinesAgree) {
   struct {
@@ -321,7 +327,7 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
               before + std::string(k, 'a') + c.line + "\n" + tail;
           std::string complaints[2], rendered[2], dumps[2], places[2];
           for (int decode_all : {0, 1}) {
-            java_decode_all_lines = decode_all;
+            test_seam_decode_all_lines = decode_all;
             load_input(input);
             for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
             EXPECT_EQ(ctxp->active_line->bytes != nullptr,
@@ -330,7 +336,7 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
             dumps[decode_all] = dump_tokens(input);
             places[decode_all] = token_places(input);
           }
-          java_decode_all_lines = 0;
+          test_seam_decode_all_lines = 0;
           EXPECT_EQ(rendered[0], rendered[1]);
           EXPECT_EQ(complaints[0], complaints[1]);
           EXPECT_EQ(dumps[0], dumps[1]);
@@ -383,12 +389,12 @@ TEST(CharInput, CommentBodiesAcrossPlainLines) {
         std::string input = "p /*" + body + after;
         std::string complaints[2], dumps[2], places[2];
         for (int decode_all : {0, 1}) {
-          java_decode_all_lines = decode_all;
+          test_seam_decode_all_lines = decode_all;
           render_chars(input, &complaints[decode_all]);
           dumps[decode_all] = dump_tokens(input);
           places[decode_all] = token_places(input);
         }
-        java_decode_all_lines = 0;
+        test_seam_decode_all_lines = 0;
         EXPECT_EQ(complaints[0], complaints[1]);
         EXPECT_EQ(dumps[0], dumps[1]);
         EXPECT_EQ(places[0], places[1]);
@@ -424,11 +430,11 @@ TEST(CharInput, LookAheadBlockBorders) {
           // The dumps hold the complaints.
           std::string dumps[2], places[2];
           for (int decode_all : {0, 1}) {
-            java_decode_all_lines = decode_all;
+            test_seam_decode_all_lines = decode_all;
             dumps[decode_all] = dump_tokens(input);
             places[decode_all] = token_places(input);
           }
-          java_decode_all_lines = 0;
+          test_seam_decode_all_lines = 0;
           ASSERT_EQ(dumps[0], dumps[1]);
           ASSERT_EQ(places[0], places[1]);
         }
@@ -475,7 +481,7 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
     int characters;
     int capacity;
   } cases[] = {{80, 80}, {81, 160}, {200, 240}, {300, 360}, {1000, 1215}};
-  java_decode_all_lines = 1;  // a plain line would be served from the bytes
+  test_seam_decode_all_lines = 1;  // a plain line would be served from the bytes
   for (const auto& c : cases) {
     SCOPED_TRACE(c.characters);
     load_input(std::string(static_cast<size_t>(c.characters) - 1, 'x') + "\n");
@@ -483,7 +489,7 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
     EXPECT_EQ(ctxp->active_line->length, c.characters);
     EXPECT_EQ(ctxp->active_line->capacity, c.capacity);
   }
-  java_decode_all_lines = 0;
+  test_seam_decode_all_lines = 0;
   // A line that needs growth in the middle of an escape-heavy run too.
   std::string escapes;
   for (int i = 0; i < 100; ++i) escapes += "\\u0041";
@@ -523,7 +529,7 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
   };
   // Plain lines come as records of whole stretches; the reuse is that of
   // lines filled one by one.
-  java_decode_all_lines = 1;
+  test_seam_decode_all_lines = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     load_input(c.input);
@@ -546,7 +552,7 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
   scan_line* last = ctxp->active_line;
   java_next_unicode();
   EXPECT_EQ(ctxp->prior_line, last);
-  java_decode_all_lines = 0;
+  test_seam_decode_all_lines = 0;
 }
 
 std::string appended(uint16_t ch) {

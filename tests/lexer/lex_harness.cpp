@@ -29,15 +29,15 @@ std::string join_lines(const std::string& text) {
   return joined;
 }
 
-// Everything written to token_dump_stream while it is open.
+// Everything the token dump and its complaint hook write while it is open.
 struct captured_stream {
   char* buffer = nullptr;
   size_t size = 0;
   FILE* stream = open_memstream(&buffer, &size);
-  captured_stream() { token_dump_stream = stream; }
+  captured_stream() { token_dump_complaints_to(stream); }
   std::string finish() {
     fclose(stream);
-    token_dump_stream = stdout;
+    token_dump_complaints_to(stdout);
     std::string text(buffer, size);
     free(buffer);
     return join_lines(text);
