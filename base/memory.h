@@ -10,6 +10,7 @@
 #define JDECLS_BASE_MEMORY_H
 
 #include <cstddef>
+#include <type_traits>
 
 void* alloc_checked(size_t size);
 void* realloc_checked(void* block, size_t size);
@@ -93,5 +94,42 @@ inline char* scratch_pool_finish() {
   scratch_pool.object_base = scratch_pool.next_free;
   return object;
 }
+
+// A growing array of records that are copied as bytes, in memory that
+// never runs out (the run ends first).  All zero is empty and it has no
+// constructor or destructor, so it may be thread_local without a dynamic
+// initializer; clear keeps its storage for the next file.  It names its
+// operations as the standard containers do.
+template <class T>
+struct record_array {
+  static_assert(std::is_trivially_copyable<T>::value,
+                "records are copied as bytes");
+  T* items;
+  size_t count;
+  size_t capacity;
+
+  void push_back(const T& item) {
+    if (count == capacity) {
+      capacity = capacity != 0 ? capacity * 2 : 16;
+      items = static_cast<T*>(realloc_checked(items, capacity * sizeof(T)));
+    }
+    items[count++] = item;
+  }
+  void append(const T* from, size_t n) {
+    for (size_t i = 0; i < n; ++i) push_back(from[i]);
+  }
+  void pop_back() { --count; }
+  void clear() { count = 0; }
+  bool empty() const { return count == 0; }
+  size_t size() const { return count; }
+  T& back() { return items[count - 1]; }
+  T& operator[](size_t i) { return items[i]; }
+  const T& operator[](size_t i) const { return items[i]; }
+  T* data() { return items; }
+  T* begin() { return items; }
+  T* end() { return items + count; }
+  const T* begin() const { return items; }
+  const T* end() const { return items + count; }
+};
 
 #endif

@@ -49,6 +49,7 @@ constexpr size_t OUTPUT_ATOMIC = 4096;  // PIPE_BUF on Linux
 constexpr size_t OUTPUT_HOLD_LIMIT = 64 * 1024;
 thread_local char* output_buffer;
 thread_local size_t output_length, output_line_end, output_capacity;
+thread_local long output_count;
 thread_local bool output_held;
 thread_local void (*output_wait_for_turn)();
 }  // namespace
@@ -170,6 +171,7 @@ static void output_append(const char* text, size_t size) {
       if (!write_fully(output_buffer, output_length) || !write_fully(text, size))
         output_failed();
       output_length = 0;
+      output_count += static_cast<long>(size);
       return;
     }
   }
@@ -183,6 +185,7 @@ static void output_append(const char* text, size_t size) {
   if (output_capacity == 0) return;  // nothing to append, nothing allocated
   memcpy(output_buffer + output_length, text, size);
   output_length += size;
+  output_count += static_cast<long>(size);
 }
 
 // Before a diagnostic on the thread that writes the report: its finished
@@ -254,6 +257,8 @@ void output_put_char(int c) {
 }
 
 void output_put_text(const char* text) { output_append(text, strlen(text)); }
+
+long output_position() { return output_count; }
 
 void output_finish() {
   output_write_buffered();

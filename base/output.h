@@ -29,6 +29,9 @@ void output_printf(const char* format, ...)
 void output_put_char(int c);
 // Writes the text as output_printf("%s", text) would, without formatting it.
 void output_put_text(const char* text);
+// Characters written by this thread so far (pipes and terminals tell no
+// position): the run judges by it how large the reports are.
+long output_position();
 // Writes what is buffered and closes the output; a write that fails now or
 // failed earlier ends the run with status 1.
 void output_finish();

@@ -392,12 +392,20 @@ template <class C>
   }
 }
 
+// GCC would fold the three identical entries below into one, and their
+// callers would share one copy of the loop again.
+#if defined(__GNUC__) && !defined(__clang__)
+#define JDECLS_KEEP_APART [[gnu::no_icf]]
+#else
+#define JDECLS_KEEP_APART
+#endif
+
 }  // namespace
 
 int java_lex(token_value* value) { return lex_next(value); }
 
-[[gnu::no_icf]] int java_lex25(token_value* value) { return lex_next(value); }
+JDECLS_KEEP_APART int java_lex25(token_value* value) { return lex_next(value); }
 
-[[gnu::no_icf]] int java_lex_ahead(token_value* value) {
+JDECLS_KEEP_APART int java_lex_ahead(token_value* value) {
   return lex_next(value);
 }

@@ -3,8 +3,6 @@
 #include "parser/java25_actions.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "base/memory.h"
 #include "report/events.h"
@@ -80,8 +78,8 @@ modifier_set keyword_modifier(int32_t kind) {
 // events carry nothing), the package name being read, and the method
 // header waiting to be told whether a body follows.
 struct actions_state {
-  std::vector<type_event> open_types;
-  std::string package_name;
+  record_array<type_event> open_types;
+  record_array<char> package_name;  // without its terminating zero
   method_event pending_method;
 };
 thread_local actions_state state;
@@ -137,10 +135,15 @@ void constructor(int32_t modifiers, const char* name, int32_t parameters,
   report_constructor(c);
 }
 
+void append_name_part(const char* part) {
+  state.package_name.append(part, strlen(part));
+}
+
 const char* package_declaration() {
   size_t length = state.package_name.size();
   char* text = static_cast<char*>(alloc_kept(length + 1));
-  memcpy(text, state.package_name.c_str(), length + 1);
+  memcpy(text, state.package_name.data(), length);
+  text[length] = '\0';
   return text;
 }
 
@@ -163,11 +166,12 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
 
     // Names and types.
     case action::package_name_first:  // package_name: identifier
-      state.package_name = S(1, 1).token.id_text;
+      state.package_name.clear();
+      append_name_part(S(1, 1).token.id_text);
       break;
     case action::package_name_part:  // package_name: package_name . identifier
-      state.package_name += '.';
-      state.package_name += S(3, 3).token.id_text;
+      state.package_name.push_back('.');
+      append_name_part(S(3, 3).token.id_text);
       break;
     case action::package_declaration:  // modifiers_opt package name ;
       report_package(package_declaration());

@@ -1,10 +1,11 @@
 // parse_source25: the engine over the Java 25 grammar's tables, reading the
 // scanner through the level-25 token filter and running the grammar's
 // actions, inside the level-25 report of the file.
-#include <memory>
+#include <new>
 
-#include "grammars/java25_grammar.h"
+#include "base/memory.h"
 #include "base/settings.h"
+#include "grammars/java25_grammar.h"
 #include "lexer/scanner.h"
 #include "parser/engine.h"
 #include "parser/java25_actions.h"
@@ -34,15 +35,13 @@ struct kind_tables {
   java25_grammar::symbol_type terminal_of[LAST_FILTER_KIND + 1];
   java25_kind_tables filter;
 };
-kind_tables make_kind_tables() {
-  kind_tables tables{};
+void make_kind_tables(kind_tables& tables) {
   for (int kind = 0; kind <= LAST_FILTER_KIND; ++kind)
     tables.terminal_of[kind] =
         static_cast<java25_grammar::symbol_type>(terminal_of_kind(kind));
   java25_make_kind_tables(tables.filter, tables.terminal_of);
-  return tables;
 }
-const kind_tables* kinds;
+thread_local const kind_tables* kinds;
 
 bool would_shift(void* view, int kind) {
   return static_cast<const parse_view<tables>*>(view)->would_shift(
@@ -95,14 +94,24 @@ struct level25_parse {
 // Made by a thread's first level-25 parse: the stacks and the filter's
 // ring are large, and a run at level 1.1 should not carry them in every
 // thread's static storage.
-thread_local std::unique_ptr<level25_parse> parse;
+// Never freed: a worker stays until the process ends.
+thread_local level25_parse* parse;
+// Each thread's own, made with its first level-25 parse, so that no
+// thread waits on another to make them.
+thread_local kind_tables thread_kind_tables;
+thread_local bool kind_tables_made;
 thread_local bool last_parse_at_25;
 
 }  // namespace
 
 int parse_source25() {
-  if (!parse) parse = std::make_unique<level25_parse>();
-  static const kind_tables tables = make_kind_tables();
+  if (parse == nullptr)
+    parse = ::new (alloc_checked(sizeof(level25_parse))) level25_parse();
+  if (!kind_tables_made) {
+    make_kind_tables(thread_kind_tables);
+    kind_tables_made = true;
+  }
+  const kind_tables& tables = thread_kind_tables;
   kinds = &tables;
   java25_filter_start(parse->source.filter, would_shift, nullptr,
                       option_warn_stops != 0, tables.filter);

@@ -2,7 +2,6 @@
 #include "report/java25_report.h"
 
 #include <cstring>
-#include <vector>
 
 #include "base/memory.h"
 #include "base/output.h"
@@ -35,10 +34,10 @@ struct report_state {
   const char* path;
   const char* package;
   bool output_begun;
-  std::vector<type_record> types;
-  std::vector<int> open;  // indices of the types whose bodies are open
+  record_array<type_record> types;
+  record_array<int> open;  // indices of the types whose bodies are open
   int implicit_class;     // -1: not a compact source file (so far)
-  std::vector<main_candidate> candidates;
+  record_array<main_candidate> candidates;
 };
 thread_local report_state state;
 
@@ -78,8 +77,9 @@ const char* implicit_class_name() {
   base = base == nullptr ? state.path : base + 1;
   const char* dot = strrchr(base, '.');
   size_t length = dot == nullptr ? strlen(base) : static_cast<size_t>(dot - base);
-  static thread_local std::vector<char> name;
-  name.assign(base, base + length);
+  static thread_local record_array<char> name;
+  name.clear();
+  name.append(base, length);
   name.push_back('\0');
   return name.data();
 }
