@@ -96,9 +96,9 @@ inline char* scratch_pool_finish() {
 }
 
 // A growing array of records that are copied as bytes, in memory that
-// never runs out (the run ends first).  All zero is empty and it has no
-// constructor or destructor, so it may be thread_local without a dynamic
-// initializer; clear keeps its storage for the next file.  It names its
+// never runs out (the run ends first).  All zero is empty, and it has no
+// constructor or destructor, so it may be thread_local (zero-initialized)
+// without a dynamic initializer; clear keeps its storage for the next file.  It names its
 // operations as the standard containers do.
 template <class T>
 struct record_array {

@@ -5,10 +5,11 @@
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 
-static FILE* complaint_stream = stdout;
+static FILE* complaint_stream;  // none: standard output
 
 void java_lex_complain(const char* message, int) {
-  fprintf(complaint_stream, "! %s\n", message);
+  fprintf(complaint_stream != nullptr ? complaint_stream : stdout, "! %s\n",
+          message);
 }
 
 void token_dump_complaints_to(FILE* out) { complaint_stream = out; }

@@ -155,9 +155,10 @@ static type_event* begin_type(type_kind kind, const char* name,
 
 static void method_header(const parse_value* modifiers, const char* result_type,
                           const method_signature* signature) {
+  // Level 1.1 spells the types; the counts are level 25's.
   report_method({signature->declared_name, result_type, signature->param_types,
                  modifiers != nullptr ? modifiers->modifiers : 0,
-                 modifiers != nullptr});
+                 modifiers != nullptr, false, 0, false});
 }
 
 static void constructor(const parse_value* modifiers,

@@ -104,7 +104,9 @@ thread_local bool last_parse_at_25;
 
 }  // namespace
 
-int parse_source25() {
+// Kept out of its caller, which also holds the 1.1 parse: that loop, with
+// its actions inlined, is the one every 1.1 run spends its time in.
+[[gnu::noinline]] int parse_source25() {
   if (parse == nullptr)
     parse = ::new (alloc_checked(sizeof(level25_parse))) level25_parse();
   if (!kind_tables_made) {

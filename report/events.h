@@ -93,9 +93,9 @@ struct method_event {
   // body, its number of parameters (a receiver parameter not counted) and
   // whether that is exactly one of type String[], String..., or the same
   // with java.lang.String, brackets after the name included.
-  bool has_body = false;
-  int parameter_count = 0;
-  bool one_string_array = false;
+  bool has_body;
+  int parameter_count;
+  bool one_string_array;
 };
 
 // A constructor, once its body is read.
