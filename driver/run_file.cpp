@@ -26,19 +26,31 @@ int run_file(const char* path, file_scan scan) {
   return run_open_file(scan);
 }
 
-// --warn-stops: one warning for a file whose parse ended before the file
-// did, placed at the token where it stopped (line from 1, column from 1 as
-// compilers count it: a tab moves to the next multiple of 8, plus one).  It
-// stops at a syntax error the parser cannot recover from, at a character
-// that can start no token (which the scanner returns as the end
-// of input, so that the parse may even be accepted), or at the parser's
-// stack limit.  Errors the parser recovered from are not reported.
-static void warn_if_stopped(int parse_result) {
+// Where and why the parse stopped before the end of the file, if it did:
+// at a syntax error the parser cannot recover from, at a character that
+// can start no token (which the scanner returns as the end of input, so
+// that the parse may even be accepted), or at the parser's stack limit,
+// at the token where it stopped (line from 1, column from 1 as compilers
+// count it: a tab moves to the next multiple of 8, plus one).  Errors the
+// parser recovered from are not stops.
+static bool parse_stopped(int parse_result, parse_stop* stop) {
   java_token_place place = java_last_token_place();
-  if (parse_result == 0 && place.at_end) return;
+  if (parse_result == 0 && place.at_end) return false;
+  stop->line = place.line;
+  stop->column = place.column + 1;
+  stop->reason = parse_result == 2 ? stop_reason::stack_limit
+                 : java_stopped_at_invalid_character()
+                     ? stop_reason::invalid_character
+                     : stop_reason::syntax_error;
+  return true;
+}
+
+// --warn-stops: one warning for a file whose parse stopped.  A character
+// that starts no token is warned of as a syntax error.
+static void warn_of_stop(const parse_stop& stop) {
   report_place_warning(
-      input_path, place.line, place.column + 1,
-      parse_result == 2
+      input_path, stop.line, stop.column,
+      stop.reason == stop_reason::stack_limit
           ? "parse stopped at the parser's stack limit; later declarations "
             "are not listed"
           : "parse stopped at a syntax error; later declarations are not "
@@ -49,7 +61,11 @@ int run_open_file(file_scan scan) {
   report_file_begin(input_path);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  if (option_warn_stops) warn_if_stopped(status);
+  parse_stop stop;
+  if ((option_warn_stops || report_wants_stop()) && parse_stopped(status, &stop)) {
+    if (option_warn_stops) warn_of_stop(stop);
+    report_parse_stop(stop);
+  }
   report_file_end();
   input_close();
   release_file_memory();

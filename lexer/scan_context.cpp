@@ -61,6 +61,7 @@ void java_start_file() {
   ctxp->lines_ended = 0;
   ctxp->lf_counted_to = 0;
   ctxp->token_start = TOKEN_NONE;
+  ctxp->stopped_at_invalid = false;
 }
 
 void java_keep_token_place() {
@@ -78,6 +79,8 @@ void java_keep_token_place() {
   ctxp->kept_column = java_column_at(line, at);
   ctxp->token_start = TOKEN_KEPT;
 }
+
+bool java_stopped_at_invalid_character() { return ctxp->stopped_at_invalid; }
 
 java_token_place java_last_token_place() {
   if (ctxp->token_start == TOKEN_KEPT) {

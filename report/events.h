@@ -18,7 +18,10 @@
 //   every floating one), and at level 1.1 brackets right after a
 //   primitive type ("int[] a") add no dimension, those after the name do.
 // - A parse that stops at a syntax error simply ends the events: a type
-//   begun may never be ended.
+//   begun may never be ended.  So may one whose declaration the parser's
+//   error recovery drops, and then the events go on; report_type_end is
+//   passed the very record that report_type_begin was, so that a report
+//   can tell which type ends.
 #ifndef JDECLS_REPORT_EVENTS_H
 #define JDECLS_REPORT_EVENTS_H
 
@@ -74,6 +77,7 @@ struct type_event {
   source_place (*name_place)();
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
+  bool local;              // declared directly in a block: a local type
 };
 
 // A method header, once its throws clause is read and before its body.
@@ -119,5 +123,11 @@ void report_type_end(const type_event& type);
 void report_method(const method_event& method);
 void report_constructor(const constructor_event& constructor);
 void report_variables(const variables_event& variables);
+
+// The body of an anonymous class begins (before its "{") and ends (after
+// its "}"); the events of the members and types declared in it come in
+// between.
+void report_anonymous_begin();
+void report_anonymous_end();
 
 #endif

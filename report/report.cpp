@@ -4,10 +4,12 @@
 
 #include "driver/output.h"
 #include "report/events.h"
+#include "report/json_report.h"
 
 int option_print_main;
 int option_list_class;
 int option_list_filename;
+report_format option_format;
 
 namespace {
 
@@ -18,7 +20,12 @@ struct file_report {
   const char* path;
   const char* package;      // none without a package declaration
   const char* listed_last;  // the type listed most recently
-  bool output_begun;        // anything printed for this file
+  // anything printed for this file; in a JSON record: the main answer
+  // found
+  bool output_begun;
+  bool json;       // the record of --format=json in place of the line
+  bool lists;      // --list-class, unless json
+  bool wants_main; // --print-main, or json
   // `public` and `static` read since the last declaration with modifiers,
   // or interface, ended.
   int modifier_count;
@@ -37,7 +44,7 @@ void put_qualified(const char* name) {
 // Prints the type's name when the class list is asked for, and makes it
 // the type listed most recently.
 void list_type(const char* name) {
-  if (option_list_class) {
+  if (report.lists) {
     if (!report.output_begun) {
       if (option_list_filename) {
         output_put_text(report.path);
@@ -69,14 +76,30 @@ bool is_main(const method_event& method) {
 void report_file_begin(const char* path) {
   report = file_report{};
   report.path = path;
+  report.json = option_format == report_format::json;
+  report.lists = option_list_class && !report.json;
+  report.wants_main = option_print_main || report.json;
+  if (report.json) json_file_begin(path, "1.1");
 }
 
 void report_file_end() {
-  if (report.output_begun) output_put_char('\n');
+  if (report.json)
+    json_file_end();
+  else if (report.output_begun)
+    output_put_char('\n');
   report = file_report{};
 }
 
-void report_package(const char* name) { report.package = name; }
+bool report_wants_stop() { return option_format == report_format::json; }
+
+void report_parse_stop(const parse_stop& stop) {
+  if (report.json) json_stop(stop);
+}
+
+void report_package(const char* name) {
+  report.package = name;
+  if (report.json) json_package(name);
+}
 
 void report_modifier(modifier m) {
   if (m == modifier_public || m == modifier_static) ++report.modifier_count;
@@ -84,23 +107,30 @@ void report_modifier(modifier m) {
 
 // Interfaces are listed at their end, every other type at its header.
 void report_type_begin(const type_event& type) {
+  if (report.json)
+    json_type_begin(type, type.kind != type_kind::interface_type);
   if (type.kind == type_kind::interface_type) return;
   list_type(type.name);
   if (type.has_modifiers) report.modifier_count = 0;
 }
 
 void report_type_end(const type_event& type) {
+  if (report.json) json_type_end(type);
   if (type.kind != type_kind::interface_type) return;
   list_type(type.name);
   report.modifier_count = 0;
 }
 
 void report_method(const method_event& method) {
-  if (option_print_main && !report.output_begun &&
+  if (report.wants_main && !report.output_begun &&
       report.listed_last != nullptr && is_main(method)) {
-    // The space after a packaged name, and only there, is the report's.
-    put_qualified(report.listed_last);
-    if (report.package != nullptr) output_put_char(' ');
+    if (report.json) {
+      json_main(report.package, report.listed_last);
+    } else {
+      // The space after a packaged name, and only there, is the report's.
+      put_qualified(report.listed_last);
+      if (report.package != nullptr) output_put_char(' ');
+    }
     report.output_begun = true;
   }
   if (method.has_modifiers) report.modifier_count = 0;
@@ -112,4 +142,12 @@ void report_constructor(const constructor_event& constructor) {
 
 void report_variables(const variables_event& variables) {
   if (variables.has_modifiers) report.modifier_count = 0;
+}
+
+void report_anonymous_begin() {
+  if (report.json) json_anonymous_begin();
+}
+
+void report_anonymous_end() {
+  if (report.json) json_anonymous_end();
 }
