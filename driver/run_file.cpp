@@ -45,27 +45,27 @@ static bool parse_stopped(int parse_result, parse_stop* stop) {
   return true;
 }
 
-// --warn-stops: one warning for a file whose parse stopped.  A character
-// that starts no token is warned of as a syntax error.
-static void warn_of_stop(const parse_stop& stop) {
-  report_place_warning(
-      input_path, stop.line, stop.column,
-      stop.reason == stop_reason::stack_limit
-          ? "parse stopped at the parser's stack limit; later declarations "
-            "are not listed"
-          : "parse stopped at a syntax error; later declarations are not "
-            "listed");
+// A stop, told to the report and, under --warn-stops, warned of (a
+// character that starts no token as a syntax error).
+static void tell_of_stop(int parse_result) {
+  parse_stop stop;
+  if (!parse_stopped(parse_result, &stop)) return;
+  if (option_warn_stops)
+    report_place_warning(
+        input_path, stop.line, stop.column,
+        stop.reason == stop_reason::stack_limit
+            ? "parse stopped at the parser's stack limit; later declarations "
+              "are not listed"
+            : "parse stopped at a syntax error; later declarations are not "
+              "listed");
+  report_parse_stop(stop);
 }
 
 int run_open_file(file_scan scan) {
   report_file_begin(input_path);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  parse_stop stop;
-  if ((option_warn_stops || report_wants_stop()) && parse_stopped(status, &stop)) {
-    if (option_warn_stops) warn_of_stop(stop);
-    report_parse_stop(stop);
-  }
+  if (option_warn_stops || report_wants_stop()) tell_of_stop(status);
   report_file_end();
   input_close();
   release_file_memory();

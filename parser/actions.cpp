@@ -246,11 +246,17 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       // All end in the header's mid-rule symbol and three symbols more.
       report_type_end(*top[-3].type);
       break;
-    case action::anonymous_class_begin:  // anonymous_class_begin: (empty)
+    case action::anonymous_class_begin:
+      // @anonymous_body, @anonymous_body_with_arguments,
+      // @qualified_anonymous_body, @qualified_anonymous_body_with_arguments:
+      //     (empty), before the class_body of an instance creation
       report_anonymous_begin();
       break;
     case action::anonymous_class_end:
-      // anonymous_class_body: anonymous_class_begin class_body
+      // class_instance_creation_expression: NEW_TK class_type OP_TK
+      //     [argument_list] CP_TK @anonymous_body... class_body
+      // class_instance_creation_expression: something_dot_new identifier
+      //     OP_TK [argument_list] CP_TK @qualified_anonymous_body... class_body
       report_anonymous_end();
       break;
     case action::interface_header:

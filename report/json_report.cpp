@@ -1,9 +1,8 @@
 #include "report/json_report.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
+#include "driver/memory.h"
 #include "driver/output.h"
 #include "report/json_text.h"
 
@@ -24,54 +23,66 @@ struct json_type {
 // Marks an anonymous class body among the open types.
 constexpr int ANONYMOUS = -1;
 
-// The record of the file being parsed: reset by json_file_begin and
-// json_file_end.
+// An array that grows by doubling; its block is kept from file to file.
+template <class T>
+struct growing_array {
+  T* items;
+  size_t count;
+  size_t capacity;
+  void push(const T& item) {
+    if (count == capacity) {
+      capacity = capacity < 16 ? 16 : capacity * 2;
+      items = static_cast<T*>(realloc_checked(items, capacity * sizeof(T)));
+    }
+    items[count++] = item;
+  }
+};
+
+// The record of the file being parsed, emptied by json_file_begin.
 struct json_record {
   const char* path;
   const char* level;
   const char* package;  // none without a package declaration
-  std::vector<json_type> types;
+  growing_array<json_type> types;
   // The types and anonymous bodies whose bodies are open, innermost last:
   // indices of types, or ANONYMOUS.
-  std::vector<int> open;
+  growing_array<int> open;
   const char* main_package;
   const char* main_name;  // none: no main answer
   bool stopped;
   parse_stop stop;
 };
 thread_local json_record record;
-thread_local std::string line;  // the record's line, kept from file to file
+// The record's line, and a name being joined; kept from file to file.
+thread_local json_buffer line;
+thread_local json_buffer joined;
 
-void append_text(const char* text) {
-  json_append_string(line, text, strlen(text));
-}
-
-void append_number(const char* key, unsigned long long value) {
-  line += key;
-  line += std::to_string(value);
+void put_string(const char* text) {
+  if (text == nullptr)
+    json_put_text(&line, "null");
+  else
+    json_put_string(&line, text, strlen(text));
 }
 
 // The canonical name of a named type (with member '.'), or its binary
 // name (with member '$'), quoted.
-void append_name(const json_type& type, char member) {
-  thread_local std::vector<const json_type*> chain;
-  thread_local std::string name;
-  chain.clear();
-  for (const json_type* t = &type;;
-       t = &record.types[static_cast<size_t>(t->parent)]) {
-    chain.push_back(t);
+void put_name(const json_type& type, char member) {
+  thread_local growing_array<const json_type*> chain;
+  chain.count = 0;
+  for (const json_type* t = &type;; t = &record.types.items[t->parent]) {
+    chain.push(t);
     if (t->parent < 0) break;
   }
-  name.clear();
+  joined.length = 0;
   if (record.package != nullptr) {
-    name += record.package;
-    name += '.';
+    json_put_text(&joined, record.package);
+    json_put_char(&joined, '.');
   }
-  for (size_t i = chain.size(); i-- > 0;) {
-    name += chain[i]->name;
-    if (i > 0) name += member;
+  for (size_t i = chain.count; i-- > 0;) {
+    json_put_text(&joined, chain.items[i]->name);
+    if (i > 0) json_put_char(&joined, member);
   }
-  json_append_string(line, name.data(), name.size());
+  json_put_string(&line, joined.bytes, joined.length);
 }
 
 const char* kind_name(type_kind kind) {
@@ -94,65 +105,68 @@ const char* reason_name(stop_reason reason) {
   return "syntax_error";
 }
 
-void append_type(const json_type& type) {
-  line += "{\"kind\":\"";
-  line += kind_name(type.kind);
-  line += "\",\"name\":";
-  append_text(type.name);
-  line += ",\"canonical\":";
+void put_type(const json_type& type) {
+  json_put_text(&line, "{\"kind\":\"");
+  json_put_text(&line, kind_name(type.kind));
+  json_put_text(&line, "\",\"name\":");
+  put_string(type.name);
+  json_put_text(&line, ",\"canonical\":");
   if (type.named)
-    append_name(type, '.');
+    put_name(type, '.');
   else
-    line += "null";
-  line += ",\"binary\":";
+    json_put_text(&line, "null");
+  json_put_text(&line, ",\"binary\":");
   if (type.named)
-    append_name(type, '$');
+    put_name(type, '$');
   else
-    line += "null";
-  append_number(",\"line\":", type.place.line);
-  append_number(",\"column\":", static_cast<unsigned long long>(type.place.column) + 1);
-  line += '}';
+    json_put_text(&line, "null");
+  json_put_text(&line, ",\"line\":");
+  json_put_number(&line, type.place.line);
+  json_put_text(&line, ",\"column\":");
+  json_put_number(&line, static_cast<unsigned long long>(type.place.column) + 1);
+  json_put_char(&line, '}');
 }
 
-void append_record() {
-  line += "{\"path\":";
-  json_append_path(line, record.path);
-  line += ",\"level\":\"";
-  line += record.level;
-  line += "\",\"package\":";
-  if (record.package != nullptr)
-    append_text(record.package);
-  else
-    line += "null";
-  line += ",\"types\":[";
+void put_record() {
+  json_put_text(&line, "{\"path\":");
+  json_put_path(&line, record.path);
+  json_put_text(&line, ",\"level\":\"");
+  json_put_text(&line, record.level);
+  json_put_text(&line, "\",\"package\":");
+  put_string(record.package);
+  json_put_text(&line, ",\"types\":[");
   bool first = true;
-  for (const json_type& type : record.types) {
-    if (!type.reported) continue;
-    if (!first) line += ',';
+  for (size_t i = 0; i < record.types.count; ++i) {
+    if (!record.types.items[i].reported) continue;
+    if (!first) json_put_char(&line, ',');
     first = false;
-    append_type(type);
+    put_type(record.types.items[i]);
   }
-  line += "],\"main\":";
+  json_put_text(&line, "],\"main\":");
   if (record.main_name == nullptr) {
-    line += "null";
+    json_put_text(&line, "null");
   } else {
-    std::string answer;
-    if (record.main_package != nullptr)
-      answer = std::string(record.main_package) + ".";
-    answer += record.main_name;
-    json_append_string(line, answer.data(), answer.size());
+    joined.length = 0;
+    if (record.main_package != nullptr) {
+      json_put_text(&joined, record.main_package);
+      json_put_char(&joined, '.');
+    }
+    json_put_text(&joined, record.main_name);
+    json_put_string(&line, joined.bytes, joined.length);
   }
-  line += ",\"stopped\":";
+  json_put_text(&line, ",\"stopped\":");
   if (!record.stopped) {
-    line += "null";
+    json_put_text(&line, "null");
   } else {
-    append_number("{\"line\":", record.stop.line);
-    append_number(",\"column\":", static_cast<unsigned long long>(record.stop.column));
-    line += ",\"reason\":\"";
-    line += reason_name(record.stop.reason);
-    line += "\"}";
+    json_put_text(&line, "{\"line\":");
+    json_put_number(&line, record.stop.line);
+    json_put_text(&line, ",\"column\":");
+    json_put_number(&line, static_cast<unsigned long long>(record.stop.column));
+    json_put_text(&line, ",\"reason\":\"");
+    json_put_text(&line, reason_name(record.stop.reason));
+    json_put_text(&line, "\"}");
   }
-  line += "}\n";
+  json_put_text(&line, "}\n");
 }
 
 }  // namespace
@@ -161,63 +175,58 @@ void json_file_begin(const char* path, const char* level) {
   record.path = path;
   record.level = level;
   record.package = nullptr;
-  record.types.clear();
-  record.open.clear();
+  record.types.count = 0;
+  record.open.count = 0;
   record.main_package = record.main_name = nullptr;
   record.stopped = false;
 }
 
 void json_file_end() {
-  line.clear();
-  append_record();
-  output_put_text(line.c_str());
+  line.length = 0;
+  put_record();
+  output_put_text(line.bytes);
   json_file_begin(nullptr, nullptr);
 }
 
 void json_package(const char* name) { record.package = name; }
 
 void json_type_begin(const type_event& type, bool reported) {
-  int parent = -1;
-  bool in_anonymous = false;
-  if (!record.open.empty()) {
-    parent = record.open.back();
-    in_anonymous = parent == ANONYMOUS;
-  }
+  int parent = record.open.count > 0 ? record.open.items[record.open.count - 1] : -1;
+  bool in_anonymous = record.open.count > 0 && parent == ANONYMOUS;
   bool named = !type.local && !in_anonymous &&
-               (parent < 0 || record.types[static_cast<size_t>(parent)].named);
-  record.types.push_back({type.kind, type.name, type.name_place(),
-                          in_anonymous ? -1 : parent, named, reported, &type});
-  record.open.push_back(static_cast<int>(record.types.size()) - 1);
+               (parent < 0 || record.types.items[parent].named);
+  record.types.push({type.kind, type.name, type.name_place(),
+                     in_anonymous ? -1 : parent, named, reported, &type});
+  record.open.push(static_cast<int>(record.types.count) - 1);
 }
 
 // The type is reported, and its body ends, and with it those of every type
 // and anonymous class begun inside it whose ends never came (dropped by
 // the parser's error recovery).
 void json_type_end(const type_event& type) {
-  for (size_t depth = record.open.size(); depth-- > 0;) {
-    int index = record.open[depth];
-    if (index < 0 || record.types[static_cast<size_t>(index)].event != &type)
-      continue;
-    record.types[static_cast<size_t>(index)].reported = true;
-    record.open.resize(depth);
+  for (size_t depth = record.open.count; depth-- > 0;) {
+    int index = record.open.items[depth];
+    if (index < 0 || record.types.items[index].event != &type) continue;
+    record.types.items[index].reported = true;
+    record.open.count = depth;
     return;
   }
   // Not open (an anonymous end that never matched its begin closed it):
   // still reported.
-  for (size_t i = record.types.size(); i-- > 0;) {
-    if (record.types[i].event != &type) continue;
-    record.types[i].reported = true;
+  for (size_t i = record.types.count; i-- > 0;) {
+    if (record.types.items[i].event != &type) continue;
+    record.types.items[i].reported = true;
     return;
   }
 }
 
-void json_anonymous_begin() { record.open.push_back(ANONYMOUS); }
+void json_anonymous_begin() { record.open.push(ANONYMOUS); }
 
 // Ends the innermost anonymous body, and the types begun inside it.
 void json_anonymous_end() {
-  for (size_t depth = record.open.size(); depth-- > 0;) {
-    if (record.open[depth] != ANONYMOUS) continue;
-    record.open.resize(depth);
+  for (size_t depth = record.open.count; depth-- > 0;) {
+    if (record.open.items[depth] != ANONYMOUS) continue;
+    record.open.count = depth;
     return;
   }
 }

@@ -1,6 +1,9 @@
 #include "report/json_text.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "driver/memory.h"
 
 namespace {
 
@@ -46,6 +49,30 @@ const char hex_digits[] = "0123456789abcdef";
 
 }  // namespace
 
+void json_put(json_buffer* out, const char* bytes, size_t size) {
+  if (out->capacity - out->length <= size) {
+    size_t capacity = out->capacity < 256 ? 256 : out->capacity;
+    while (capacity - out->length <= size) capacity *= 2;
+    out->bytes = static_cast<char*>(realloc_checked(out->bytes, capacity));
+    out->capacity = capacity;
+  }
+  memcpy(out->bytes + out->length, bytes, size);
+  out->length += size;
+  out->bytes[out->length] = '\0';
+}
+
+void json_put_char(json_buffer* out, char c) { json_put(out, &c, 1); }
+
+void json_put_text(json_buffer* out, const char* text) {
+  json_put(out, text, strlen(text));
+}
+
+void json_put_number(json_buffer* out, unsigned long long value) {
+  char digits[24];
+  int size = snprintf(digits, sizeof digits, "%llu", value);
+  json_put(out, digits, static_cast<size_t>(size));
+}
+
 bool json_is_utf8(const char* text, size_t length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   size_t skipped;
@@ -57,62 +84,65 @@ bool json_is_utf8(const char* text, size_t length) {
   return true;
 }
 
-void json_append_string(std::string& out, const char* text, size_t length) {
+void json_put_string(json_buffer* out, const char* text, size_t length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  out += '"';
+  json_put_char(out, '"');
+  // Bytes that need no escape are put a run at a time.
+  size_t run = 0;
   for (size_t at = 0; at < length;) {
     unsigned char c = bytes[at];
     size_t skipped;
     size_t size = utf8_sequence(bytes + at, length - at, &skipped);
-    if (size == 0) {
-      out += "\xEF\xBF\xBD";  // U+FFFD
-      at += skipped;
+    if (size > 1 || (size == 1 && c >= 0x20 && c != '"' && c != '\\')) {
+      at += size;
       continue;
     }
-    if (size > 1) {
-      out.append(text + at, size);
+    json_put(out, text + run, at - run);
+    if (size == 0) {
+      json_put_text(out, "\xEF\xBF\xBD");  // U+FFFD
+      at += skipped;
     } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20) {
-      out += static_cast<char>(c);
+      json_put_char(out, '\\');
+      json_put_char(out, static_cast<char>(c));
+      ++at;
+    } else if (c >= 0x08 && c <= 0x0D && c != 0x0B) {
+      static const char short_forms[] = "btn-fr";  // \x08 to \x0D
+      json_put_char(out, '\\');
+      json_put_char(out, short_forms[c - 0x08]);
+      ++at;
     } else {
-      static const char short_forms[] = "btnvfr";  // \x08 to \x0D
-      if (c >= 0x08 && c <= 0x0D && c != 0x0B) {
-        out += '\\';
-        out += short_forms[c - 0x08];
-      } else {
-        out += "\\u00";
-        out += hex_digits[c >> 4];
-        out += hex_digits[c & 0xF];
-      }
+      json_put_text(out, "\\u00");
+      json_put_char(out, hex_digits[c >> 4]);
+      json_put_char(out, hex_digits[c & 0xF]);
+      ++at;
     }
-    at += size;
+    run = at;
   }
-  out += '"';
+  json_put(out, text + run, length - run);
+  json_put_char(out, '"');
 }
 
-void json_append_path(std::string& out, const char* path) {
+void json_put_path(json_buffer* out, const char* path) {
   size_t length = strlen(path);
   if (json_is_utf8(path, length)) {
-    out += "{\"text\":";
-    json_append_string(out, path, length);
-    out += '}';
+    json_put_text(out, "{\"text\":");
+    json_put_string(out, path, length);
+    json_put_char(out, '}');
     return;
   }
   static const char alphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   const auto* bytes = reinterpret_cast<const unsigned char*>(path);
-  out += "{\"bytes\":\"";
+  json_put_text(out, "{\"bytes\":\"");
   for (size_t at = 0; at < length; at += 3) {
     size_t left = length - at;
     unsigned long group = static_cast<unsigned long>(bytes[at]) << 16;
     if (left > 1) group |= static_cast<unsigned long>(bytes[at + 1]) << 8;
     if (left > 2) group |= bytes[at + 2];
-    out += alphabet[(group >> 18) & 63];
-    out += alphabet[(group >> 12) & 63];
-    out += left > 1 ? alphabet[(group >> 6) & 63] : '=';
-    out += left > 2 ? alphabet[group & 63] : '=';
+    char quad[4] = {alphabet[(group >> 18) & 63], alphabet[(group >> 12) & 63],
+                    left > 1 ? alphabet[(group >> 6) & 63] : '=',
+                    left > 2 ? alphabet[group & 63] : '='};
+    json_put(out, quad, 4);
   }
-  out += "\"}";
+  json_put_text(out, "\"}");
 }
