@@ -13,8 +13,14 @@
 # converters: ESCAPE_FILE, or else one generated here (8,192 lines of a
 # string table, eight escapes each, 499,798 bytes).
 #
+# Then level 25 (--source 25): over the same subset, as a ratio to the 1.1
+# level's count (target <= 1.15), and over the fixed 5 MB subset of the
+# modern corpus: every .java file under jdk25/java.net.http, jdk25/jdk.jshell
+# and guava/guava-testlib (583 files, 5,046,522 bytes; MODERN_DIR, default
+# ../shared/corpus-modern beside the repository; skipped without it).
+#
 # Environment: JDECLS (default build/jdecls), CTAGS (default ctags),
-# SKIP_CTAGS=1 to measure jdecls only, ESCAPE_FILE.
+# SKIP_CTAGS=1 to measure jdecls only, ESCAPE_FILE, MODERN_DIR.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -91,3 +97,25 @@ escape_bytes=$(wc -c < "$escapes")
 ir_escapes=$(instructions "$jdecls" --list-class -j 1 "$escapes")
 printf '%-8s %16s %10.2f   (escape file, %s bytes; target <= 25)\n' jdecls \
   "$ir_escapes" "$(echo "$ir_escapes / $escape_bytes" | bc -l)" "$escape_bytes"
+
+# Level 25.
+ir25=$(instructions "$jdecls" --source 25 --list-class -j 1 "${files[@]}")
+printf '%-8s %16s %10.2f   (level 25, %.3f of the 1.1 level; target <= 1.15)\n' \
+  jdecls "$ir25" "$(echo "$ir25 / $bytes" | bc -l)" "$(echo "$ir25 / $ir" | bc -l)"
+modern=${MODERN_DIR:-$here/../shared/corpus-modern}
+if [ -d "$modern" ]; then
+  modern_dirs=()
+  for d in jdk25/java.net.http jdk25/jdk.jshell guava/guava-testlib; do
+    [ -d "$modern/$d" ] || die "missing $modern/$d"
+    modern_dirs+=("$modern/$d")
+  done
+  find "${modern_dirs[@]}" -name '*.java' -type f -print0 | sort -z > "$work/modern0"
+  mapfile -d '' modern_files < "$work/modern0"
+  modern_bytes=$(xargs -0 cat < "$work/modern0" | wc -c)
+  if [ "${#modern_files[@]}" != 583 ] || [ "$modern_bytes" != 5046522 ]; then
+    echo "note: the modern subset is ${#modern_files[@]} files, $modern_bytes bytes, not the usual 583 files, 5046522 bytes" >&2
+  fi
+  ir_modern=$(instructions "$jdecls" --source 25 --list-class -j 1 "${modern_files[@]}")
+  printf '%-8s %16s %10.2f   (level 25, modern subset, %s bytes; target <= 25)\n' \
+    jdecls "$ir_modern" "$(echo "$ir_modern / $modern_bytes" | bc -l)" "$modern_bytes"
+fi

@@ -22,6 +22,7 @@
 #include "driver/platform.h"
 #include "driver/run_files.h"
 #include "driver/settings.h"
+#include "lexer/scanner.h"
 #include "report/report.h"
 
 // One line per option; kept in step with the manual page's OPTIONS.
@@ -49,6 +50,8 @@ static const char usage_text[] =
     "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
     "                   output is that of one thread, in input order\n"
     "  --warn-stops     warn for each file whose parse stopped at a syntax error\n"
+    "  --source VERSION read the Java language of VERSION: 1.1 (the default), or\n"
+    "                   a release from 5 to 25 for the Java 25 language\n"
     "  --               end of options: every later argument is a file name\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
@@ -71,7 +74,8 @@ static const char usage_text[] =
 // The options whose operand is the next argument.
 static bool takes_operand(const char* arg) {
   for (const char* option :
-       {"-o", "-j", "--jobs", "--files-from", "--files0-from", "--format"})
+       {"-o", "-j", "--jobs", "--files-from", "--files0-from", "--source",
+        "--format"})
     if (strcmp(arg, option) == 0) return true;
   return false;
 }
@@ -104,6 +108,7 @@ struct list_option {
 struct run_options {
   const char* output_path;  // the operand of the last -o, or none
   const char* jobs;         // the operand of the last -j or --jobs, or none
+  const char* source;       // the operand of the last --source, or none
   const char* format;       // the operand of the last --format, or none
   list_option* lists;       // in command-line order
   int list_count;
@@ -126,7 +131,7 @@ const char* operand_of(const char* option, int argc, char** argv, int* i) {
 // Takes the options out of argv, leaving null entries in their place; after
 // "--" every argument is left as a file.
 run_options scan_options(int argc, char** argv) {
-  run_options options = {nullptr, nullptr, nullptr,
+  run_options options = {nullptr, nullptr, nullptr, nullptr,
                          static_cast<list_option*>(alloc_checked(
                              sizeof(list_option) * static_cast<size_t>(argc))),
                          0};
@@ -149,6 +154,9 @@ run_options scan_options(int argc, char** argv) {
     } else if ((operand = operand_of("--files0-from", argc, argv, &i)) !=
                nullptr) {
       options.lists[options.list_count++] = {operand, '\0'};
+    } else if ((operand = operand_of("--source", argc, argv, &i)) !=
+               nullptr) {
+      options.source = operand;
     } else if ((operand = operand_of("--format", argc, argv, &i)) != nullptr) {
       options.format = operand;
     } else if (strcmp(arg, "--print-main") == 0) {
@@ -184,6 +192,20 @@ int jobs_wanted(const char* text) {
   return static_cast<int>(jobs);
 }
 
+// --source: 1.1, the default, or a release from 5 to 25, each of which
+// selects the Java 25 language; true for level 25.
+bool level_25_wanted(const char* text) {
+  if (text == nullptr || strcmp(text, "1.1") == 0) return false;
+  long release = 0;
+  for (const char* c = text; *c != '\0' && release <= 25; ++c)
+    release = *c >= '0' && *c <= '9' ? release * 10 + (*c - '0') : 99;
+  if (text[0] == '0' || release < 5 || release > 25)
+    report_fatal(
+        "Unsupported source version `%s' (give 1.1, or a release from 5 to 25)",
+        text);
+  return true;
+}
+
 // --format: lines, the default, or json.
 report_format format_wanted(const char* text) {
   if (text == nullptr || strcmp(text, "lines") == 0) return report_format::lines;
@@ -210,6 +232,8 @@ int main(int argc, char** argv) {
           "the same time");
   }
   int jobs = jobs_wanted(options.jobs);
+  option_level_25 = level_25_wanted(options.source);
+  if (option_level_25) java_set_level(JAVA_LEVEL_25);
 
   output_identity_from_path(options.output_path);
   for (int i = 1; i < argc; ++i)

@@ -7,6 +7,8 @@
 #include "lexer/scanner.h"
 #include "report/report.h"
 
+int parse_file() { return option_level_25 ? parse_source25() : parse_source(); }
+
 void begin_file_runs() {
   scratch_pool_init();
   java_new_scan_context();
@@ -34,14 +36,20 @@ int run_file(const char* path, file_scan scan) {
 // count it: a tab moves to the next multiple of 8, plus one).  Errors the
 // parser recovered from are not stops.
 static bool parse_stopped(int parse_result, parse_stop* stop) {
-  java_token_place place = java_last_token_place();
+  java_token_place place = parse_stop_place();
   if (parse_result == 0 && place.at_end) return false;
   stop->line = place.line;
   stop->column = place.column + 1;
-  stop->reason = parse_result == 2 ? stop_reason::stack_limit
-                 : java_stopped_at_invalid_character()
-                     ? stop_reason::invalid_character
-                     : stop_reason::syntax_error;
+  stop->reason = stop_reason::syntax_error;
+  if (parse_result == 2) {
+    stop->reason = stop_reason::stack_limit;
+  } else if (java_stopped_at_invalid_character()) {
+    // The parser stopped at the scanner's last token, not at one before it
+    // that a level-25 look-ahead read past.
+    java_token_place last = java_last_token_place();
+    if (last.line == place.line && last.column == place.column)
+      stop->reason = stop_reason::invalid_character;
+  }
   return true;
 }
 

@@ -9,18 +9,21 @@
 
 #include "parser/parse.h"
 
-// The step that reads the open file from the scan context: parse_source for
-// the tool, the token dump for jdecls-tokens.  Its result is passed on.
+// The step that reads the open file from the scan context: parse_file for
+// the tool (the parser of the run's level), the token dump for jdecls-tokens.  Its result is passed on.
 using file_scan = int (*)();
 
 // Once, before the first file: the scratch pool, then the scan context
 // that all files share.
 void begin_file_runs();
 
+// parse_source or parse_source25, as --source chose.
+int parse_file();
+
 // Sets input_path to path and reads the file into input_stream, then runs
 // it as run_open_file does.  A file that cannot be opened or read ends the
 // run with "File not found `PATH'".
-int run_file(const char* path, file_scan scan = parse_source);
+int run_file(const char* path, file_scan scan = parse_file);
 
 // The first half of run_file, for a worker that must not end the run
 // itself: sets input_path and reads the file; false when it cannot be
@@ -32,6 +35,6 @@ bool open_source_file(const char* path);
 // scan context, scan, end its report (report_file_end: the newline rule),
 // close the input, then give back what the file's parse made
 // (release_file_memory).  Returns what scan returned.
-int run_open_file(file_scan scan = parse_source);
+int run_open_file(file_scan scan = parse_file);
 
 #endif

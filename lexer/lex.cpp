@@ -244,8 +244,9 @@ int invalid_character() {
 // after it is left unread.  A word of ASCII characters is looked up where
 // it is, in the line: only an identifier's text is built in the pool.
 template <class C>
-int lex_identifier(scan_line* line, const C* text, int32_t start,
-                   token_value* value) {
+[[gnu::always_inline]] inline int lex_identifier(scan_line* line,
+                                                 const C* text, int32_t start,
+                                                 token_value* value) {
   if constexpr (sizeof(C) == 1) {
     // A plain line is ASCII, so its identifier is one run.
     int32_t end = ascii_ident_end(text, start);
@@ -377,9 +378,9 @@ template <class C>
   return lex_token(c, line, text, at, value);
 }
 
-}  // namespace
-
-int java_lex(token_value* value) {
+// java_lex, java_lex25 and java_lex_ahead, each with its own copy of the
+// loop.
+[[gnu::always_inline]] inline int lex_next(token_value* value) {
   for (;;) {
     scan_line* line = ctxp->active_line;
     if (line->next_index == line->length) {
@@ -390,4 +391,14 @@ int java_lex(token_value* value) {
                                       : lex_in_line(line, line->text, value);
     if (code != LOOK_AGAIN) return code;
   }
+}
+
+}  // namespace
+
+int java_lex(token_value* value) { return lex_next(value); }
+
+[[gnu::no_icf]] int java_lex25(token_value* value) { return lex_next(value); }
+
+[[gnu::no_icf]] int java_lex_ahead(token_value* value) {
+  return lex_next(value);
 }

@@ -74,10 +74,14 @@ struct type_event {
   // cost that grows with the length of the name's line, so nothing pays for
   // it unless a report needs it; a report that needs it at the end keeps
   // what it got at the begin.
+  // (Level 25: none.)
   source_place (*name_place)();
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
-  bool local;              // declared directly in a block: a local type
+  // Declared directly in a block (a local type); at level 25, a record's
+  // number of components.
+  bool local = false;
+  int record_components = 0;
 };
 
 // A method header, once its throws clause is read and before its body.
@@ -87,6 +91,14 @@ struct method_event {
   const char* parameter_types;  // the types joined by ","; none for ()
   modifier_set modifiers;
   bool has_modifiers;
+  // Level 25 spells no type texts (result_type is only told apart from
+  // void, parameter_types is none): it gives whether the method has a
+  // body, its number of parameters (a receiver parameter not counted) and
+  // whether that is exactly one of type String[], String..., or the same
+  // with java.lang.String, brackets after the name included.
+  bool has_body = false;
+  int parameter_count = 0;
+  bool one_string_array = false;
 };
 
 // A constructor, once its body is read.
@@ -95,6 +107,11 @@ struct constructor_event {
   const char* parameter_types;  // the types joined by ","; none for ()
   modifier_set modifiers;
   bool has_modifiers;
+  // Level 25: the number of parameters (none spelled), and whether it is a
+  // record's compact constructor (whose parameters are the components).
+  // Level 25 reports a constructor once its header is read.
+  int parameter_count = 0;
+  bool compact = false;
 };
 
 // Field or local variable declarations, once the whole declaration is read.
@@ -124,10 +141,15 @@ void report_method(const method_event& method);
 void report_constructor(const constructor_event& constructor);
 void report_variables(const variables_event& variables);
 
-// The body of an anonymous class begins (before its "{") and ends (after
-// its "}"); the events of the members and types declared in it come in
-// between.
+// The body of an anonymous class (an instance creation's, and at level 25
+// an enum constant's) begins and ends; the events of the members and types
+// declared in it come in between.
 void report_anonymous_begin();
 void report_anonymous_end();
+// Level 25.  A field or method of the top level of a compact source file
+// begins, its type read (before anything declared in it): the first one
+// begins the file's implicit class, to which every top-level declaration
+// belongs.
+void report_top_level_member();
 
 #endif

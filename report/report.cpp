@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "driver/output.h"
+#include "driver/settings.h"
 #include "report/events.h"
+#include "report/java25_report.h"
 #include "report/json_report.h"
 
 int option_print_main;
@@ -73,7 +75,11 @@ bool is_main(const method_event& method) {
 
 }  // namespace
 
+// At level 25 every event goes to the level-25 reports
+// (report/java25_report.h); the newline stays here.
+
 void report_file_begin(const char* path) {
+  if (option_level_25) return java25_report_file_begin(path);
   report = file_report{};
   report.path = path;
   report.json = option_format == report_format::json;
@@ -83,6 +89,10 @@ void report_file_begin(const char* path) {
 }
 
 void report_file_end() {
+  if (option_level_25) {
+    if (java25_report_file_end()) output_put_char('\n');
+    return;
+  }
   if (report.json)
     json_file_end();
   else if (report.output_begun)
@@ -93,10 +103,11 @@ void report_file_end() {
 bool report_wants_stop() { return option_format == report_format::json; }
 
 void report_parse_stop(const parse_stop& stop) {
-  if (report.json) json_stop(stop);
+  if (option_format == report_format::json) json_stop(stop);
 }
 
 void report_package(const char* name) {
+  if (option_level_25) return java25_report_package(name);
   report.package = name;
   if (report.json) json_package(name);
 }
@@ -107,6 +118,7 @@ void report_modifier(modifier m) {
 
 // Interfaces are listed at their end, every other type at its header.
 void report_type_begin(const type_event& type) {
+  if (option_level_25) return java25_report_type_begin(type);
   if (report.json)
     json_type_begin(type, type.kind != type_kind::interface_type);
   if (type.kind == type_kind::interface_type) return;
@@ -115,6 +127,7 @@ void report_type_begin(const type_event& type) {
 }
 
 void report_type_end(const type_event& type) {
+  if (option_level_25) return java25_report_type_end(type);
   if (report.json) json_type_end(type);
   if (type.kind != type_kind::interface_type) return;
   list_type(type.name);
@@ -122,6 +135,7 @@ void report_type_end(const type_event& type) {
 }
 
 void report_method(const method_event& method) {
+  if (option_level_25) return java25_report_method(method);
   if (report.wants_main && !report.output_begun &&
       report.listed_last != nullptr && is_main(method)) {
     if (report.json) {
@@ -137,6 +151,7 @@ void report_method(const method_event& method) {
 }
 
 void report_constructor(const constructor_event& constructor) {
+  if (option_level_25) return java25_report_constructor(constructor);
   if (constructor.has_modifiers) report.modifier_count = 0;
 }
 
@@ -145,9 +160,13 @@ void report_variables(const variables_event& variables) {
 }
 
 void report_anonymous_begin() {
+  if (option_level_25) return java25_report_anonymous_begin();
   if (report.json) json_anonymous_begin();
 }
 
 void report_anonymous_end() {
+  if (option_level_25) return java25_report_anonymous_end();
   if (report.json) json_anonymous_end();
 }
+
+void report_top_level_member() { java25_report_top_level_member(); }

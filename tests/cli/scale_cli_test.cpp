@@ -363,7 +363,9 @@ TEST(Jobs, ThreadsThatCannotStartAreDoneWithout) {
       "jdecls: warning: Can't start a worker thread; the files run on one "
       "thread\n";
   int reports = 0, warnings = 0;
-  for (long limit = 1000; limit <= 16000; limit += 250) {
+  // From 2 MB: below that the program, with both levels' tables, cannot
+  // even be loaded (the loader itself faults).
+  for (long limit = 2000; limit <= 16000; limit += 250) {
     SCOPED_TRACE("ulimit -v " + std::to_string(limit));
     int out[2], err[2];
     ASSERT_EQ(pipe(out), 0);

@@ -7,8 +7,13 @@
 //
 // After each run, as after each file of the tool, the pool and the kept
 // blocks are taken back for the next one.
+//
+// JDECLS_FUZZ_LEVEL=25 in the environment runs the Java 25 level (as
+// --source 25) instead of 1.1.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "driver/diagnostics.h"
 #include "driver/input.h"
@@ -17,11 +22,17 @@
 #include "driver/run_file.h"
 #include "driver/settings.h"
 #include "lexer/char_input.h"
+#include "lexer/scanner.h"
 #include "report/report.h"
 
 namespace {
 
 bool set_up() {
+  const char* level = getenv("JDECLS_FUZZ_LEVEL");
+  if (level != nullptr && strcmp(level, "25") == 0) {
+    option_level_25 = 1;
+    java_set_level(JAVA_LEVEL_25);
+  }
   output_open("/dev/null");
   begin_file_runs();
   return true;

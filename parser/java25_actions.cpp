@@ -1,0 +1,353 @@
+// The actions of the Java 25 grammar: each case reads its rule's symbols by
+// position and is a call to a named helper or a single assignment.
+#include "parser/java25_actions.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "driver/memory.h"
+#include "report/events.h"
+
+namespace {
+
+using action = java25_grammar::action;
+
+// ---- Texts of names and types ------------------------------------------------
+
+// java.lang, as a dotted name's value.
+const char java_lang_text[] = "java.lang";
+// String[] and java.lang.String[] as a type's value.
+const char string_array_text[] = "[String";
+// Any other dotted name or type: no identifier is empty.
+const char other_text[] = "";
+// A variable_declarator_id with one bracket pair after the name, or more.
+// Any other value means none; it is compared, never read.
+const char one_dim_text[] = "[";
+const char more_dims_text[] = "[[";
+
+bool is_string(const char* text) { return strcmp(text, "String") == 0; }
+
+const char* qualified_name(const char* left, const char* right) {
+  if (left == java_lang_text) return is_string(right) ? right : other_text;
+  if (left[0] == 'j' && strcmp(left, "java") == 0 && strcmp(right, "lang") == 0)
+    return java_lang_text;
+  return other_text;
+}
+
+const char* array_type(const char* name, int dims) {
+  return dims == 1 && is_string(name) ? string_array_text : other_text;
+}
+
+// A parameter of type `type` with `dims` more bracket pairs (after the name
+// or as an ellipsis): 1 when it is a String array, else 0.
+int32_t parameter(const char* type, int32_t dims);
+
+// The bracket pairs a variable_declarator_id's value tells.
+int32_t declarator_dims(const char* value) {
+  return value == one_dim_text ? 1 : value == more_dims_text ? 2 : 0;
+}
+
+int32_t parameter(const char* type, int32_t dims) {
+  return (dims == 0 && type == string_array_text) ||
+                 (dims == 1 && is_string(type))
+             ? 1
+             : 0;
+}
+
+// ---- Modifiers -------------------------------------------------------------------
+
+modifier_set keyword_modifier(int32_t kind) {
+  switch (kind) {
+    case PUBLIC_TK: return modifier_bit(modifier_public);
+    case PRIVATE_TK: return modifier_bit(modifier_private);
+    case PROTECTED_TK: return modifier_bit(modifier_protected);
+    case STATIC_TK: return modifier_bit(modifier_static);
+    case FINAL_TK: return modifier_bit(modifier_final);
+    case SYNCHRONIZED_TK: return modifier_bit(modifier_synchronized);
+    case VOLATILE_TK: return modifier_bit(modifier_volatile);
+    case TRANSIENT_TK: return modifier_bit(modifier_transient);
+    case NATIVE_TK: return modifier_bit(modifier_native);
+    case ABSTRACT_TK: return modifier_bit(modifier_abstract);
+    case STRICTFP_TK: return modifier_bit(modifier_strictfp);
+    case DEFAULT_TK: return modifier_bit(modifier_default);
+    default: return 0;
+  }
+}
+
+// ---- Per-file state ------------------------------------------------------------
+// The types whose bodies are open (an anonymous body has no entry: its
+// events carry nothing), the package name being read, and the method
+// header waiting to be told whether a body follows.
+struct actions_state {
+  std::vector<type_event> open_types;
+  std::string package_name;
+  method_event pending_method;
+};
+thread_local actions_state state;
+
+void begin_type(type_kind kind, const char* name, int32_t modifiers,
+                bool has_modifiers, bool local, int components) {
+  type_event type{};
+  type.kind = kind;
+  type.name = name;
+  type.name_place = nullptr;  // not given at level 25
+  type.modifiers = static_cast<modifier_set>(modifiers);
+  type.has_modifiers = has_modifiers;
+  type.local = local;
+  type.record_components = components;
+  state.open_types.push_back(type);
+  report_type_begin(type);
+}
+
+void end_type() {
+  if (state.open_types.empty()) return;
+  type_event type = state.open_types.back();
+  state.open_types.pop_back();
+  report_type_end(type);
+}
+
+// A method header of `parameters` (twice the count, plus one for a single
+// String array), waiting for its body or semicolon.
+void method_header(int32_t modifiers, const char* name, bool is_void,
+                   int32_t parameters) {
+  method_event& m = state.pending_method;
+  m = method_event{};
+  m.name = name;
+  m.result_type = is_void ? nullptr : other_text;
+  m.modifiers = static_cast<modifier_set>(modifiers);
+  m.has_modifiers = modifiers != 0;
+  m.parameter_count = parameters >> 1;
+  m.one_string_array = (parameters & 1) != 0;
+}
+
+void method_known(bool has_body) {
+  state.pending_method.has_body = has_body;
+  report_method(state.pending_method);
+}
+
+void constructor(int32_t modifiers, const char* name, int32_t parameters,
+                 bool compact) {
+  constructor_event c{};
+  c.name = name;
+  c.modifiers = static_cast<modifier_set>(modifiers);
+  c.has_modifiers = modifiers != 0;
+  c.parameter_count = parameters >> 1;
+  c.compact = compact;
+  report_constructor(c);
+}
+
+const char* package_declaration() {
+  size_t length = state.package_name.size();
+  char* text = static_cast<char*>(alloc_kept(length + 1));
+  memcpy(text, state.package_name.c_str(), length + 1);
+  return text;
+}
+
+}  // namespace
+
+void clear_java25_actions() {
+  state.open_types.clear();
+  state.package_name.clear();
+  state.pending_method = method_event{};
+}
+
+// $k of a rule with n symbols is top[k - n]; a mid-rule action reads the
+// symbols before it at top[0], top[-1], ...
+#define S(k, n) top[(k) - (n)]
+
+void run_java25_action(action which, java25_value* top, java25_value* result) {
+  switch (which) {
+    case action::none:
+      break;
+
+    // Names and types.
+    case action::package_name_first:  // package_name: identifier
+      state.package_name = S(1, 1).token.id_text;
+      break;
+    case action::package_name_part:  // package_name: package_name . identifier
+      state.package_name += '.';
+      state.package_name += S(3, 3).token.id_text;
+      break;
+    case action::package_declaration:  // modifiers_opt package name ;
+      report_package(package_declaration());
+      break;
+    case action::qualified_name:  // name: name . identifier
+      result->text = qualified_name(S(1, 3).text, S(3, 3).token.id_text);
+      break;
+    case action::primitive_type:
+    case action::other_type:
+      result->text = other_text;
+      break;
+    case action::array_type:  // array_type: name dims
+      result->text = array_type(S(1, 2).text, S(2, 2).number);
+      break;
+    case action::one_dim:
+      result->number = 1;
+      break;
+    case action::more_dims:  // dims: dims [annotations] [ ], $1 in *result
+      result->number += 1;
+      break;
+    case action::declarator_dims:  // variable_declarator_id: identifier dims
+      result->text = S(2, 2).number == 1 ? one_dim_text : more_dims_text;
+      break;
+
+    // Modifiers.
+    case action::no_modifiers:
+      result->number = 0;
+      break;
+    case action::more_keyword_modifier:  // modifiers: modifiers KEYWORD
+      result->number |=
+          static_cast<int32_t>(keyword_modifier(S(2, 2).token.keyword_kind));
+      break;
+    case action::more_sealed_modifier:
+      result->number |= static_cast<int32_t>(modifier_bit(modifier_sealed));
+      break;
+    case action::more_non_sealed_modifier:
+      result->number |= static_cast<int32_t>(modifier_bit(modifier_non_sealed));
+      break;
+    case action::keyword_modifier:
+      result->number =
+          static_cast<int32_t>(keyword_modifier(S(1, 1).token.keyword_kind));
+      break;
+    case action::sealed_modifier:
+      result->number = static_cast<int32_t>(modifier_bit(modifier_sealed));
+      break;
+    case action::non_sealed_modifier:
+      result->number = static_cast<int32_t>(modifier_bit(modifier_non_sealed));
+      break;
+    case action::annotation_modifier:
+      result->number = 0;
+      break;
+
+    // Type declarations: the mid-rule actions stand right before the body.
+    case action::class_header:  // modifiers_opt class id tp super ifs permits
+      begin_type(type_kind::class_type, top[-4].token.id_text, top[-6].number,
+                 top[-6].number != 0, false, 0);
+      break;
+    case action::local_class_header:
+      begin_type(type_kind::class_type, top[-4].token.id_text, top[-6].number,
+                 top[-6].number != 0, true, 0);
+      break;
+    case action::enum_header:  // modifiers_opt enum id ifs
+      begin_type(type_kind::enum_type, top[-1].token.id_text, top[-3].number,
+                 top[-3].number != 0, false, 0);
+      break;
+    case action::local_enum_header:
+      begin_type(type_kind::enum_type, top[-1].token.id_text, top[-3].number,
+                 top[-3].number != 0, true, 0);
+      break;
+    case action::record_header:  // modifiers_opt record id tp ( comps ) ifs
+      begin_type(type_kind::record_type, top[-5].token.id_text, top[-7].number,
+                 top[-7].number != 0, false, top[-2].number);
+      break;
+    case action::local_record_header:
+      begin_type(type_kind::record_type, top[-5].token.id_text, top[-7].number,
+                 top[-7].number != 0, true, top[-2].number);
+      break;
+    case action::interface_header:  // modifiers_opt interface id tp ext permits
+      begin_type(type_kind::interface_type, top[-3].token.id_text,
+                 top[-5].number, top[-5].number != 0, false, 0);
+      break;
+    case action::local_interface_header:
+      begin_type(type_kind::interface_type, top[-3].token.id_text,
+                 top[-5].number, top[-5].number != 0, true, 0);
+      break;
+    case action::annotation_header:  // [modifiers] @ interface id
+      begin_type(type_kind::annotation_type, top[0].token.id_text, 0, false,
+                 false, 0);
+      break;
+    case action::type_end:
+      end_type();
+      break;
+    case action::anonymous_begin:
+      report_anonymous_begin();
+      break;
+    case action::anonymous_end:
+      report_anonymous_end();
+      break;
+    case action::no_components:
+      result->number = 0;
+      break;
+    case action::first_component:
+      result->number = 1;
+      break;
+    case action::next_component:
+      result->number = S(1, 3).number + 1;
+      break;
+
+    // Parameters: a list's value is twice the count, plus one for a
+    // single String array.
+    case action::no_parameters:
+      result->number = 0;
+      break;
+    case action::after_receiver:  // receiver , formal_parameter_list
+      result->number = S(3, 3).number;
+      break;
+    case action::first_parameter:
+      result->number = 2 + S(1, 1).number;
+      break;
+    case action::next_parameter:
+      result->number = (S(1, 3).number & ~1) + 2;
+      break;
+    case action::parameter:  // type variable_declarator_id
+      result->number = parameter(S(1, 2).text, declarator_dims(S(2, 2).text));
+      break;
+    case action::modified_parameter:  // modifiers type variable_declarator_id
+      result->number = parameter(S(2, 3).text, declarator_dims(S(3, 3).text));
+      break;
+    case action::variable_arity_parameter:  // type ... variable_declarator_id
+      result->number = parameter(S(1, 3).text, declarator_dims(S(3, 3).text) + 1);
+      break;
+    case action::modified_variable_arity_parameter:
+      result->number = parameter(S(2, 4).text, declarator_dims(S(4, 4).text) + 1);
+      break;
+    case action::annotated_variable_arity_parameter:  // name annotations ... id
+      result->number = parameter(S(1, 4).text, declarator_dims(S(4, 4).text) + 1);
+      break;
+    case action::modified_annotated_variable_arity_parameter:
+      result->number = parameter(S(2, 5).text, declarator_dims(S(5, 5).text) + 1);
+      break;
+    case action::other_parameter:
+      result->number = 0;
+      break;
+
+    // Methods and constructors.
+    case action::method_header:  // mods type id ( params ) suffix
+      method_header(S(1, 7).number, S(3, 7).token.id_text, false,
+                    S(5, 7).number);
+      break;
+    case action::void_method_header:
+      method_header(S(1, 7).number, S(3, 7).token.id_text, true,
+                    S(5, 7).number);
+      break;
+    case action::generic_method_header:  // mods tparams type id ( params ) ...
+      method_header(S(1, 8).number, S(4, 8).token.id_text, false,
+                    S(6, 8).number);
+      break;
+    case action::generic_void_method_header:
+      method_header(S(1, 8).number, S(4, 8).token.id_text, true,
+                    S(6, 8).number);
+      break;
+    case action::method_body:
+      method_known(true);
+      break;
+    case action::bodiless_method:
+      method_known(false);
+      break;
+    case action::constructor_header:  // mods id ( params ) throws
+      constructor(S(1, 6).number, S(2, 6).token.id_text, S(4, 6).number,
+                  false);
+      break;
+    case action::generic_constructor_header:  // mods tparams id ( params ) ...
+      constructor(S(1, 7).number, S(3, 7).token.id_text, S(5, 7).number,
+                  false);
+      break;
+    case action::compact_constructor:  // mods id block
+      constructor(S(1, 3).number, S(2, 3).token.id_text, 0, true);
+      break;
+    case action::top_level_member:  // top_member_type: type, or void
+      report_top_level_member();
+      break;
+  }
+}

@@ -1,0 +1,44 @@
+// The actions of the Java 25 grammar (parser/java25.grammar): they carry a
+// few facts up the tree and tell the report layer about the declarations
+// (report/events.h).
+//
+// Values.  A name's value is a text: its identifier's for one identifier,
+// and for a dotted name one of the actions' own texts (java.lang, or a text
+// no identifier equals), so that String and java.lang.String are told from
+// every other name without building dotted texts.  A type's value is its
+// name's, the text "[String" for String[] and java.lang.String[], or a text
+// no identifier equals.  Modifier lists, bracket counts, parameter and
+// component lists carry numbers (the grammar's comments say which).
+//
+// Events.  report_package at the package declaration; report_type_begin
+// when a type's header is read (class, enum, record, interface, annotation
+// interface; local when declared directly in a block), report_type_end
+// once its body is read; report_anonymous_begin and _end around anonymous
+// class bodies; report_method once a method's header is read and it is
+// known whether a body follows (before the body); report_constructor once
+// a constructor's header is read; report_top_level_member when a field or
+// method of the top level begins.
+#ifndef JDECLS_PARSER_JAVA25_ACTIONS_H
+#define JDECLS_PARSER_JAVA25_ACTIONS_H
+
+#include <cstdint>
+
+#include "grammars/java25_grammar.h"
+#include "lexer/tokens.h"
+
+// A cell of the level-25 parser's value stack.
+union java25_value {
+  token_value token;
+  const char* text;
+  int32_t number;
+};
+
+// Runs the action `which` of a reduction, as the engine's dispatch does.
+void run_java25_action(java25_grammar::action which, java25_value* top,
+                       java25_value* result);
+
+// Empties the actions' per-file state (the open types, the method header
+// being read, the package name being built).
+void clear_java25_actions();
+
+#endif

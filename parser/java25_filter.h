@@ -1,0 +1,147 @@
+// The token filter between the scanner and the parser at level 25.
+//
+// The Java 25 grammar (parser/java25.grammar) needs a few decisions that one
+// token of look-ahead cannot make.  The filter makes them by looking at the
+// coming tokens, and hands the parser the scanner's kinds with these
+// changes:
+// - A contextual word (record, sealed, permits, yield, when, module, open,
+//   requires, transitive, exports, opens, to, uses, provides, with) stays
+//   its own kind only where the parser could shift it as a keyword and,
+//   for some, the next token agrees (javac's rules: `record` before an
+//   identifier, `yield` before what can start an expression, `sealed`
+//   before a modifier or a type keyword, `module` before a name, `open`
+//   before `module`, `transitive` not before ";" or "."); anywhere else it
+//   becomes ID_TK.  `var` is always ID_TK.
+// - `non` `-` `sealed` where the parser could shift a modifier becomes one
+//   NON_SEALED_KIND.
+// - A "(" that opens lambda parameters becomes LAMBDA_OP_KIND, one that
+//   opens a cast to a type with type arguments, an intersection or an
+//   annotation CAST_OP_KIND (a cast to a plain name is the grammar's).
+// - A "<" after an identifier that opens the type arguments of a method
+//   reference's type (List<String>::new) becomes TYPE_LT_KIND.
+// - Before a case label element that is a pattern the filter inserts
+//   PATTERN_KIND.
+//
+// Look-ahead bound.  Every decision reads at most FILTER_LOOKAHEAD tokens
+// past the one being decided, and a scan stops at the first token that
+// cannot continue what it reads: a type (names, dots, type arguments,
+// wildcards, brackets, annotations), a lambda's first parameter, or a case
+// label element.  A parenthesis decision never reads past the "(" of an
+// expression, since no type holds one (but an annotation's arguments, whose
+// scan the bound cuts), so nested parentheses are each scanned to their
+// first non-type token only.  So the filter's work is at most
+// FILTER_LOOKAHEAD steps per token, linear in the file.  The bound is
+// enough: javac accepts no type in a cast, a lambda's first parameter or a
+// method reference that long in any source it compiles in practice (the
+// longest in the JDK's own sources is under 40 tokens), and past it the
+// filter takes the reading that needs no look-ahead (a plain "(" or "<",
+// a constant case element).
+//
+// The query "would the parser shift this kind now" is the engine's: it
+// follows the reductions the parser would make on that kind from its
+// current state stack, without changing it.
+#ifndef JDECLS_PARSER_JAVA25_FILTER_H
+#define JDECLS_PARSER_JAVA25_FILTER_H
+
+#include <cstdint>
+
+#include "lexer/scanner.h"
+#include "lexer/tokens.h"
+
+// The synthetic kinds, numbered after the scanner's.
+enum java25_filter_kind : int32_t {
+  LAMBDA_OP_KIND = LAST_RAW_KIND_CODE + 1,
+  CAST_OP_KIND,
+  TYPE_LT_KIND,
+  PATTERN_KIND,
+  NON_SEALED_KIND,
+  LAST_FILTER_KIND = NON_SEALED_KIND
+};
+
+constexpr int FILTER_LOOKAHEAD = 256;
+
+// Per raw kind, the grammar's terminal for it, plus NEEDS_FILTER when the
+// filter must look at the token (a decision to make, a place to keep, a
+// case label to follow): made once from a grammar's terminal per kind, so
+// that the common token costs one lookup.
+constexpr uint8_t NEEDS_FILTER = 0x80;
+struct java25_kind_tables {
+  uint8_t plain[LAST_RAW_KIND_CODE + 1];       // outside case labels
+  uint8_t case_label[LAST_RAW_KIND_CODE + 1];  // inside one
+  uint8_t every[LAST_RAW_KIND_CODE + 1];       // when places are kept
+};
+// terminal_of maps every kind up to LAST_FILTER_KIND to a terminal below
+// NEEDS_FILTER.
+void java25_make_kind_tables(java25_kind_tables& tables,
+                             const uint8_t* terminal_of);
+
+// Whether the parser would shift a token of `kind` in its present state.
+using java25_shift_query = bool (*)(void* parser, int kind);
+
+// The filter's state for one file: the tokens read ahead, with their values
+// and places, and what it remembers of those it handed on.
+struct java25_filter {
+  struct token {
+    int32_t kind;
+    token_value value;
+    java_token_place place;
+  };
+  static constexpr int RING = 512;  // a power of two above the look-ahead
+  static_assert(RING > FILTER_LOOKAHEAD + 8, "the ring holds the look-ahead");
+  token ring[RING];
+  unsigned first;  // index of the next token to hand on
+  unsigned count;  // tokens read ahead, from first
+  bool ended;      // java_lex returned the end of input
+  int32_t previous;             // the kind last handed on
+  java_token_place last_place;  // the place of the token last handed on
+  bool element_next;  // a case label element begins with the next token
+  bool in_case_label;
+  int case_depth;  // open brackets since the case label began
+  bool keep_places;  // record each token's place (it costs a scan of its line)
+  // Nothing read ahead: the next token is read now and needs the filter
+  // only if this table says so of its kind; none while tokens are read
+  // ahead.
+  const uint8_t* table;
+  const java25_kind_tables* tables;
+  java25_shift_query would_shift;
+  void* parser;
+};
+
+// Makes the filter ready for the file the scanner has just started;
+// keep_places asks for the places that java25_filter_last_place gives.
+void java25_filter_start(java25_filter& f, java25_shift_query query,
+                         void* parser, bool keep_places,
+                         const java25_kind_tables& tables);
+// A "(" after this kind opens arguments or a condition: it follows a name,
+// `this`, `super` or a statement keyword.
+inline bool java25_opens_arguments(int32_t previous) {
+  switch (previous) {
+    case ID_TK: case THIS_TK: case SUPER_TK: case IF_TK: case WHILE_TK:
+    case FOR_TK: case SWITCH_TK: case CATCH_TK: case SYNCHRONIZED_TK:
+    case TRY_TK: case CSB_TK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The next kind for the parser, and its value in *value; f.parser is what
+// f.would_shift is asked about.  java25_filter_take goes on with a token
+// just read whose table entry has NEEDS_FILTER, java25_filter_decide with
+// the tokens read ahead.
+int java25_filter_take(java25_filter& f, int32_t kind, token_value* value);
+int java25_filter_decide(java25_filter& f, token_value* value);
+inline int java25_filter_next(java25_filter& f, token_value* value) {
+  if (f.table != nullptr) {
+    int32_t kind = java_lex25(value);
+    if (f.table[kind] < NEEDS_FILTER) return f.previous = kind;
+    return java25_filter_take(f, kind, value);
+  }
+  return java25_filter_decide(f, value);
+}
+// Where the token handed on last begins (for --warn-stops), when the
+// filter keeps places; else line 1, column 0, at the end once the end of
+// input was handed on.
+java_token_place java25_filter_last_place(const java25_filter& f);
+
+#endif

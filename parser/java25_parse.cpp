@@ -1,0 +1,122 @@
+// parse_source25: the engine over the Java 25 grammar's tables, reading the
+// scanner through the level-25 token filter and running the grammar's
+// actions, inside the level-25 report of the file.
+#include <memory>
+
+#include "grammars/java25_grammar.h"
+#include "driver/settings.h"
+#include "lexer/scanner.h"
+#include "parser/engine.h"
+#include "parser/java25_actions.h"
+#include "parser/java25_filter.h"
+#include "parser/parse.h"
+
+namespace {
+
+using tables = java25_grammar::table_set;
+namespace symbol = java25_grammar::symbol;
+
+// The grammar's terminal for a kind the filter returns.
+int terminal_of_kind(int kind) {
+  switch (kind) {
+    case LAMBDA_OP_KIND: return symbol::LAMBDA_OP_TK;
+    case CAST_OP_KIND: return symbol::CAST_OP_TK;
+    case TYPE_LT_KIND: return symbol::TYPE_LT_TK;
+    case PATTERN_KIND: return symbol::PATTERN_TK;
+    case NON_SEALED_KIND: return symbol::NON_SEALED_TK;
+    default: return terminal_of_raw_kind<tables>(kind);
+  }
+}
+
+// terminal_of_kind as a table, and the filter's tables of the raw kinds
+// with it, made once.
+struct kind_tables {
+  java25_grammar::symbol_type terminal_of[LAST_FILTER_KIND + 1];
+  java25_kind_tables filter;
+};
+kind_tables make_kind_tables() {
+  kind_tables tables{};
+  for (int kind = 0; kind <= LAST_FILTER_KIND; ++kind)
+    tables.terminal_of[kind] =
+        static_cast<java25_grammar::symbol_type>(terminal_of_kind(kind));
+  java25_make_kind_tables(tables.filter, tables.terminal_of);
+  return tables;
+}
+const kind_tables* kinds;
+
+bool would_shift(void* view, int kind) {
+  return static_cast<const parse_view<tables>*>(view)->would_shift(
+      terminal_of_kind(kind));
+}
+
+// The filter as the engine's token source; the view it may query is the
+// one of the call in progress.
+struct filter_source {
+  java25_filter filter;
+  int next(java25_value* value, const parse_view<tables>& view) {
+    // java25_filter_next, with the terminal of a token that needs no
+    // decision from the filter's table, and the view copied only where a
+    // decision may ask it.
+    java25_filter& f = filter;
+    if (const uint8_t* table = f.table) {
+      int kind = java_lex25(&value->token);
+      uint8_t entry = table[kind];
+      if (entry < NEEDS_FILTER) {
+        f.previous = kind;
+        return entry;
+      }
+      // The most frequent of them: the "(" of arguments or a condition.
+      if (kind == OP_TK && table == f.tables->plain &&
+          java25_opens_arguments(f.previous)) {
+        f.previous = kind;
+        return entry & ~NEEDS_FILTER;
+      }
+      parse_view<tables> asked = view;
+      f.parser = &asked;
+      return kinds->terminal_of[java25_filter_take(f, kind, &value->token)];
+    }
+    parse_view<tables> asked = view;
+    f.parser = &asked;
+    return kinds->terminal_of[java25_filter_decide(f, &value->token)];
+  }
+};
+
+struct java25_actions {
+  void run(java25_grammar::action action, java25_value* top,
+           java25_value* result) {
+    run_java25_action(action, top, result);
+  }
+};
+
+struct level25_parse {
+  parse_stacks<tables, java25_value> stacks;
+  filter_source source;
+};
+// Made by a thread's first level-25 parse: the stacks and the filter's
+// ring are large, and a run at level 1.1 should not carry them in every
+// thread's static storage.
+thread_local std::unique_ptr<level25_parse> parse;
+thread_local bool last_parse_at_25;
+
+}  // namespace
+
+int parse_source25() {
+  if (!parse) parse = std::make_unique<level25_parse>();
+  static const kind_tables tables = make_kind_tables();
+  kinds = &tables;
+  java25_filter_start(parse->source.filter, would_shift, nullptr,
+                      option_warn_stops != 0, tables.filter);
+  java25_actions actions;
+  int status = lalr_parse(parse->stacks, parse->source, actions);
+  clear_java25_actions();
+  last_parse_at_25 = true;
+  return status;
+}
+
+java_token_place parse_stop_place() {
+  if (last_parse_at_25) {
+    last_parse_at_25 = false;
+    return java25_filter_last_place(parse->source.filter);
+  }
+  return java_last_token_place();
+}
