@@ -73,7 +73,7 @@ int run_open_file(file_scan scan) {
   report_file_begin(input_path);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  if (option_warn_stops || report_wants_stop()) tell_of_stop(status);
+  if (option_warn_stops || report_wants_places()) tell_of_stop(status);
   report_file_end();
   input_close();
   release_file_memory();

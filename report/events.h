@@ -73,8 +73,9 @@ struct type_event {
   // (none at report_type_end).  The scanner works it out when asked, at a
   // cost that grows with the length of the name's line, so nothing pays for
   // it unless a report needs it; a report that needs it at the end keeps
-  // what it got at the begin.
-  // (Level 25: none.)
+  // what it got at the begin.  At level 25 the filter keeps the place
+  // only when the run asks for places (report_wants_places): else the
+  // answer is line 1, column 0.
   source_place (*name_place)();
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list

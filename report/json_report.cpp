@@ -17,6 +17,7 @@ struct json_type {
   int parent;          // the type it is a member of; -1: none
   bool named;          // it has a canonical and a binary name
   bool reported;
+  bool implicit;       // the implicit class of a compact source file
   const type_event* event;  // what its end is told apart by
 };
 
@@ -47,6 +48,7 @@ struct json_record {
   // The types and anonymous bodies whose bodies are open, innermost last:
   // indices of types, or ANONYMOUS.
   growing_array<int> open;
+  int implicit;  // the implicit class's index; -1: none
   const char* main_package;
   const char* main_name;  // none: no main answer
   bool stopped;
@@ -73,6 +75,10 @@ void put_name(const json_type& type, char member) {
     chain.push(t);
     if (t->parent < 0) break;
   }
+  // In a compact source file the top-level types are its implicit class's
+  // members.
+  if (record.implicit >= 0 && !chain.items[chain.count - 1]->implicit)
+    chain.push(&record.types.items[record.implicit]);
   joined.length = 0;
   if (record.package != nullptr) {
     json_put_text(&joined, record.package);
@@ -120,6 +126,10 @@ void put_type(const json_type& type) {
     put_name(type, '$');
   else
     json_put_text(&line, "null");
+  if (type.implicit) {
+    json_put_text(&line, ",\"line\":null,\"column\":null}");
+    return;
+  }
   json_put_text(&line, ",\"line\":");
   json_put_number(&line, type.place.line);
   json_put_text(&line, ",\"column\":");
@@ -177,6 +187,7 @@ void json_file_begin(const char* path, const char* level) {
   record.package = nullptr;
   record.types.count = 0;
   record.open.count = 0;
+  record.implicit = -1;
   record.main_package = record.main_name = nullptr;
   record.stopped = false;
 }
@@ -196,7 +207,7 @@ void json_type_begin(const type_event& type, bool reported) {
   bool named = !type.local && !in_anonymous &&
                (parent < 0 || record.types.items[parent].named);
   record.types.push({type.kind, type.name, type.name_place(),
-                     in_anonymous ? -1 : parent, named, reported, &type});
+                     in_anonymous ? -1 : parent, named, reported, false, &type});
   record.open.push(static_cast<int>(record.types.count) - 1);
 }
 
@@ -218,6 +229,12 @@ void json_type_end(const type_event& type) {
     record.types.items[i].reported = true;
     return;
   }
+}
+
+void json_implicit_class(const char* name) {
+  record.types.push({type_kind::class_type, name, {0, 0}, -1, true, true, true,
+                     nullptr});
+  record.implicit = static_cast<int>(record.types.count) - 1;
 }
 
 void json_anonymous_begin() { record.open.push(ANONYMOUS); }

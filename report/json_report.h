@@ -1,11 +1,11 @@
 // The record of --format=json: one line of JSON for each file read,
 //
-//   {"path":PATH,"level":"1.1","package":NAME|null,"types":[TYPE...],
+//   {"path":PATH,"level":"1.1"|"25","package":NAME|null,"types":[TYPE...],
 //    "main":NAME|null,"stopped":null|{"line":N,"column":N,"reason":R}}
 //
 // with PATH as json_append_path writes it (report/json_text.h), and each
 // TYPE {"kind":K,"name":N,"canonical":C|null,"binary":B|null,"line":N,
-// "column":N}.  The level's report (report.cpp at 1.1) makes it: it tells
+// "column":N}.  The level's report (report.cpp, java25_report.cpp) makes it: it tells
 // this module what it learns from the events, in their order, between
 // json_file_begin and json_file_end, and decides which types it reports
 // and what its main answer is; this module adds the names that follow
@@ -40,6 +40,10 @@ void json_type_begin(const type_event& type, bool reported);
 void json_type_end(const type_event& type);
 void json_anonymous_begin();
 void json_anonymous_end();
+// The implicit class of a compact source file begins, named `name` (kept
+// until the file's end).  It is reported with no place (its name stands
+// nowhere), and the file's top-level types become its members.
+void json_implicit_class(const char* name);
 // The main answer: the type named `name`, with `package` before it (none:
 // nothing before it).  Both texts stay valid until the file's end.
 void json_main(const char* package, const char* name);

@@ -100,7 +100,7 @@ void report_file_end() {
   report = file_report{};
 }
 
-bool report_wants_stop() { return option_format == report_format::json; }
+bool report_wants_places() { return option_format == report_format::json; }
 
 void report_parse_stop(const parse_stop& stop) {
   if (option_format == report_format::json) json_stop(stop);

@@ -58,9 +58,10 @@ void report_file_begin(const char* path);
 // alone.
 void report_file_end();
 
-// Whether the report of the run needs report_parse_stop: the run works out
-// where a parse stopped only for a report or a warning that needs it.
-bool report_wants_stop();
+// Whether the report of the run needs places: where a parse stopped
+// (report_parse_stop) and where the names of types stand.  The run works
+// them out only for a report or a warning that needs them.
+bool report_wants_places();
 // Between report_file_begin and report_file_end, once the parse is done:
 // it stopped before the end of the file.
 void report_parse_stop(const parse_stop& stop);

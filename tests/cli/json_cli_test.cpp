@@ -30,6 +30,10 @@ json_type named(const char* kind, const char* name, const std::string& canonical
 json_type unnamed(const char* kind, const char* name, int line, int column) {
   return {kind, name, none, none, line, column};
 }
+// The implicit class of a compact source file: its name stands nowhere.
+json_type implicit(const char* name) {
+  return {"class", name, quoted(name), quoted(name), 0, 0};
+}
 
 std::string types_json(const std::vector<json_type>& types) {
   std::string json = "[";
@@ -37,8 +41,8 @@ std::string types_json(const std::vector<json_type>& types) {
     if (json.size() > 1) json += ",";
     json += std::string("{\"kind\":\"") + t.kind + "\",\"name\":\"" + t.name +
             "\",\"canonical\":" + t.canonical + ",\"binary\":" + t.binary +
-            ",\"line\":" + std::to_string(t.line) +
-            ",\"column\":" + std::to_string(t.column) + "}";
+            ",\"line\":" + (t.line > 0 ? std::to_string(t.line) : none) +
+            ",\"column\":" + (t.column > 0 ? std::to_string(t.column) : none) + "}";
   }
   return json + "]";
 }
@@ -46,8 +50,9 @@ std::string types_json(const std::vector<json_type>& types) {
 // The whole line of one file's record; package, main and stopped as JSON.
 std::string record(const std::string& path_json, const std::string& package,
                    const std::vector<json_type>& types, const std::string& main,
-                   const std::string& stopped) {
-  return "{\"path\":" + path_json + ",\"level\":\"1.1\",\"package\":" + package +
+                   const std::string& stopped, const char* level = "1.1") {
+  return "{\"path\":" + path_json + ",\"level\":\"" + level +
+         "\",\"package\":" + package +
          ",\"types\":" + types_json(types) + ",\"main\":" + main +
          ",\"stopped\":" + stopped + "}\n";
 }
@@ -69,11 +74,13 @@ struct record_case {
   std::string stopped;
 };
 
-void run_record_cases(const std::vector<record_case>& cases) {
+void run_record_cases(const std::vector<record_case>& cases,
+                      const char* level = "1.1") {
   for (const record_case& rc : cases)
-    run_cli_case({rc.name, {{"T.java", rc.source}}, {"--format=json", "T.java"},
+    run_cli_case({rc.name, {{"T.java", rc.source}},
+                  {"--source", level, "--format=json", "T.java"},
                   record(text_path("T.java"), rc.package, rc.types, rc.main,
-                         rc.stopped),
+                         rc.stopped, level),
                   "", 0});
 }
 
@@ -164,6 +171,49 @@ TEST(JsonFormat, RecordsOfEachFile) {
        {named("class", "A", "A", "A", 1, 7), named("class", "B", "B", "B", 1, 40)},
        none, none},
   });
+}
+
+TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
+  run_record_cases(
+      {
+          {"every kind; an enum constant's body is an anonymous class; local "
+           "records, enums and interfaces",
+           "package p;\nenum E { A { class InConst {} }; interface I {} }\n"
+           "record R(int x) { record Inner() {} }\n@interface Ann { int v(); }\n"
+           "sealed interface S permits F {}\n"
+           "final class F implements S { void m() { record LR() {} enum LE { X } "
+           "interface LI {} } }\n",
+           quoted("p"),
+           {named("enum", "E", "p.E", "p.E", 2, 6), unnamed("class", "InConst", 2, 20),
+            named("interface", "I", "p.E.I", "p.E$I", 2, 44),
+            named("record", "R", "p.R", "p.R", 3, 8),
+            named("record", "Inner", "p.R.Inner", "p.R$Inner", 3, 26),
+            named("annotation", "Ann", "p.Ann", "p.Ann", 4, 12),
+            named("interface", "S", "p.S", "p.S", 5, 18),
+            named("class", "F", "p.F", "p.F", 6, 13), unnamed("record", "LR", 6, 48),
+            unnamed("enum", "LE", 6, 61), unnamed("interface", "LI", 6, 80)},
+           none, none},
+          {"a compact source file: the implicit class, named after the file, "
+           "has its top-level types as members, and its main",
+           "class Before {}\nvoid main() { class Loc {} }\nclass Helper {}\n", none,
+           {named("class", "Before", "T.Before", "T$Before", 1, 7), implicit("T"),
+            unnamed("class", "Loc", 2, 21),
+            named("class", "Helper", "T.Helper", "T$Helper", 3, 7)},
+           quoted("T"), none},
+          {"an instance main, a member of an anonymous class, a character that "
+           "starts no token",
+           "package q;\nclass M { void main() { Object o = new Object() { class "
+           "Anon {} }; } }\nclass N { int x = 1 # 2; }",
+           quoted("q"),
+           {named("class", "M", "q.M", "q.M", 2, 7), unnamed("class", "Anon", 2, 57),
+            named("class", "N", "q.N", "q.N", 3, 7)},
+           quoted("q.M"), stop(3, 21, "invalid_character")},
+          {"a generic header's name; a stray parenthesis, after which the "
+           "parser's recovery reads to the end of the input before it stops",
+           "class A<T extends Comparable<T>> {\n\t;;) }\nclass B {}", none,
+           {named("class", "A", "A", "A", 1, 7)}, none, stop(3, 11, "syntax_error")},
+      },
+      "25");
 }
 
 TEST(JsonFormat, PathsAsTextOrBytes) {

@@ -66,8 +66,10 @@ def check_type(record, t):
         raise ValueError("the fields of a type: %r" % t)
     if t["kind"] not in ("class", "interface", "enum", "record", "annotation"):
         raise ValueError("kind %r" % t["kind"])
-    if not (type(t["line"]) is int and t["line"] >= 1 and
-            type(t["column"]) is int and t["column"] >= 1):
+    # The implicit class of a compact source file has a name but no place.
+    implicit = t["line"] is None and t["column"] is None and t["canonical"] is not None
+    if not implicit and not (type(t["line"]) is int and t["line"] >= 1 and
+                             type(t["column"]) is int and t["column"] >= 1):
         raise ValueError("the place of %r" % t)
     canonical, binary = t["canonical"], t["binary"]
     if (canonical is None) != (binary is None):
@@ -133,7 +135,11 @@ def main():
             for t in record["types"]:
                 check_type(record, t)
             prefix = (record["package"] + ".").encode() if record["package"] else b""
-            expected = collections.Counter(prefix + t["name"].encode() for t in record["types"])
+            # The class list names an implicit class (no place) without the
+            # package.
+            expected = collections.Counter(
+                (prefix if t["line"] is not None else b"") + t["name"].encode()
+                for t in record["types"])
             got = collections.Counter()
             head = os.fsencode(file) + b": "
             if line_at < len(class_lines) and class_lines[line_at].startswith(head):
