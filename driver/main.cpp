@@ -73,6 +73,7 @@ static const char usage_text[] =
 
 // The options whose operand is the next argument.
 static bool takes_operand(const char* arg) {
+  if (arg[0] != '-') return false;  // a file name, the common case
   for (const char* option :
        {"-o", "-j", "--jobs", "--files-from", "--files0-from", "--source",
         "--format"})
