@@ -523,7 +523,10 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
 }
 
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
-  if (f.keep_places) f.last_place = java_last_token_place();
+  if (f.keep_places) {
+    f.last_place = java_last_token_place();
+    keep_type_name_place(f);  // the token just read is the next handed on
+  }
   if (kind == VAR_TK) kind = ID_TK;
   bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
                (kind == LT_TK && f.previous != ID_TK) ||
@@ -531,7 +534,6 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
   if (plain) {
     follow_case_label(f, kind);
     choose_table(f);
-    keep_type_name_place(f);
     return f.previous = kind;
   }
   filter::token& t = f.ring[f.first & (filter::RING - 1)];
