@@ -91,9 +91,13 @@ void json_put_string(json_buffer* out, const char* text, size_t length) {
   size_t run = 0;
   for (size_t at = 0; at < length;) {
     unsigned char c = bytes[at];
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++at;
+      continue;
+    }
     size_t skipped;
     size_t size = utf8_sequence(bytes + at, length - at, &skipped);
-    if (size > 1 || (size == 1 && c >= 0x20 && c != '"' && c != '\\')) {
+    if (size > 1) {
       at += size;
       continue;
     }
