@@ -4,8 +4,9 @@
 // The run, in order: make sure the standard descriptors are open; answer
 // --help or --version if one is asked; scan the whole argument vector for
 // options (blanking them out, so that what is left are the files in
-// command-line order); stop at once when no report is asked for; refuse
-// both reports together, and a number of jobs that is no number; refuse an
+// command-line order); refuse an unknown format; for the lines, stop at
+// once when no report is asked for and refuse both reports together;
+// refuse a number of jobs that is no number; refuse an
 // -o file that is also a source; open the file lists and settle the output
 // stream; then run each file (driver/run_files.h): the file name arguments
 // first, then the names of each list.
@@ -28,6 +29,7 @@
 static const char usage_text[] =
     "Usage: jdecls --list-class [--list-filename] [OPTION]... [--] FILE...\n"
     "  or:  jdecls --print-main [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --format=json [OPTION]... [--] FILE...\n"
     "  or:  jdecls --help | --version\n"
     "List the classes and interfaces that Java source files (Java 1.1) declare,\n"
     "or the class that declares the main method; one line per file.\n"
@@ -35,6 +37,10 @@ static const char usage_text[] =
     "  --list-class     list the classes and interfaces each file declares\n"
     "  --list-filename  with --list-class, begin each line with the file's name\n"
     "  --print-main     print the class that declares the main method\n"
+    "  --format FORMAT  lines (the default) for the reports above, or json for\n"
+    "                   one JSON object per file, with both reports, the kind,\n"
+    "                   place and binary name of each type, and where the parse\n"
+    "                   stopped; json needs neither --list-class nor --print-main\n"
     "  -o FILE          write the report to FILE instead of standard output\n"
     "  --files-from FILE\n"
     "                   read more file names from FILE (- for standard input),\n"
@@ -67,8 +73,10 @@ static const char usage_text[] =
 
 // The options whose operand is the next argument.
 static bool takes_operand(const char* arg) {
+  if (arg[0] != '-') return false;  // a file name, the common case
   for (const char* option :
-       {"-o", "-j", "--jobs", "--files-from", "--files0-from", "--source"})
+       {"-o", "-j", "--jobs", "--files-from", "--files0-from", "--source",
+        "--format"})
     if (strcmp(arg, option) == 0) return true;
   return false;
 }
@@ -102,6 +110,7 @@ struct run_options {
   const char* output_path;  // the operand of the last -o, or none
   const char* jobs;         // the operand of the last -j or --jobs, or none
   const char* source;       // the operand of the last --source, or none
+  const char* format;       // the operand of the last --format, or none
   list_option* lists;       // in command-line order
   int list_count;
 };
@@ -123,7 +132,7 @@ const char* operand_of(const char* option, int argc, char** argv, int* i) {
 // Takes the options out of argv, leaving null entries in their place; after
 // "--" every argument is left as a file.
 run_options scan_options(int argc, char** argv) {
-  run_options options = {nullptr, nullptr, nullptr,
+  run_options options = {nullptr, nullptr, nullptr, nullptr,
                          static_cast<list_option*>(alloc_checked(
                              sizeof(list_option) * static_cast<size_t>(argc))),
                          0};
@@ -149,6 +158,8 @@ run_options scan_options(int argc, char** argv) {
     } else if ((operand = operand_of("--source", argc, argv, &i)) !=
                nullptr) {
       options.source = operand;
+    } else if ((operand = operand_of("--format", argc, argv, &i)) != nullptr) {
+      options.format = operand;
     } else if (strcmp(arg, "--print-main") == 0) {
       option_print_main = 1;
     } else if (strcmp(arg, "--list-filename") == 0) {
@@ -196,6 +207,13 @@ bool level_25_wanted(const char* text) {
   return true;
 }
 
+// --format: lines, the default, or json.
+report_format format_wanted(const char* text) {
+  if (text == nullptr || strcmp(text, "lines") == 0) return report_format::lines;
+  if (strcmp(text, "json") == 0) return report_format::json;
+  report_fatal("Unknown output format `%s' (give lines or json)", text);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,11 +222,15 @@ int main(int argc, char** argv) {
 
   answer_help_or_version(argc, argv);
   run_options options = scan_options(argc, argv);
-  if (!option_print_main && !option_list_class) exit(0);
-  if (option_print_main && option_list_class)
-    report_fatal(
-        "Options `--print-main' and `--list-class' can't be turned on at the "
-        "same time");
+  option_format = format_wanted(options.format);
+  // A JSON record holds both reports, whatever options ask for them.
+  if (option_format == report_format::lines) {
+    if (!option_print_main && !option_list_class) exit(0);
+    if (option_print_main && option_list_class)
+      report_fatal(
+          "Options `--print-main' and `--list-class' can't be turned on at "
+          "the same time");
+  }
   int jobs = jobs_wanted(options.jobs);
   option_level_25 = level_25_wanted(options.source);
   if (option_level_25) java_set_level(JAVA_LEVEL_25);

@@ -28,30 +28,52 @@ int run_file(const char* path, file_scan scan) {
   return run_open_file(scan);
 }
 
-// --warn-stops: one warning for a file whose parse ended before the file
-// did, placed at the token where it stopped (line from 1, column from 1 as
-// compilers count it: a tab moves to the next multiple of 8, plus one).  It
-// stops at a syntax error the parser cannot recover from, at a character
-// that can start no token (which the scanner returns as the end
-// of input, so that the parse may even be accepted), or at the parser's
-// stack limit.  Errors the parser recovered from are not reported.
-static void warn_if_stopped(int parse_result) {
+// Where and why the parse stopped before the end of the file, if it did:
+// at a syntax error the parser cannot recover from, at a character that
+// can start no token (which the scanner returns as the end of input, so
+// that the parse may even be accepted), or at the parser's stack limit,
+// at the token where it stopped (line from 1, column from 1 as compilers
+// count it: a tab moves to the next multiple of 8, plus one).  Errors the
+// parser recovered from are not stops.
+static bool parse_stopped(int parse_result, parse_stop* stop) {
   java_token_place place = parse_stop_place();
-  if (parse_result == 0 && place.at_end) return;
-  report_place_warning(
-      input_path, place.line, place.column + 1,
-      parse_result == 2
-          ? "parse stopped at the parser's stack limit; later declarations "
-            "are not listed"
-          : "parse stopped at a syntax error; later declarations are not "
-            "listed");
+  if (parse_result == 0 && place.at_end) return false;
+  stop->line = place.line;
+  stop->column = place.column + 1;
+  stop->reason = stop_reason::syntax_error;
+  if (parse_result == 2) {
+    stop->reason = stop_reason::stack_limit;
+  } else if (java_stopped_at_invalid_character()) {
+    // The parser stopped at the scanner's last token, not at one before it
+    // that a level-25 look-ahead read past.
+    java_token_place last = java_last_token_place();
+    if (last.line == place.line && last.column == place.column)
+      stop->reason = stop_reason::invalid_character;
+  }
+  return true;
+}
+
+// A stop, told to the report and, under --warn-stops, warned of (a
+// character that starts no token as a syntax error).
+static void tell_of_stop(int parse_result) {
+  parse_stop stop;
+  if (!parse_stopped(parse_result, &stop)) return;
+  if (option_warn_stops)
+    report_place_warning(
+        input_path, stop.line, stop.column,
+        stop.reason == stop_reason::stack_limit
+            ? "parse stopped at the parser's stack limit; later declarations "
+              "are not listed"
+            : "parse stopped at a syntax error; later declarations are not "
+              "listed");
+  report_parse_stop(stop);
 }
 
 int run_open_file(file_scan scan) {
   report_file_begin(input_path);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  if (option_warn_stops) warn_if_stopped(status);
+  if (option_warn_stops || report_wants_places()) tell_of_stop(status);
   report_file_end();
   input_close();
   release_file_memory();

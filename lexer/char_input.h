@@ -131,6 +131,9 @@ struct scan_context {
   size_t kept_lf_counted_to;
   int64_t kept_column;
   java_level level;  // the run's, for every file (java_set_level)
+  // java_lex returned 0 at a character that can start no token (it is not
+  // called again for the file).
+  bool stopped_at_invalid;
 };
 
 constexpr int32_t TOKEN_NONE = -1;

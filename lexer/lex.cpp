@@ -232,6 +232,7 @@ int invalid_character() {
   char message[64];
   snprintf(message, sizeof message, "Invalid character '%s' in input", shown);
   java_lex_complain(message, 1);
+  ctxp->stopped_at_invalid = true;
   return 0;
 }
 

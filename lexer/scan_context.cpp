@@ -42,7 +42,10 @@ void java_start_file() {
   ctxp->lines_ended = 0;
   ctxp->lf_counted_to = 0;
   ctxp->token_start = TOKEN_NONE;
+  ctxp->stopped_at_invalid = false;
 }
+
+bool java_stopped_at_invalid_character() { return ctxp->stopped_at_invalid; }
 
 java_token_place java_last_token_place() {
   if (ctxp->token_start == TOKEN_KEPT) {

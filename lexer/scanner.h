@@ -45,4 +45,8 @@ struct java_token_place {
 };
 java_token_place java_last_token_place();
 
+// Whether the token java_lex returned last in the current file was a
+// character that can start no token.
+bool java_stopped_at_invalid_character();
+
 #endif

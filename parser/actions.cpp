@@ -144,10 +144,11 @@ static source_place last_token_place() {
 // A type's header, reported: its record, which the declaration's end
 // reads again from the mid-rule symbol's value.
 static type_event* begin_type(type_kind kind, const char* name,
-                              const parse_value* modifiers) {
+                              const parse_value* modifiers, bool local = false) {
   auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
   *type = {kind, name, last_token_place,
-           modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr};
+           modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr,
+           local};
   report_type_begin(*type);
   type->name_place = nullptr;
   return type;
@@ -224,13 +225,40 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       //     @class_header super interfaces class_body
       result->type = begin_type(type_kind::class_type, S(0, 0).token.id_text, nullptr);
       break;
+    case action::modified_local_class_header:
+      // @modified_local_class_header: (empty), in local_class_declaration:
+      //     modifiers CLASS_TK identifier @modified_local_class_header super
+      //     interfaces class_body
+      result->type = begin_type(type_kind::class_type, S(0, 0).token.id_text,
+                                &S(-2, 0), true);
+      break;
+    case action::local_class_header:
+      // @local_class_header: (empty), in local_class_declaration: CLASS_TK
+      //     identifier @local_class_header super interfaces class_body
+      result->type = begin_type(type_kind::class_type, S(0, 0).token.id_text,
+                                nullptr, true);
+      break;
     case action::class_end:
       // class_declaration: modifiers CLASS_TK identifier
       //     @modified_class_header super interfaces class_body
       // class_declaration: CLASS_TK identifier @class_header super
       //     interfaces class_body
-      // Both end in the header's mid-rule symbol and three symbols more.
+      // local_class_declaration: the same two, with the local headers
+      // All end in the header's mid-rule symbol and three symbols more.
       report_type_end(*top[-3].type);
+      break;
+    case action::anonymous_class_begin:
+      // @anonymous_body, @anonymous_body_with_arguments,
+      // @qualified_anonymous_body, @qualified_anonymous_body_with_arguments:
+      //     (empty), before the class_body of an instance creation
+      report_anonymous_begin();
+      break;
+    case action::anonymous_class_end:
+      // class_instance_creation_expression: NEW_TK class_type OP_TK
+      //     [argument_list] CP_TK @anonymous_body... class_body
+      // class_instance_creation_expression: something_dot_new identifier
+      //     OP_TK [argument_list] CP_TK @qualified_anonymous_body... class_body
+      report_anonymous_end();
       break;
     case action::interface_header:
       // @interface_header: (empty), in interface_declaration: INTERFACE_TK

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/memory.h"
+#include "parser/parse.h"
 #include "report/events.h"
 
 namespace {
@@ -78,31 +79,41 @@ modifier_set keyword_modifier(int32_t kind) {
 // events carry nothing), the package name being read, and the method
 // header waiting to be told whether a body follows.
 struct actions_state {
-  record_array<type_event> open_types;
+  record_array<type_event*> open_types;  // kept blocks (alloc_kept)
   record_array<char> package_name;  // without its terminating zero
   method_event pending_method;
 };
 thread_local actions_state state;
 
+// The header's action runs once the header is read; the filter kept the
+// place of the name, when it keeps places.
+source_place type_name_place() {
+  java_token_place place = parse25_type_name_place();
+  return {place.line, place.column};
+}
+
+// The same record goes to the type's begin and end.
 void begin_type(type_kind kind, const char* name, int32_t modifiers,
                 bool has_modifiers, bool local, int components) {
-  type_event type{};
-  type.kind = kind;
-  type.name = name;
-  type.name_place = nullptr;  // not given at level 25
-  type.modifiers = static_cast<modifier_set>(modifiers);
-  type.has_modifiers = has_modifiers;
-  type.local = local;
-  type.record_components = components;
+  auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
+  *type = type_event{};
+  type->kind = kind;
+  type->name = name;
+  type->name_place = type_name_place;
+  type->modifiers = static_cast<modifier_set>(modifiers);
+  type->has_modifiers = has_modifiers;
+  type->local = local;
+  type->record_components = components;
   state.open_types.push_back(type);
-  report_type_begin(type);
+  report_type_begin(*type);
+  type->name_place = nullptr;
 }
 
 void end_type() {
   if (state.open_types.empty()) return;
-  type_event type = state.open_types.back();
+  type_event* type = state.open_types.back();
   state.open_types.pop_back();
-  report_type_end(type);
+  report_type_end(*type);
 }
 
 // A method header of `parameters` (twice the count, plus one for a single

@@ -441,6 +441,13 @@ void follow_case_label(filter& f, int32_t kind) {
   }
 }
 
+// Called as a token is handed on, before f.previous becomes its kind.
+inline void keep_type_name_place(filter& f) {
+  if (f.keep_places && (f.previous == CLASS_TK || f.previous == INTERFACE_TK ||
+                        f.previous == ENUM_TK || f.previous == RECORD_TK))
+    f.type_name_place = f.last_place;
+}
+
 // The next token through the decisions, with the tokens read ahead.
 [[gnu::noinline]] int decide_next(filter& f, token_value* value) {
   if (f.element_next) {
@@ -481,6 +488,7 @@ void follow_case_label(filter& f, int32_t kind) {
   drop(f);
   follow_case_label(f, kind);
   choose_table(f);
+  keep_type_name_place(f);
   return f.previous = kind;
 }
 
@@ -505,7 +513,7 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.count = 0;
   f.ended = false;
   f.previous = END_OF_INPUT_CODE;
-  f.last_place = java_token_place{1, 0, 0};
+  f.last_place = f.type_name_place = java_token_place{1, 0, 0};
   f.element_next = false;
   f.in_case_label = false;
   f.case_depth = 0;
@@ -515,7 +523,10 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
 }
 
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
-  if (f.keep_places) f.last_place = java_last_token_place();
+  if (f.keep_places) {
+    f.last_place = java_last_token_place();
+    keep_type_name_place(f);  // the token just read is the next handed on
+  }
   if (kind == VAR_TK) kind = ID_TK;
   bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
                (kind == LT_TK && f.previous != ID_TK) ||
@@ -549,6 +560,10 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
     }
   }
   return decide_next(f, value);
+}
+
+java_token_place java25_filter_type_name_place(const java25_filter& f) {
+  return f.type_name_place;
 }
 
 java_token_place java25_filter_last_place(const java25_filter& f) {

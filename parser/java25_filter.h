@@ -94,6 +94,9 @@ struct java25_filter {
   bool ended;      // java_lex returned the end of input
   int32_t previous;             // the kind last handed on
   java_token_place last_place;  // the place of the token last handed on
+  // With keep_places: that of the token handed on last right after class,
+  // interface, enum or record, the name of the type being declared.
+  java_token_place type_name_place;
   bool element_next;  // a case label element begins with the next token
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
@@ -139,6 +142,9 @@ inline int java25_filter_next(java25_filter& f, token_value* value) {
   }
   return java25_filter_decide(f, value);
 }
+// Where the name of the type whose header was read last begins, when the
+// filter keeps places.
+java_token_place java25_filter_type_name_place(const java25_filter& f);
 // Where the token handed on last begins (for --warn-stops), when the
 // filter keeps places; else line 1, column 0, at the end once the end of
 // input was handed on.

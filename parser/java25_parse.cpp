@@ -11,6 +11,7 @@
 #include "parser/java25_actions.h"
 #include "parser/java25_filter.h"
 #include "parser/parse.h"
+#include "report/report.h"
 
 namespace {
 
@@ -116,12 +117,17 @@ thread_local bool last_parse_at_25;
   const kind_tables& tables = thread_kind_tables;
   kinds = &tables;
   java25_filter_start(parse->source.filter, would_shift, nullptr,
-                      option_warn_stops != 0, tables.filter);
+                      option_warn_stops != 0 || report_wants_places(),
+                      tables.filter);
   java25_actions actions;
   int status = lalr_parse(parse->stacks, parse->source, actions);
   clear_java25_actions();
   last_parse_at_25 = true;
   return status;
+}
+
+java_token_place parse25_type_name_place() {
+  return java25_filter_type_name_place(parse->source.filter);
 }
 
 java_token_place parse_stop_place() {

@@ -20,6 +20,11 @@ int parse_source25();
 // on after parse_source25 (for --warn-stops).
 java_token_place parse_stop_place();
 
+// During parse_source25, while a type's header is reported: where the
+// type's name begins, when the places are kept (--warn-stops, or a report
+// that wants where the parse stopped).
+java_token_place parse25_type_name_place();
+
 // The syntax error hook: "parse error" or "parser stack overflow".  The tool
 // links a version that does nothing; tests link one that records.
 void syntax_complaint(const char* message);

@@ -18,7 +18,10 @@
 //   every floating one), and at level 1.1 brackets right after a
 //   primitive type ("int[] a") add no dimension, those after the name do.
 // - A parse that stops at a syntax error simply ends the events: a type
-//   begun may never be ended.
+//   begun may never be ended.  So may one whose declaration the parser's
+//   error recovery drops, and then the events go on; report_type_end is
+//   passed the very record that report_type_begin was, so that a report
+//   can tell which type ends.
 #ifndef JDECLS_REPORT_EVENTS_H
 #define JDECLS_REPORT_EVENTS_H
 
@@ -70,12 +73,13 @@ struct type_event {
   // (none at report_type_end).  The scanner works it out when asked, at a
   // cost that grows with the length of the name's line, so nothing pays for
   // it unless a report needs it; a report that needs it at the end keeps
-  // what it got at the begin.
-  // (Level 25: none.)
+  // what it got at the begin.  At level 25 the filter keeps the place
+  // only when the run asks for places (report_wants_places): else the
+  // answer is line 1, column 0.
   source_place (*name_place)();
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
-  // Level 25: declared directly in a block (a local type), and a record's
+  // Declared directly in a block (a local type); at level 25, a record's
   // number of components.
   bool local = false;
   int record_components = 0;
@@ -138,14 +142,15 @@ void report_method(const method_event& method);
 void report_constructor(const constructor_event& constructor);
 void report_variables(const variables_event& variables);
 
-// Level 25.  The body of an anonymous class (an instance creation's or an
-// enum constant's) begins and ends; the members and types declared in it
-// come in between.
+// The body of an anonymous class (an instance creation's, and at level 25
+// an enum constant's) begins and ends; the events of the members and types
+// declared in it come in between.
 void report_anonymous_begin();
 void report_anonymous_end();
-// A field or method of the top level of a compact source file begins, its
-// type read (before anything declared in it): the first one begins the
-// file's implicit class, to which every top-level declaration belongs.
+// Level 25.  A field or method of the top level of a compact source file
+// begins, its type read (before anything declared in it): the first one
+// begins the file's implicit class, to which every top-level declaration
+// belongs.
 void report_top_level_member();
 
 #endif

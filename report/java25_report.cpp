@@ -7,6 +7,7 @@
 #include "base/output.h"
 #include "report/report.h"
 #include "report/events.h"
+#include "report/json_report.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ struct report_state {
   const char* path;
   const char* package;
   bool output_begun;
+  bool json;  // the record of --format=json in place of the line
   record_array<type_record> types;
   record_array<int> open;  // indices of the types whose bodies are open
   int implicit_class;     // -1: not a compact source file (so far)
@@ -54,7 +56,7 @@ void begin_output() {
 }
 
 void list_type(const char* name, bool with_package) {
-  if (!option_list_class) return;
+  if (!option_list_class || state.json) return;
   begin_output();
   if (with_package && state.package != nullptr)
     output_printf("%s.%s ", state.package, name);
@@ -115,6 +117,8 @@ void java25_report_file_begin(const char* path) {
   state.path = path;
   state.package = nullptr;
   state.output_begun = false;
+  state.json = option_format == report_format::json;
+  if (state.json) json_file_begin(path, "25");
   state.types.clear();
   state.open.clear();
   state.implicit_class = -1;
@@ -122,11 +126,13 @@ void java25_report_file_begin(const char* path) {
 }
 
 bool java25_report_file_end() {
-  if (option_print_main && !state.output_begun) {
+  if ((option_print_main || state.json) && !state.output_begun) {
     for (const main_candidate& c : state.candidates) {
       const type_record& t = state.types[c.type];
       if (!c.is_static && !instantiable(t)) continue;
-      if (t.implicit || state.package == nullptr)
+      if (state.json)
+        json_main(t.implicit ? nullptr : state.package, t.name);
+      else if (t.implicit || state.package == nullptr)
         output_printf("%s", t.name);
       else
         output_printf("%s.%s ", state.package, t.name);
@@ -137,21 +143,31 @@ bool java25_report_file_end() {
   state.types.clear();
   state.open.clear();
   state.candidates.clear();
+  if (state.json) {
+    json_file_end();
+    return false;
+  }
   return state.output_begun;
 }
 
-void java25_report_package(const char* name) { state.package = name; }
+void java25_report_package(const char* name) {
+  state.package = name;
+  if (state.json) json_package(name);
+}
 
 void java25_report_type_begin(const type_event& type) {
   type_record t{type.kind, type.name, type.modifiers, type.local, false,
                 type.record_components, open_type(), false, false};
   add_type(t);
-  if (type.kind == type_kind::class_type || type.kind == type_kind::enum_type ||
-      type.kind == type_kind::record_type)
-    list_type(type.name, true);
+  bool at_header = type.kind == type_kind::class_type ||
+                   type.kind == type_kind::enum_type ||
+                   type.kind == type_kind::record_type;
+  if (state.json) json_type_begin(type, at_header);
+  if (at_header) list_type(type.name, true);
 }
 
 void java25_report_type_end(const type_event& type) {
+  if (state.json) json_type_end(type);
   if (!state.open.empty()) state.open.pop_back();
   if (type.kind == type_kind::interface_type ||
       type.kind == type_kind::annotation_type)
@@ -162,10 +178,12 @@ void java25_report_anonymous_begin() {
   type_record t{type_kind::class_type, nullptr, 0, false, false, 0,
                 open_type(), false, false};
   add_type(t);
+  if (state.json) json_anonymous_begin();
 }
 
 void java25_report_anonymous_end() {
   if (!state.open.empty()) state.open.pop_back();
+  if (state.json) json_anonymous_end();
 }
 
 void java25_report_top_level_member() {
@@ -178,11 +196,12 @@ void java25_report_top_level_member() {
                 false};
   state.types.push_back(t);
   state.implicit_class = static_cast<int>(state.types.size()) - 1;
+  if (state.json) json_implicit_class(kept);
   list_type(kept, false);
 }
 
 void java25_report_method(const method_event& m) {
-  if (!option_print_main || strcmp(m.name, "main") != 0 ||
+  if (!(option_print_main || state.json) || strcmp(m.name, "main") != 0 ||
       m.result_type != nullptr || !m.has_body ||
       has(m.modifiers, modifier_abstract) ||
       has(m.modifiers, modifier_native) || has(m.modifiers, modifier_private))

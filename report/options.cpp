@@ -6,3 +6,4 @@
 int option_print_main;
 int option_list_class;
 int option_list_filename;
+report_format option_format;

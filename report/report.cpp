@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "report/events.h"
 #include "report/java25_report.h"
+#include "report/json_report.h"
 
 namespace {
 
@@ -16,7 +17,12 @@ struct file_report {
   const char* path;
   const char* package;      // none without a package declaration
   const char* listed_last;  // the type listed most recently
-  bool output_begun;        // anything printed for this file
+  // anything printed for this file; in a JSON record: the main answer
+  // found
+  bool output_begun;
+  bool json;       // the record of --format=json in place of the line
+  bool lists;      // --list-class, unless json
+  bool wants_main; // --print-main, or json
   // `public` and `static` read since the last declaration with modifiers,
   // or interface, ended.
   int modifier_count;
@@ -35,7 +41,7 @@ void put_qualified(const char* name) {
 // Prints the type's name when the class list is asked for, and makes it
 // the type listed most recently.
 void list_type(const char* name) {
-  if (option_list_class) {
+  if (report.lists) {
     if (!report.output_begun) {
       if (option_list_filename) {
         output_put_text(report.path);
@@ -71,6 +77,10 @@ void report_file_begin(const char* path) {
   if (option_level_25) return java25_report_file_begin(path);
   report = file_report{};
   report.path = path;
+  report.json = option_format == report_format::json;
+  report.lists = option_list_class && !report.json;
+  report.wants_main = option_print_main || report.json;
+  if (report.json) json_file_begin(path, "1.1");
 }
 
 void report_file_end() {
@@ -78,13 +88,23 @@ void report_file_end() {
     if (java25_report_file_end()) output_put_char('\n');
     return;
   }
-  if (report.output_begun) output_put_char('\n');
+  if (report.json)
+    json_file_end();
+  else if (report.output_begun)
+    output_put_char('\n');
   report = file_report{};
+}
+
+bool report_wants_places() { return option_format == report_format::json; }
+
+void report_parse_stop(const parse_stop& stop) {
+  if (option_format == report_format::json) json_stop(stop);
 }
 
 void report_package(const char* name) {
   if (option_level_25) return java25_report_package(name);
   report.package = name;
+  if (report.json) json_package(name);
 }
 
 void report_modifier(modifier m) {
@@ -94,6 +114,8 @@ void report_modifier(modifier m) {
 // Interfaces are listed at their end, every other type at its header.
 void report_type_begin(const type_event& type) {
   if (option_level_25) return java25_report_type_begin(type);
+  if (report.json)
+    json_type_begin(type, type.kind != type_kind::interface_type);
   if (type.kind == type_kind::interface_type) return;
   list_type(type.name);
   if (type.has_modifiers) report.modifier_count = 0;
@@ -101,6 +123,7 @@ void report_type_begin(const type_event& type) {
 
 void report_type_end(const type_event& type) {
   if (option_level_25) return java25_report_type_end(type);
+  if (report.json) json_type_end(type);
   if (type.kind != type_kind::interface_type) return;
   list_type(type.name);
   report.modifier_count = 0;
@@ -108,11 +131,15 @@ void report_type_end(const type_event& type) {
 
 void report_method(const method_event& method) {
   if (option_level_25) return java25_report_method(method);
-  if (option_print_main && !report.output_begun &&
+  if (report.wants_main && !report.output_begun &&
       report.listed_last != nullptr && is_main(method)) {
-    // The space after a packaged name, and only there, is the report's.
-    put_qualified(report.listed_last);
-    if (report.package != nullptr) output_put_char(' ');
+    if (report.json) {
+      json_main(report.package, report.listed_last);
+    } else {
+      // The space after a packaged name, and only there, is the report's.
+      put_qualified(report.listed_last);
+      if (report.package != nullptr) output_put_char(' ');
+    }
     report.output_begun = true;
   }
   if (method.has_modifiers) report.modifier_count = 0;
@@ -127,6 +154,14 @@ void report_variables(const variables_event& variables) {
   if (variables.has_modifiers) report.modifier_count = 0;
 }
 
-void report_anonymous_begin() { java25_report_anonymous_begin(); }
-void report_anonymous_end() { java25_report_anonymous_end(); }
+void report_anonymous_begin() {
+  if (option_level_25) return java25_report_anonymous_begin();
+  if (report.json) json_anonymous_begin();
+}
+
+void report_anonymous_end() {
+  if (option_level_25) return java25_report_anonymous_end();
+  if (report.json) json_anonymous_end();
+}
+
 void report_top_level_member() { java25_report_top_level_member(); }

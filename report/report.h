@@ -17,13 +17,38 @@
 //   modifiers ended (a class's header, a field, method or local variable
 //   declaration, a constructor) or the last interface did.
 // - A file whose report printed anything ends it with one newline.
+// - --format=json writes neither report as a line but one JSON record per
+//   file read, with the types the class list names and the main answer
+//   (report/json_report.h), whatever --list-class and --print-main say.
 #ifndef JDECLS_REPORT_REPORT_H
 #define JDECLS_REPORT_REPORT_H
+
+#include <cstddef>
+#include <cstdint>
+
+// The --format of the report: the line of --list-class or --print-main,
+// or a JSON record.
+enum class report_format : uint8_t { lines, json };
 
 // Set once by the entry routine from the command line, before any file.
 extern int option_print_main;
 extern int option_list_class;
 extern int option_list_filename;
+extern report_format option_format;
+
+// Why a parse ended before its file did, and where: the token it stopped
+// at, its line from 1 and its column from 1 (a tab moving to the next
+// multiple of 8, plus one).
+enum class stop_reason : uint8_t {
+  syntax_error,       // one the parser could not recover from
+  stack_limit,        // the parser's stacks are full
+  invalid_character,  // a character that can start no token
+};
+struct parse_stop {
+  size_t line;
+  long column;
+  stop_reason reason;
+};
 
 // Starts the report of the file named `path` (kept until report_file_end),
 // with an empty per-file state.
@@ -32,5 +57,13 @@ void report_file_begin(const char* path);
 // per-file state emptied, so that each file's report depends on that file
 // alone.
 void report_file_end();
+
+// Whether the report of the run needs places: where a parse stopped
+// (report_parse_stop) and where the names of types stand.  The run works
+// them out only for a report or a warning that needs them.
+bool report_wants_places();
+// Between report_file_begin and report_file_end, once the parse is done:
+// it stopped before the end of the file.
+void report_parse_stop(const parse_stop& stop);
 
 #endif

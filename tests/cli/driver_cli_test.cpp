@@ -89,6 +89,7 @@ TEST(CommandLine, SourceFiles) {
 const char* usage =
     "Usage: jdecls --list-class [--list-filename] [OPTION]... [--] FILE...\n"
     "  or:  jdecls --print-main [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --format=json [OPTION]... [--] FILE...\n"
     "  or:  jdecls --help | --version\n"
     "List the classes and interfaces that Java source files (Java 1.1) declare,\n"
     "or the class that declares the main method; one line per file.\n"
@@ -96,6 +97,10 @@ const char* usage =
     "  --list-class     list the classes and interfaces each file declares\n"
     "  --list-filename  with --list-class, begin each line with the file's name\n"
     "  --print-main     print the class that declares the main method\n"
+    "  --format FORMAT  lines (the default) for the reports above, or json for\n"
+    "                   one JSON object per file, with both reports, the kind,\n"
+    "                   place and binary name of each type, and where the parse\n"
+    "                   stopped; json needs neither --list-class nor --print-main\n"
     "  -o FILE          write the report to FILE instead of standard output\n"
     "  --files-from FILE\n"
     "                   read more file names from FILE (- for standard input),\n"

@@ -40,7 +40,8 @@ void report_package(const char* name) { events.push_back("package " + text(name)
 void report_modifier(modifier m) { events.push_back("modifier " + std::to_string(m)); }
 void report_type_begin(const type_event& type) {
   source_place place = type.name_place();
-  events.push_back(std::string("begin ") + kind_name(type.kind) + " " + type.name +
+  events.push_back(std::string("begin ") + (type.local ? "local " : "") +
+                   kind_name(type.kind) + " " + type.name +
                    " " + std::to_string(place.line) + ":" +
                    std::to_string(place.column) +
                    modifiers(type.modifiers, type.has_modifiers));
@@ -59,6 +60,8 @@ void report_constructor(const constructor_event& constructor) {
                    text(constructor.parameter_types) + ")" +
                    modifiers(constructor.modifiers, constructor.has_modifiers));
 }
+void report_anonymous_begin() { events.push_back("begin anonymous"); }
+void report_anonymous_end() { events.push_back("end anonymous"); }
 void report_variables(const variables_event& variables) {
   events.push_back(std::string(variables.kind == variables_kind::field ? "field"
                                                                        : "local") +
@@ -109,8 +112,19 @@ TEST(ReportEvents, ComeInSourceOrderWithTheirTextsPlacesAndModifiers) {
       {"nested and local types, the last after a tab (stops every 8 columns)",
        "class A { static class B { void m() { final class\tC {} } } }",
        {"begin class A 1:6", m_static, "begin class B 1:23 {static}",
-        "method - m(-)", m_final, "begin class C 1:56 {final}", "end class C",
-        "end class B", "end class A"}},
+        "method - m(-)", m_final, "begin local class C 1:56 {final}",
+        "end class C", "end class B", "end class A"}},
+      {"anonymous bodies of every form of instance creation, a type in one, "
+       "local classes in initializers and constructors",
+       "class A { { class L {} } A() { class M {} }\n"
+       "  Object a = new Object() { class N {} }, b = new B(1) {},\n"
+       "    c = x.new C() {}, d = x.new D(2) { interface I {} }, e = new E(); }",
+       {"begin class A 1:6", "begin local class L 1:18", "end class L",
+        "begin local class M 1:37", "end class M", "constructor A(-)",
+        "begin anonymous", "begin class N 2:34", "end class N", "end anonymous",
+        "begin anonymous", "end anonymous", "begin anonymous", "end anonymous",
+        "begin anonymous", "begin interface I 3:49", "end interface I",
+        "end anonymous", "end class A"}},
       {"constructors, fields and locals; parameters' modifiers belong to none",
        "class A {\n  A(final int x) {}\n  private A() {};\n"
        "  public int f; int g;\n  void m() { final int y = 0; int z; }\n}",

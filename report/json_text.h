@@ -1,0 +1,39 @@
+// JSON texts for the records of --format=json: strings escaped as JSON
+// requires, and file names in a form that keeps every byte.
+#ifndef JDECLS_REPORT_JSON_TEXT_H
+#define JDECLS_REPORT_JSON_TEXT_H
+
+#include <cstddef>
+
+// A text being made: bytes[0 .. length) of a block of `capacity` bytes,
+// grown as needed (realloc_checked).  Zero-initialised it is empty; it is
+// kept zero-terminated once anything is put in it.
+struct json_buffer {
+  char* bytes;
+  size_t length;
+  size_t capacity;
+};
+
+void json_put(json_buffer* out, const char* bytes, size_t size);
+void json_put_char(json_buffer* out, char c);
+// A zero-terminated text, as it is.
+void json_put_text(json_buffer* out, const char* text);
+void json_put_number(json_buffer* out, unsigned long long value);
+
+// `text` (`length` bytes) as a JSON string, quotes and all: `"` and `\`
+// escaped with a backslash, the control characters U+0000 to U+001F as
+// \b, \t, \n, \f, \r or else \u00XX, every other character as its UTF-8
+// bytes.  The bytes are read as UTF-8 in Unicode's strict form (no
+// overlong form, no surrogate, nothing past U+10FFFF); each maximal part
+// of a sequence that is not well formed is written as one U+FFFD, as
+// Unicode recommends (and Python's "replace" does).
+void json_put_string(json_buffer* out, const char* text, size_t length);
+
+// Whether the bytes are well-formed UTF-8, in the same strict form.
+bool json_is_utf8(const char* text, size_t length);
+
+// A file name: {"text":"NAME"} when it is well-formed UTF-8, else
+// {"bytes":"BASE64"}, its bytes in standard base64 with padding.
+void json_put_path(json_buffer* out, const char* path);
+
+#endif

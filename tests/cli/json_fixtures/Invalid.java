@@ -1,0 +1,3 @@
+class First {}
+	class\u0020Second { # }
+class Third {}

@@ -1,0 +1,8 @@
+class Before {}
+
+interface Open {
+    class InOpen {}
+    int x<T>;
+}
+
+class After {}

@@ -1,0 +1,7 @@
+class Before {}
+
+void main() {
+    class InMain {}
+}
+
+record After(int x) {}

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""Checks the --format=json records against the line reports.
+
+    json_records.py JDECLS [--source LEVEL] PATH...
+
+Every .java file under each PATH (a file or a directory) in one run of
+--format=json, at one thread and at eight, which must give the same bytes.
+Each line must parse as JSON (Python's json, which takes no NaN or
+Infinity here), one record per file in input order, its path the file's
+name; the names of its types, qualified as --list-class qualifies them,
+must be that file's --list-class names; its main the file's --print-main
+answer without the blank after it; its stop the place of the file's
+--warn-stops warning; and its canonical and binary names must agree with
+each other, with the package and with the simple name.
+"""
+import base64
+import collections
+import concurrent.futures
+import json
+import os
+import subprocess
+import sys
+
+
+def fail(message):
+    print("json_records.py: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def java_files(paths):
+    files = []
+    for path in paths:
+        if os.path.isdir(path):
+            found = []
+            for root, _, names in os.walk(path):
+                found += [os.path.join(root, n) for n in names if n.endswith(".java")]
+            files += sorted(found)
+        else:
+            files.append(path)
+    return files
+
+
+def run(jdecls, args, stdin=b""):
+    done = subprocess.run([jdecls] + args, input=stdin, capture_output=True)
+    if done.returncode != 0:
+        fail("%s %s: exit status %d\n%s" % (jdecls, " ".join(args), done.returncode,
+                                            done.stderr.decode(errors="replace")))
+    return done
+
+
+def refuse_constant(name):
+    raise ValueError("not JSON: " + name)
+
+
+def path_of(record):
+    path = record["path"]
+    if set(path) == {"text"}:
+        return os.fsencode(path["text"])
+    if set(path) == {"bytes"}:
+        return base64.b64decode(path["bytes"], validate=True)
+    raise ValueError("a path is text or bytes: %r" % path)
+
+
+def check_type(record, t):
+    if set(t) != {"kind", "name", "canonical", "binary", "line", "column"}:
+        raise ValueError("the fields of a type: %r" % t)
+    if t["kind"] not in ("class", "interface", "enum", "record", "annotation"):
+        raise ValueError("kind %r" % t["kind"])
+    # The implicit class of a compact source file has a name but no place.
+    implicit = t["line"] is None and t["column"] is None and t["canonical"] is not None
+    if not implicit and not (type(t["line"]) is int and t["line"] >= 1 and
+                             type(t["column"]) is int and t["column"] >= 1):
+        raise ValueError("the place of %r" % t)
+    canonical, binary = t["canonical"], t["binary"]
+    if (canonical is None) != (binary is None):
+        raise ValueError("canonical and binary: %r" % t)
+    if canonical is None:
+        return
+    prefix = record["package"] + "." if record["package"] is not None else ""
+    if not (canonical.startswith(prefix) and binary.startswith(prefix) and
+            canonical.endswith(t["name"]) and
+            binary[len(prefix):].replace("$", ".") == canonical[len(prefix):]):
+        raise ValueError("canonical and binary: %r" % t)
+
+
+def main():
+    args = sys.argv[1:]
+    if len(args) < 2:
+        fail("usage: json_records.py JDECLS [--source LEVEL] PATH...")
+    jdecls, args = args[0], args[1:]
+    level_args, level = [], "1.1"
+    if args[0] == "--source":
+        level_args, level, args = args[:2], ("1.1" if args[1] == "1.1" else "25"), args[2:]
+    for path in args:
+        if not os.path.exists(path):
+            print("no Java sources at %s (configure with -DJDECLS_CORPUS=DIR); skipped"
+                  % path)
+            sys.exit(77)
+    files = java_files(args)
+    if not files:
+        fail("no .java files under " + " ".join(args))
+    names = b"".join(os.fsencode(f) + b"\0" for f in files)
+    json_args = level_args + ["--format=json", "--files0-from", "-"]
+    one = run(jdecls, json_args + ["-j", "1"], names).stdout
+    eight = run(jdecls, json_args + ["-j", "8"], names).stdout
+    if one != eight:
+        fail("the records at -j 1 and at -j 8 differ")
+    lines = one.split(b"\n")
+    if lines[-1] != b"":
+        fail("the output does not end with a line end")
+    lines.pop()
+    if len(lines) != len(files):
+        fail("%d records for %d files" % (len(lines), len(files)))
+
+    # The line reports of the same files: the class list with the file
+    # names and the warnings at one thread, the main answer file by file.
+    listed = run(jdecls, level_args + ["--list-class", "--list-filename", "--warn-stops",
+                                       "-j", "1", "--files0-from", "-"], names)
+    class_lines = listed.stdout.split(b"\n")
+    warnings = listed.stderr.split(b"\n")
+    with concurrent.futures.ThreadPoolExecutor(8) as pool:
+        mains = list(pool.map(
+            lambda f: run(jdecls, level_args + ["--print-main", "--", f]).stdout, files))
+
+    line_at = warning_at = 0
+    for file, line, main_line in zip(files, lines, mains):
+        try:
+            record = json.loads(line.decode("utf-8"), parse_constant=refuse_constant)
+            if list(record) != ["path", "level", "package", "types", "main", "stopped"]:
+                raise ValueError("the fields of a record: %r" % list(record))
+            if path_of(record) != os.fsencode(file):
+                raise ValueError("the path is not the file's")
+            if record["level"] != level:
+                raise ValueError("level %r" % record["level"])
+            for t in record["types"]:
+                check_type(record, t)
+            prefix = (record["package"] + ".").encode() if record["package"] else b""
+            # The class list names an implicit class (no place) without the
+            # package.
+            expected = collections.Counter(
+                (prefix if t["line"] is not None else b"") + t["name"].encode()
+                for t in record["types"])
+            got = collections.Counter()
+            head = os.fsencode(file) + b": "
+            if line_at < len(class_lines) and class_lines[line_at].startswith(head):
+                got = collections.Counter(class_lines[line_at][len(head):].split())
+                line_at += 1
+            if got != expected:
+                raise ValueError("the class list names %s" % sorted(got.elements()))
+            answer = main_line.rstrip(b"\n").rstrip(b" ")
+            if (record["main"] or "").encode() != answer:
+                raise ValueError("the main answer is %r" % answer)
+            stopped = record["stopped"]
+            if stopped is not None:
+                if stopped["reason"] not in ("syntax_error", "stack_limit",
+                                             "invalid_character"):
+                    raise ValueError("reason %r" % stopped["reason"])
+                place = b"%s:%d:%d: warning: " % (os.fsencode(file), stopped["line"],
+                                                  stopped["column"])
+                if not (warning_at < len(warnings) and
+                        warnings[warning_at].startswith(place)):
+                    raise ValueError("no warning at the stop")
+                warning_at += 1
+        except (ValueError, KeyError, TypeError, UnicodeDecodeError) as error:
+            fail("%s: %s\n  %s" % (file, error, line.decode("utf-8", "replace")[:2000]))
+    if line_at != len(class_lines) - 1 or warning_at != len(warnings) - 1:
+        fail("class list lines or warnings of no record are left over")
+    print("%d records checked (level %s)" % (len(files), level))
+
+
+main()
