@@ -9,6 +9,10 @@
 # too small for process timing.)
 #
 #   bench/hostile.sh [RUNS]     (default 5)
+#
+# LEVEL=25 runs every shape with --source 25, and the shapes of that level
+# as well: deep type arguments, nested parentheses and lambdas, a long
+# text block, many lambdas.
 set -euo pipefail
 
 runs=${1:-5}
@@ -23,6 +27,7 @@ else
   timer="date"
 fi
 [ -x /usr/bin/time ] || die "needs /usr/bin/time (GNU time)"
+level=${LEVEL:-1.1}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,6 +65,19 @@ generate() {
       printf 'class Z { void f(int a0'
       seq 1 $(($2 / 12)) | sed 's/^/, int a/' | tr -d '\n'
       printf ') {} }\n' ;;
+    type_arguments)
+      printf 'class Z { '; repeat 'A<' $(($2 / 2)); printf 'B'; repeat '>>' $(($2 / 4))
+      printf ' x; }\n' ;;
+    parentheses)
+      printf 'class Z { Object o = '; repeat '((a, b) -> (' $(($2 / 2))
+      printf 'c'; repeat '))' $(($2 / 12)); printf '; }\n' ;;
+    many_lambdas)
+      printf 'class Z { void f() {'; repeat ' g((a, b) -> a + b, x -> x, (int y) -> { return y; });' "$2"
+      printf ' } }\n' ;;
+    text_block)
+      printf 'class Z { String s = """\n'
+      { yes '  text with "quotes", \\" and \\ backslashes' || true; } | head -c "$2" | sed '$d'
+      printf '""";\n}\n' ;;
   esac
 }
 
@@ -67,19 +85,23 @@ sizes=(1 2 4 8 16)
 echo "commit:  $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)$(git -C "$here" diff --quiet HEAD 2>/dev/null || echo ' (with local changes)')"
 echo "machine: $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'); $timer, median of $runs"
 printf '%-15s %6s %12s %10s %9s %10s %9s\n' shape MB bytes median ns/byte 'peak RSS' RSS/byte
-for shape in long_line backslashes block_comment string_literal \
-             long_import long_field_type many_brackets many_parameters; do
+shapes=(long_line backslashes block_comment string_literal long_import
+        long_field_type many_brackets many_parameters)
+[ "$level" = 1.1 ] || shapes+=(type_arguments parentheses many_lambdas text_block)
+echo "level:   $level"
+for shape in "${shapes[@]}"; do
   for mb in "${sizes[@]}"; do
     file=$work/$shape.$mb.java
     generate "$shape" $((mb << 20)) > "$file"
     size=$(wc -c < "$file")
-    "$jdecls" --list-class "$file" > /dev/null || die "jdecls failed on $shape $mb MB"
+    "$jdecls" --source "$level" --list-class "$file" > /dev/null ||
+      die "jdecls failed on $shape $mb MB"
     if [ "$timer" = date ]; then
-      median=$(median_date "$runs" "$jdecls" --list-class "$file")
+      median=$(median_date "$runs" "$jdecls" --source "$level" --list-class "$file")
     else
-      median=$(median_hyperfine "$runs" "$work" "$jdecls --list-class $file")
+      median=$(median_hyperfine "$runs" "$work" "$jdecls --source $level --list-class $file")
     fi
-    rss_kb=$(/usr/bin/time -f %M "$jdecls" --list-class "$file" 2>&1 > /dev/null)
+    rss_kb=$(/usr/bin/time -f %M "$jdecls" --source "$level" --list-class "$file" 2>&1 > /dev/null)
     printf '%-15s %6s %12s %8.1f ms %9.2f %7s MB %9.2f\n' "$shape" "$mb" "$size" \
       "$(echo "$median * 1000" | bc -l)" "$(echo "$median * 1000000000 / $size" | bc -l)" \
       "$((rss_kb / 1024))" "$(echo "$rss_kb * 1024 / $size" | bc -l)"
