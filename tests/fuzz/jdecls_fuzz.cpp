@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test_seam_decode_all_lines = 0;
   run_one_file(data, size);
   option_format = report_format::json;
-  java_decode_all_lines = 1;
+  test_seam_decode_all_lines = 1;
   run_one_file(data, size);
   option_format = report_format::lines;
   input_close();
