@@ -42,6 +42,29 @@ inline void* alloc_kept(size_t size, size_t slack = 0) {
 
 // A kept copy of a zero-terminated text.
 char* strdup_checked(const char* text);
+
+// A growing array of trivially copyable T in kept blocks, for per-file
+// state: each growth copies it into a block twice the size (so all its
+// blocks add up to at most twice its last one), and release_file_memory
+// takes them back, after which forget() must come before any other use.
+template <class T>
+struct kept_array {
+  T* items = nullptr;
+  size_t count = 0;
+  size_t capacity = 0;
+  void push(const T& item) {
+    if (count == capacity) {
+      size_t grown = capacity == 0 ? 16 : capacity * 2;
+      T* block = static_cast<T*>(alloc_kept(grown * sizeof(T)));
+      for (size_t i = 0; i < count; ++i) block[i] = items[i];
+      items = block;
+      capacity = grown;
+    }
+    items[count++] = item;
+  }
+  T& back() { return items[count - 1]; }
+  void forget() { *this = kept_array{}; }
+};
 // The end of a file: every kept block and every pool object made since the
 // previous call is dead from here on (their chunks are reused by the next
 // file, or given back when they held one large block).  Nothing made while

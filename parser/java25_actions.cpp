@@ -3,8 +3,6 @@
 #include "parser/java25_actions.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "driver/memory.h"
 #include "report/events.h"
@@ -80,8 +78,8 @@ modifier_set keyword_modifier(int32_t kind) {
 // events carry nothing), the package name being read, and the method
 // header waiting to be told whether a body follows.
 struct actions_state {
-  std::vector<type_event> open_types;
-  std::string package_name;
+  kept_array<type_event> open_types;
+  kept_array<char> package_name;  // without its terminating zero
   method_event pending_method;
 };
 thread_local actions_state state;
@@ -96,14 +94,14 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
   type.has_modifiers = has_modifiers;
   type.local = local;
   type.record_components = components;
-  state.open_types.push_back(type);
+  state.open_types.push(type);
   report_type_begin(type);
 }
 
 void end_type() {
-  if (state.open_types.empty()) return;
+  if (state.open_types.count == 0) return;
   type_event type = state.open_types.back();
-  state.open_types.pop_back();
+  --state.open_types.count;
   report_type_end(type);
 }
 
@@ -137,18 +135,20 @@ void constructor(int32_t modifiers, const char* name, int32_t parameters,
   report_constructor(c);
 }
 
+void package_name_part(const char* identifier) {
+  for (const char* c = identifier; *c != '\0'; ++c) state.package_name.push(*c);
+}
+
 const char* package_declaration() {
-  size_t length = state.package_name.size();
-  char* text = static_cast<char*>(alloc_kept(length + 1));
-  memcpy(text, state.package_name.c_str(), length + 1);
-  return text;
+  state.package_name.push('\0');
+  return state.package_name.items;
 }
 
 }  // namespace
 
 void clear_java25_actions() {
-  state.open_types.clear();
-  state.package_name.clear();
+  state.open_types.forget();
+  state.package_name.forget();
   state.pending_method = method_event{};
 }
 
@@ -163,11 +163,11 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
 
     // Names and types.
     case action::package_name_first:  // package_name: identifier
-      state.package_name = S(1, 1).token.id_text;
+      package_name_part(S(1, 1).token.id_text);
       break;
     case action::package_name_part:  // package_name: package_name . identifier
-      state.package_name += '.';
-      state.package_name += S(3, 3).token.id_text;
+      state.package_name.push('.');
+      package_name_part(S(3, 3).token.id_text);
       break;
     case action::package_declaration:  // modifiers_opt package name ;
       report_package(package_declaration());

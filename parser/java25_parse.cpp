@@ -1,8 +1,6 @@
 // parse_source25: the engine over the Java 25 grammar's tables, reading the
 // scanner through the level-25 token filter and running the grammar's
 // actions, inside the level-25 report of the file.
-#include <memory>
-
 #include "grammars/java25_grammar.h"
 #include "driver/settings.h"
 #include "lexer/scanner.h"
@@ -42,7 +40,8 @@ kind_tables make_kind_tables() {
   java25_make_kind_tables(tables.filter, tables.terminal_of);
   return tables;
 }
-const kind_tables* kinds;
+// Made before main: the grammar's raw-kind table is constant data.
+const kind_tables kinds = make_kind_tables();
 
 bool would_shift(void* view, int kind) {
   return static_cast<const parse_view<tables>*>(view)->would_shift(
@@ -73,11 +72,11 @@ struct filter_source {
       }
       parse_view<tables> asked = view;
       f.parser = &asked;
-      return kinds->terminal_of[java25_filter_take(f, kind, &value->token)];
+      return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
     }
     parse_view<tables> asked = view;
     f.parser = &asked;
-    return kinds->terminal_of[java25_filter_decide(f, &value->token)];
+    return kinds.terminal_of[java25_filter_decide(f, &value->token)];
   }
 };
 
@@ -92,22 +91,16 @@ struct level25_parse {
   parse_stacks<tables, java25_value> stacks;
   filter_source source;
 };
-// Made by a thread's first level-25 parse: the stacks and the filter's
-// ring are large, and a run at level 1.1 should not carry them in every
-// thread's static storage.
-thread_local std::unique_ptr<level25_parse> parse;
+thread_local level25_parse parse;
 thread_local bool last_parse_at_25;
 
 }  // namespace
 
 int parse_source25() {
-  if (!parse) parse = std::make_unique<level25_parse>();
-  static const kind_tables tables = make_kind_tables();
-  kinds = &tables;
-  java25_filter_start(parse->source.filter, would_shift, nullptr,
-                      option_warn_stops != 0, tables.filter);
+  java25_filter_start(parse.source.filter, would_shift, nullptr,
+                      option_warn_stops != 0, kinds.filter);
   java25_actions actions;
-  int status = lalr_parse(parse->stacks, parse->source, actions);
+  int status = lalr_parse(parse.stacks, parse.source, actions);
   clear_java25_actions();
   last_parse_at_25 = true;
   return status;
@@ -116,7 +109,7 @@ int parse_source25() {
 java_token_place parse_stop_place() {
   if (last_parse_at_25) {
     last_parse_at_25 = false;
-    return java25_filter_last_place(parse->source.filter);
+    return java25_filter_last_place(parse.source.filter);
   }
   return java_last_token_place();
 }

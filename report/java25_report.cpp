@@ -2,7 +2,6 @@
 #include "report/java25_report.h"
 
 #include <cstring>
-#include <vector>
 
 #include "driver/memory.h"
 #include "driver/output.h"
@@ -35,10 +34,10 @@ struct report_state {
   const char* path;
   const char* package;
   bool output_begun;
-  std::vector<type_record> types;
-  std::vector<int> open;  // indices of the types whose bodies are open
+  kept_array<type_record> types;
+  kept_array<int> open;  // indices of the types whose bodies are open
   int implicit_class;     // -1: not a compact source file (so far)
-  std::vector<main_candidate> candidates;
+  kept_array<main_candidate> candidates;
 };
 thread_local report_state state;
 
@@ -63,13 +62,17 @@ void list_type(const char* name, bool with_package) {
     output_printf("%s ", name);
 }
 
-int open_type() { return state.open.empty() ? -1 : state.open.back(); }
+int open_type() { return state.open.count == 0 ? -1 : state.open.back(); }
 
 int add_type(const type_record& type) {
-  state.types.push_back(type);
-  int index = static_cast<int>(state.types.size()) - 1;
-  state.open.push_back(index);
+  state.types.push(type);
+  int index = static_cast<int>(state.types.count) - 1;
+  state.open.push(index);
   return index;
+}
+
+void close_type() {
+  if (state.open.count != 0) --state.open.count;
 }
 
 // The file name's last component up to its last dot.
@@ -78,10 +81,10 @@ const char* implicit_class_name() {
   base = base == nullptr ? state.path : base + 1;
   const char* dot = strrchr(base, '.');
   size_t length = dot == nullptr ? strlen(base) : static_cast<size_t>(dot - base);
-  static thread_local std::vector<char> name;
-  name.assign(base, base + length);
-  name.push_back('\0');
-  return name.data();
+  char* name = static_cast<char*>(alloc_kept(length + 1));
+  memcpy(name, base, length);
+  name[length] = '\0';
+  return name;
 }
 
 // Whether the launcher can make an instance of `t` and call an instance
@@ -97,7 +100,7 @@ bool instantiable(const type_record& t) {
     placed = state.implicit_class < 0 || record ||
              has(t.modifiers, modifier_static);
   } else {
-    type_kind outer = state.types[t.parent].kind;
+    type_kind outer = state.types.items[t.parent].kind;
     placed = has(t.modifiers, modifier_static) || record ||
              outer == type_kind::interface_type ||
              outer == type_kind::annotation_type;
@@ -115,16 +118,17 @@ void java25_report_file_begin(const char* path) {
   state.path = path;
   state.package = nullptr;
   state.output_begun = false;
-  state.types.clear();
-  state.open.clear();
+  state.types.forget();
+  state.open.forget();
   state.implicit_class = -1;
-  state.candidates.clear();
+  state.candidates.forget();
 }
 
 bool java25_report_file_end() {
   if (option_print_main && !state.output_begun) {
-    for (const main_candidate& c : state.candidates) {
-      const type_record& t = state.types[c.type];
+    for (size_t i = 0; i < state.candidates.count; ++i) {
+      const main_candidate& c = state.candidates.items[i];
+      const type_record& t = state.types.items[c.type];
       if (!c.is_static && !instantiable(t)) continue;
       if (t.implicit || state.package == nullptr)
         output_printf("%s", t.name);
@@ -134,9 +138,9 @@ bool java25_report_file_end() {
       break;
     }
   }
-  state.types.clear();
-  state.open.clear();
-  state.candidates.clear();
+  state.types.forget();
+  state.open.forget();
+  state.candidates.forget();
   return state.output_begun;
 }
 
@@ -152,7 +156,7 @@ void java25_report_type_begin(const type_event& type) {
 }
 
 void java25_report_type_end(const type_event& type) {
-  if (!state.open.empty()) state.open.pop_back();
+  close_type();
   if (type.kind == type_kind::interface_type ||
       type.kind == type_kind::annotation_type)
     list_type(type.name, true);
@@ -165,20 +169,17 @@ void java25_report_anonymous_begin() {
 }
 
 void java25_report_anonymous_end() {
-  if (!state.open.empty()) state.open.pop_back();
+  close_type();
 }
 
 void java25_report_top_level_member() {
   if (state.implicit_class >= 0) return;
   const char* name = implicit_class_name();
-  size_t length = strlen(name) + 1;
-  char* kept = static_cast<char*>(alloc_kept(length));
-  memcpy(kept, name, length);
-  type_record t{type_kind::class_type, kept, 0, false, true, 0, -1, false,
+  type_record t{type_kind::class_type, name, 0, false, true, 0, -1, false,
                 false};
-  state.types.push_back(t);
-  state.implicit_class = static_cast<int>(state.types.size()) - 1;
-  list_type(kept, false);
+  state.types.push(t);
+  state.implicit_class = static_cast<int>(state.types.count) - 1;
+  list_type(name, false);
 }
 
 void java25_report_method(const method_event& m) {
@@ -193,16 +194,16 @@ void java25_report_method(const method_event& m) {
   // At the top level the method belongs to the implicit class.
   if (type < 0) type = state.implicit_class;
   if (type < 0) return;
-  const type_record& t = state.types[type];
+  const type_record& t = state.types.items[type];
   if (t.name == nullptr || t.local || t.kind == type_kind::annotation_type)
     return;
-  state.candidates.push_back({type, has(m.modifiers, modifier_static)});
+  state.candidates.push({type, has(m.modifiers, modifier_static)});
 }
 
 void java25_report_constructor(const constructor_event& c) {
   int type = open_type();
   if (type < 0) return;
-  type_record& t = state.types[type];
+  type_record& t = state.types.items[type];
   t.declares_constructor = true;
   int parameters = c.compact ? t.record_components : c.parameter_count;
   if (parameters == 0 && !has(c.modifiers, modifier_private))
