@@ -43,6 +43,7 @@ inline void* alloc_kept(size_t size, size_t slack = 0) {
 
 // A kept copy of a zero-terminated text.
 char* strdup_checked(const char* text);
+
 // The end of a file: every kept block and every pool object made since the
 // previous call is dead from here on (their chunks are reused by the next
 // file, or given back when they held one large block).  Nothing made while

@@ -64,13 +64,17 @@ void list_type(const char* name, bool with_package) {
     output_printf("%s ", name);
 }
 
-int open_type() { return state.open.empty() ? -1 : state.open.back(); }
+int open_type() { return state.open.count == 0 ? -1 : state.open.back(); }
 
 int add_type(const type_record& type) {
   state.types.push_back(type);
-  int index = static_cast<int>(state.types.size()) - 1;
+  int index = static_cast<int>(state.types.count) - 1;
   state.open.push_back(index);
   return index;
+}
+
+void close_type() {
+  if (state.open.count != 0) --state.open.count;
 }
 
 // The file name's last component up to its last dot.
@@ -79,11 +83,10 @@ const char* implicit_class_name() {
   base = base == nullptr ? state.path : base + 1;
   const char* dot = strrchr(base, '.');
   size_t length = dot == nullptr ? strlen(base) : static_cast<size_t>(dot - base);
-  static thread_local record_array<char> name;
-  name.clear();
-  name.append(base, length);
-  name.push_back('\0');
-  return name.data();
+  char* name = static_cast<char*>(alloc_kept(length + 1));
+  memcpy(name, base, length);
+  name[length] = '\0';
+  return name;
 }
 
 // Whether the launcher can make an instance of `t` and call an instance
@@ -99,7 +102,7 @@ bool instantiable(const type_record& t) {
     placed = state.implicit_class < 0 || record ||
              has(t.modifiers, modifier_static);
   } else {
-    type_kind outer = state.types[t.parent].kind;
+    type_kind outer = state.types.items[t.parent].kind;
     placed = has(t.modifiers, modifier_static) || record ||
              outer == type_kind::interface_type ||
              outer == type_kind::annotation_type;
@@ -168,7 +171,7 @@ void java25_report_type_begin(const type_event& type) {
 
 void java25_report_type_end(const type_event& type) {
   if (state.json) json_type_end(type);
-  if (!state.open.empty()) state.open.pop_back();
+  close_type();
   if (type.kind == type_kind::interface_type ||
       type.kind == type_kind::annotation_type)
     list_type(type.name, true);
@@ -182,22 +185,19 @@ void java25_report_anonymous_begin() {
 }
 
 void java25_report_anonymous_end() {
-  if (!state.open.empty()) state.open.pop_back();
+  close_type();
   if (state.json) json_anonymous_end();
 }
 
 void java25_report_top_level_member() {
   if (state.implicit_class >= 0) return;
   const char* name = implicit_class_name();
-  size_t length = strlen(name) + 1;
-  char* kept = static_cast<char*>(alloc_kept(length));
-  memcpy(kept, name, length);
-  type_record t{type_kind::class_type, kept, 0, false, true, 0, -1, false,
+  type_record t{type_kind::class_type, name, 0, false, true, 0, -1, false,
                 false};
   state.types.push_back(t);
   state.implicit_class = static_cast<int>(state.types.size()) - 1;
-  if (state.json) json_implicit_class(kept);
-  list_type(kept, false);
+  if (state.json) json_implicit_class(name);
+  list_type(name, false);
 }
 
 void java25_report_method(const method_event& m) {
@@ -212,7 +212,7 @@ void java25_report_method(const method_event& m) {
   // At the top level the method belongs to the implicit class.
   if (type < 0) type = state.implicit_class;
   if (type < 0) return;
-  const type_record& t = state.types[type];
+  const type_record& t = state.types.items[type];
   if (t.name == nullptr || t.local || t.kind == type_kind::annotation_type)
     return;
   state.candidates.push_back({type, has(m.modifiers, modifier_static)});
@@ -221,7 +221,7 @@ void java25_report_method(const method_event& m) {
 void java25_report_constructor(const constructor_event& c) {
   int type = open_type();
   if (type < 0) return;
-  type_record& t = state.types[type];
+  type_record& t = state.types.items[type];
   t.declares_constructor = true;
   int parameters = c.compact ? t.record_components : c.parameter_count;
   if (parameters == 0 && !has(c.modifiers, modifier_private))
