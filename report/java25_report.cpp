@@ -58,10 +58,12 @@ void begin_output() {
 void list_type(const char* name, bool with_package) {
   if (!option_list_class || state.json) return;
   begin_output();
-  if (with_package && state.package != nullptr)
-    output_printf("%s.%s ", state.package, name);
-  else
-    output_printf("%s ", name);
+  if (with_package && state.package != nullptr) {
+    output_put_text(state.package);
+    output_put_char('.');
+  }
+  output_put_text(name);
+  output_put_char(' ');
 }
 
 int open_type() { return state.open.count == 0 ? -1 : state.open.back(); }

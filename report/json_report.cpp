@@ -111,6 +111,16 @@ const char* reason_name(stop_reason reason) {
   return "syntax_error";
 }
 
+// Hands the record's text made so far to the output, so that a record of
+// many long names is never held whole (the output writes a long line out
+// as it grows, as it does for --list-class).
+constexpr size_t LINE_PIECE = 4096;
+void pass_line_on() {
+  output_put_text(line.bytes);
+  line.length = 0;
+  line.bytes[0] = '\0';
+}
+
 void put_type(const json_type& type) {
   json_put_text(&line, "{\"kind\":\"");
   json_put_text(&line, kind_name(type.kind));
@@ -151,6 +161,7 @@ void put_record() {
     if (!first) json_put_char(&line, ',');
     first = false;
     put_type(record.types.items[i]);
+    if (line.length >= LINE_PIECE) pass_line_on();
   }
   json_put_text(&line, "],\"main\":");
   if (record.main_name == nullptr) {
@@ -195,7 +206,7 @@ void json_file_begin(const char* path, const char* level) {
 void json_file_end() {
   line.length = 0;
   put_record();
-  output_put_text(line.bytes);
+  pass_line_on();
   json_file_begin(nullptr, nullptr);
 }
 
