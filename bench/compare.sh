@@ -19,8 +19,9 @@
 # threads (the CPUs this process may use) and at one; each tool's time is
 # given as a ratio to the floor at the same number of threads.
 #
-# Environment: JDECLS (the binary, default build/jdecls), CTAGS (default
-# ctags), JOBS, READ_FLOOR (default read_floor beside jdecls in bench/, else
+# Environment: JDECLS (the binary, default build/jdecls), LEVEL (its
+# --source, default 1.1; LEVEL=25 over ../shared/corpus-modern compares the
+# Java 25 level), CTAGS (default ctags), JOBS, READ_FLOOR (default read_floor beside jdecls in bench/, else
 # built here from bench/read_floor.cpp with g++).  Exit status 1 when a tool
 # fails.
 set -euo pipefail
@@ -70,16 +71,17 @@ q() { printf "'%s'" "${1//\'/\'\\\'\'}"; }  # one word for hyperfine -N
 # cat takes its names from xargs, in batches: the I/O floor does not depend
 # on the number of processes.
 list0=$(q "$work/files0")
-cmd_jdecls() { echo "$(q "$jdecls") --list-class --files0-from $list0 $*"; }
+level=${LEVEL:-1.1}
+cmd_jdecls() { echo "$(q "$jdecls") --source $level --list-class --files0-from $list0 $*"; }
 cmd_ctags="$(q "$ctags") --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x -L $(q "$work/files")"
 cmd_cat="xargs -0 -a $list0 cat"
 cmd_floor() { echo "$(q "$read_floor") --files0-from $list0 $*"; }
 
 # Fails loudly when a tool fails; the output goes to /dev/null.
 check_runs() {
-  "$jdecls" --list-class --files0-from "$work/files0" > "$work/out.jdecls" ||
+  "$jdecls" --source "$level" --list-class --files0-from "$work/files0" > "$work/out.jdecls" ||
     die "jdecls failed on $corpus (status $?)"
-  "$jdecls" --list-class -j 1 --files0-from "$work/files0" |
+  "$jdecls" --source "$level" --list-class -j 1 --files0-from "$work/files0" |
     cmp -s - "$work/out.jdecls" || die "jdecls -j 1 and the default differ"
   "$ctags" --quiet --options=NONE --languages=Java --kinds-Java=ci --sort=no -x \
     -L "$work/files" > "$work/out.ctags" 2> "$work/err.ctags" ||
