@@ -129,8 +129,10 @@ static_assert(count_wide_chars(start25_ranges) == start25_ranges_chars &&
                       ignorable25_ranges_chars,
               "the level-25 lists are sorted and disjoint, as generated");
 
-template <size_t N>
-bool in_wide_ranges(const wide_range (&ranges)[N], uint32_t cp) {
+// Whether cp lies in one of the sorted, disjoint ranges (char_range or
+// wide_range).
+template <class Range, size_t N>
+bool in_ranges(const Range (&ranges)[N], uint32_t cp) {
   size_t low = 0;
   size_t high = N;
   while (low < high) {  // the first range whose last character is >= cp
@@ -146,26 +148,17 @@ bool in_wide_ranges(const wide_range (&ranges)[N], uint32_t cp) {
 }  // namespace
 
 bool java_ident25_start_wide(uint32_t cp) {
-  return in_wide_ranges(start25_ranges, cp);
+  return in_ranges(start25_ranges, cp);
 }
 
 ident25_part java_ident25_part_wide(uint32_t cp) {
-  if (in_wide_ranges(part25_ranges, cp)) return IDENT25_PART;
-  if (in_wide_ranges(ignorable25_ranges, cp)) return IDENT25_IGNORABLE;
+  if (in_ranges(part25_ranges, cp)) return IDENT25_PART;
+  if (in_ranges(ignorable25_ranges, cp)) return IDENT25_IGNORABLE;
   return IDENT25_NONE;
 }
 
 bool java_ident_part_wide(uint16_t ch) {
-  size_t low = 0;
-  size_t high = WIDE_IDENT_RANGE_COUNT;
-  while (low < high) {  // the first range whose last character is >= ch
-    size_t mid = (low + high) / 2;
-    if (wide_ident_ranges[mid].last < ch)
-      low = mid + 1;
-    else
-      high = mid;
-  }
-  return low < WIDE_IDENT_RANGE_COUNT && wide_ident_ranges[low].first <= ch;
+  return in_ranges(wide_ident_ranges, ch);
 }
 
 bool java_digit_block_char(uint16_t ch) {

@@ -31,7 +31,7 @@ int terminal_of_kind(int kind) {
 }
 
 // terminal_of_kind as a table, and the filter's tables of the raw kinds
-// with it, made once.
+// with it.
 struct kind_tables {
   java25_grammar::symbol_type terminal_of[LAST_FILTER_KIND + 1];
   java25_kind_tables filter;
@@ -42,7 +42,10 @@ void make_kind_tables(kind_tables& tables) {
         static_cast<java25_grammar::symbol_type>(terminal_of_kind(kind));
   java25_make_kind_tables(tables.filter, tables.terminal_of);
 }
-thread_local const kind_tables* kinds;
+// Each thread's own, made with its first level-25 parse, so that no
+// thread waits on another to make them.
+thread_local kind_tables kinds;
+thread_local bool kinds_made;
 
 bool would_shift(void* view, int kind) {
   return static_cast<const parse_view<tables>*>(view)->would_shift(
@@ -73,11 +76,11 @@ struct filter_source {
       }
       parse_view<tables> asked = view;
       f.parser = &asked;
-      return kinds->terminal_of[java25_filter_take(f, kind, &value->token)];
+      return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
     }
     parse_view<tables> asked = view;
     f.parser = &asked;
-    return kinds->terminal_of[java25_filter_decide(f, &value->token)];
+    return kinds.terminal_of[java25_filter_decide(f, &value->token)];
   }
 };
 
@@ -97,10 +100,6 @@ struct level25_parse {
 // thread's static storage.
 // Never freed: a worker stays until the process ends.
 thread_local level25_parse* parse;
-// Each thread's own, made with its first level-25 parse, so that no
-// thread waits on another to make them.
-thread_local kind_tables thread_kind_tables;
-thread_local bool kind_tables_made;
 thread_local bool last_parse_at_25;
 
 }  // namespace
@@ -110,15 +109,13 @@ thread_local bool last_parse_at_25;
 [[gnu::noinline]] int parse_source25() {
   if (parse == nullptr)
     parse = ::new (alloc_checked(sizeof(level25_parse))) level25_parse();
-  if (!kind_tables_made) {
-    make_kind_tables(thread_kind_tables);
-    kind_tables_made = true;
+  if (!kinds_made) {
+    make_kind_tables(kinds);
+    kinds_made = true;
   }
-  const kind_tables& tables = thread_kind_tables;
-  kinds = &tables;
   java25_filter_start(parse->source.filter, would_shift, nullptr,
                       option_warn_stops != 0 || report_wants_places(),
-                      tables.filter);
+                      kinds.filter);
   java25_actions actions;
   int status = lalr_parse(parse->stacks, parse->source, actions);
   clear_java25_actions();
