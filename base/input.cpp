@@ -4,16 +4,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/diagnostics.h"
 #include "base/memory.h"
 #include "base/platform.h"
+#include "base/settings.h"
 
 thread_local input_file input_stream;
 thread_local void (*input_before_special_file)();
 static thread_local size_t bytes_read;
+// The bytes input_load_in_steps hands out, a step at a time; none when the
+// input is a file.
+static thread_local const unsigned char* staged_bytes;
+static thread_local size_t staged_step;
+
+// Files read in part keep their descriptors open: so many at most at once
+// in the process, so that a run of many threads does not use up the
+// descriptors it may open (the files past it are read whole).
+static constexpr int PARTIAL_FILES = 64;
+static std::atomic<int> partial_files;
+
+void input_report_unreadable(const char* path) {
+  report_fatal("File not found `%s'", path);
+}
 
 // Grows the buffer so that at least `needed` bytes fit.  With `keep` false
 // the bytes it holds are dead and are not copied.
@@ -54,14 +71,86 @@ static int input_read_all(int fd, size_t expected, bool regular) {
     if (regular && size == expected && static_cast<size_t>(got) < asked) break;
   }
   input_stream.size = size;
+  input_stream.whole_size = size;
   input_reserve(size + INPUT_TAIL, true);
   memset(input_stream.bytes + size, 0, INPUT_TAIL);
   return 1;
 }
 
+// Reads from the open file into bytes[size .. target); stops early at its
+// end, which then is the file's end.  False when a read fails.
+static bool read_part(size_t target) {
+  input_file& in = input_stream;
+  while (in.size < target) {
+    ssize_t got = read(in.fd, in.bytes + in.size, target - in.size);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) {
+      in.whole_size = in.size;
+      break;
+    }
+    in.size += static_cast<size_t>(got);
+  }
+  memset(in.bytes + in.size, 0, INPUT_TAIL);
+  return true;
+}
+
+// The file read in part is whole: its descriptor goes.
+static void end_partial() {
+  if (staged_bytes == nullptr) {
+    close(input_stream.fd);
+    partial_files.fetch_sub(1, std::memory_order_relaxed);
+  }
+  staged_bytes = nullptr;
+  input_stream.partial = false;
+}
+
+bool input_read_more(size_t wanted) {
+  input_file& in = input_stream;
+  if (!in.partial) return false;
+  size_t before = in.size;
+  size_t target = staged_bytes != nullptr ? before + staged_step
+                  : wanted > 2 * before   ? wanted
+                                          : 2 * before;
+  if (target > in.whole_size) target = in.whole_size;
+  if (staged_bytes != nullptr) {
+    memcpy(in.bytes + before, staged_bytes + before, target - before);
+    in.size = target;
+    memset(in.bytes + in.size, 0, INPUT_TAIL);
+  } else if (!read_part(target)) {
+    input_report_unreadable(input_path);
+  }
+  bytes_read += in.size - before;
+  if (in.size == in.whole_size) end_partial();
+  return in.size > before;
+}
+
+// A regular file of `expected` bytes, open as fd, read in part when it is
+// larger than the first read and the process holds few such files open.
+// False, having read nothing, when it is not to be.
+static bool open_partial(int fd, size_t expected, int* ok) {
+  if (expected <= INPUT_FIRST_READ) return false;
+  if (partial_files.fetch_add(1, std::memory_order_relaxed) >= PARTIAL_FILES) {
+    partial_files.fetch_sub(1, std::memory_order_relaxed);
+    return false;
+  }
+  input_reserve(expected + INPUT_TAIL, false);
+  input_file& in = input_stream;
+  in.fd = fd;
+  in.whole_size = expected;
+  in.partial = true;
+  *ok = read_part(INPUT_FIRST_READ);
+  if (!*ok || in.size == in.whole_size) end_partial();
+  return true;
+}
+
 int input_open(const char* path) {
+  if (input_stream.partial) end_partial();
   input_stream.size = 0;
   input_stream.pos = 0;
+  input_stream.whole_size = 0;
   // The kind and size of the file come from the name, before it is opened:
   // a file that is not regular is opened only in its turn.
   struct stat info;
@@ -71,10 +160,14 @@ int input_open(const char* path) {
     input_before_special_file();
   int fd = open(path, O_RDONLY);
   if (fd < 0) return 0;
-  int ok = input_read_all(
-      fd, regular ? static_cast<size_t>(info.st_size) : 0, regular);
-  close(fd);
-  if (!ok) input_stream.size = 0;
+  size_t expected = regular ? static_cast<size_t>(info.st_size) : 0;
+  int ok;
+  bool partial = regular && open_partial(fd, expected, &ok);
+  if (!partial) {
+    ok = input_read_all(fd, expected, regular);
+    close(fd);
+  }
+  if (!ok) input_stream.size = input_stream.whole_size = 0;
   bytes_read += input_stream.size;
   return ok;
 }
@@ -82,16 +175,28 @@ int input_open(const char* path) {
 size_t input_bytes_read() { return bytes_read; }
 
 void input_load(const unsigned char* data, size_t size) {
+  if (input_stream.partial) end_partial();
   input_reserve(size + INPUT_TAIL, false);
   if (size != 0) memcpy(input_stream.bytes, data, size);
   memset(input_stream.bytes + size, 0, INPUT_TAIL);
-  input_stream.size = size;
+  input_stream.size = input_stream.whole_size = size;
   input_stream.pos = 0;
 }
 
+void input_load_in_steps(const unsigned char* data, size_t size, size_t step) {
+  input_reserve(size + INPUT_TAIL, false);
+  input_load(data, size < step ? size : step);
+  if (size <= step) return;
+  input_stream.whole_size = size;
+  input_stream.partial = true;
+  staged_bytes = data;
+  staged_step = step;
+}
+
 void input_close() {
+  if (input_stream.partial) end_partial();
   size_t used = input_stream.size + INPUT_TAIL;
-  input_stream.size = 0;
+  input_stream.size = input_stream.whole_size = 0;
   input_stream.pos = 0;
   if (used > INPUT_RESIDENT_LIMIT && input_stream.capacity <= INPUT_KEEP_LIMIT)
     give_back_pages(input_stream.bytes + INPUT_RESIDENT_LIMIT,

@@ -1,4 +1,4 @@
-// The source file being read, held whole in memory.
+// The source file being read: held in memory as far as it has been read.
 #ifndef JDECLS_BASE_INPUT_H
 #define JDECLS_BASE_INPUT_H
 
@@ -8,11 +8,21 @@
 // bytes in place and leaves pos after the last byte it took; the byte
 // helpers below serve the decoding of single characters.
 //
-//   bytes[0 .. size)                the file's contents
+//   bytes[0 .. size)                the file's contents read so far
 //   bytes[size .. size+INPUT_TAIL)  zero, so that sixteen bytes may be
 //                                   loaded at once from any index below size
 //   pos                             index of the next byte to read;
 //                                   0 <= pos <= size
+//
+// A regular file larger than INPUT_FIRST_READ is read in part (`partial`):
+// its first bytes when it is opened, and more as the scanner reaches size
+// (input_read_more), into a buffer made for the whole file, so that bytes
+// never move while the file is read.  A parse that stops early then never
+// copies the rest.  Such a file is read up to the size it had when it was
+// opened (less, if it shrinks meanwhile); its descriptor stays open until
+// it is whole or closed.  While `partial`, size is no end of input: every
+// test for the end asks input_whole() too.  Other files are read whole at
+// once.
 //
 // The buffer is kept from file to file and grows to the largest file the
 // thread has read; only a buffer past INPUT_KEEP_LIMIT is given back when
@@ -26,6 +36,9 @@ struct input_file {
   size_t size;
   size_t pos;
   size_t capacity;
+  size_t whole_size;  // what size will be once the file is whole
+  bool partial;       // more of a regular file may be read from fd
+  int fd;
 };
 extern thread_local input_file input_stream;
 
@@ -33,18 +46,30 @@ constexpr int INPUT_END = -1;
 constexpr size_t INPUT_TAIL = 16;
 constexpr size_t INPUT_KEEP_LIMIT = 4 << 20;
 constexpr size_t INPUT_RESIDENT_LIMIT = 256 << 10;
+constexpr size_t INPUT_FIRST_READ = 16 << 10;
+
+// Reads more of a file read in part: up to byte `wanted` where the file has
+// it, and at least as much again as was read before, so that a file takes a
+// logarithmic number of reads.  (Loaded in steps, the input grows by one
+// step, whatever is wanted.)  Callers rely on no more than one byte more.
+// False when nothing more came: the file is whole.  A failing read ends the
+// run, as one at the open does, with "File not found `PATH'".
+bool input_read_more(size_t wanted);
+inline bool input_whole() { return !input_stream.partial; }
 
 inline int input_read_byte() {
-  return input_stream.pos < input_stream.size
-             ? input_stream.bytes[input_stream.pos++]
-             : INPUT_END;
+  if (input_stream.pos < input_stream.size ||
+      (input_stream.partial && input_read_more(input_stream.pos + 1)))
+    return input_stream.bytes[input_stream.pos++];
+  return INPUT_END;
 }
 // Pushes back the byte just read (never called after INPUT_END).
 inline void input_unread_byte() { --input_stream.pos; }
 inline size_t input_tell() { return input_stream.pos; }
 
-// Reads the whole file named path into input_stream.  Returns 0, with
-// input_stream empty, when it cannot be opened or read or is a directory.
+// Opens the file named path into input_stream, reading it whole or its
+// first part.  Returns 0, with input_stream empty, when it cannot be opened
+// or read or is a directory.
 int input_open(const char* path);
 // When set, input_open calls this before it opens a file that is not a
 // regular file (a pipe, a terminal, a device), whose bytes may differ when
@@ -52,8 +77,15 @@ int input_open(const char* path);
 extern thread_local void (*input_before_special_file)();
 // Makes a copy of data[0 .. size) the input, as if read from a file.
 void input_load(const unsigned char* data, size_t size);
+// The same, but handed to the scanner `step` bytes (at least 1) at a time:
+// for tests of the scanner at the borders of what has been read.
+void input_load_in_steps(const unsigned char* data, size_t size, size_t step);
 void input_close();
 // The bytes of every file input_open has read on this thread so far.
 size_t input_bytes_read();
+
+// "File not found `PATH'", which ends the run: a file that cannot be opened
+// or read.
+[[noreturn]] void input_report_unreadable(const char* path);
 
 #endif

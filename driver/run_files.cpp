@@ -244,7 +244,7 @@ void run_slot(long n, file_slot* slot) {
   if (slot->from_list && is_output_file(slot->name)) {
     slot->is_output = true;
   } else if (open_source_file(slot->name)) {
-    long size = static_cast<long>(input_stream.size);
+    long size = static_cast<long>(input_stream.whole_size);
     pool.reading_bytes.fetch_add(size, std::memory_order_relaxed);
     run_open_file();
     pool.reading_bytes.fetch_sub(size, std::memory_order_relaxed);

@@ -149,9 +149,11 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
   else
     c->special_from = pos;
   // An extended stretch doubles: a long one costs few extensions.
-  size_t size = input_stream.size;
   size_t block = from - c->special_from;
   if (block < LOOK_AHEAD_BLOCK) block = LOOK_AHEAD_BLOCK;
+  if (input_stream.size - from < block && !input_whole())
+    input_read_more(from + block);
+  size_t size = input_stream.size;
   size_t limit = size - from > block ? from + block : size;
   if (test_seam_decode_all_lines) {
     c->special_valid = 1;
@@ -159,7 +161,9 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
     c->special_at = pos;
   } else {
     c->special_at = first_special_byte(input_stream.bytes, from, limit);
-    c->special_valid = c->special_at < limit || c->special_at == size ? 1 : 2;
+    c->special_valid =
+        c->special_at < limit || (c->special_at == size && input_whole()) ? 1
+                                                                           : 2;
   }
   return c->special_at;
 }
@@ -325,7 +329,7 @@ int store_plain_chars(scan_line* line) {
       if (b != '\n') break;
       uint8_t next = bytes[pos + 1];
       uint16_t carry;
-      if (pos + 1 == input_stream.size)
+      if (pos + 1 == input_stream.size && input_whole())
         carry = EOF_CHAR;
       else if (next == '\r')
         carry = 0;
@@ -596,6 +600,8 @@ int take_plain_line(scan_line* line, line_carry carry) {
   size_t special;
   size_t lf = first_plain_lf(bytes, start, pos, &special);
   if (lf == special || lf - start >= INT32_MAX) return 0;
+  // lf + 1 reaches size only once the file is whole: first_plain_lf reads
+  // on past a border at the end of what has been read.
   uint16_t next = lf + 1 < input_stream.size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
   if (take_plain_record(line, bytes, start, lf, special)) return 1;

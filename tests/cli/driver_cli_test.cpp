@@ -67,8 +67,31 @@ TEST(CommandLine, ConflictAndOutputFile) {
   });
 }
 
+// A source of about `size` bytes: `head`, lines of comments and strings
+// with escapes and non-ASCII characters (so that the ends of reads fall
+// inside them), then `tail`.
+std::string large_source(const std::string& head, size_t size,
+                         const std::string& tail) {
+  std::string text = head;
+  for (int i = 0; text.size() < size; ++i)
+    text += i % 3 == 0   ? "// caf\xC3\xA9 \\u0041 \\\\ line\n"
+            : i % 3 == 1 ? "/* \\u0041 \xE2\x82\xAC ** */ \r\n"
+                         : "   \t\n";
+  return text + tail;
+}
+
 TEST(CommandLine, SourceFiles) {
+  // Past the first read of a large file, what the parse reaches is read on.
+  const std::string large =
+      large_source("class A {}\n", 100000, "class B { String s = \"\\u0041\"; }\n");
+  const std::string stopped = large_source("class C {}\nclass {\n", 40000, "class D {}\n");
   run_cli_cases({
+      {"large files, read as far as their parse goes",
+       {{"large.java", large}, {"stopped.java", stopped}},
+       {"--list-class", "--warn-stops", "large.java", "stopped.java"},
+       "A B \nC \n",
+       "stopped.java:2:7: warning: parse stopped at a syntax error; later "
+       "declarations are not listed\n"},
       {"a missing file ends the run",
        {empty_java, b_java}, {"--list-class", "a.java", "missing.java", "b.java"},
        "", "jdecls: error: File not found `missing.java'\n", 1},

@@ -34,6 +34,15 @@ void run_char_cases(const std::vector<char_case>& cases) {
 
 const std::string non_hex = "! Non hex digit in Unicode escape sequence";
 
+// The ways the same input is read, which must agree: as it comes, with
+// every line decoded, and handed out a few bytes at a time (as a file read
+// in part is), so that the end of what has been read falls everywhere.
+enum { AS_IT_COMES, DECODED, IN_STEPS };
+void read_way(int way, size_t step) {
+  test_seam_decode_all_lines = way == DECODED;
+  load_step = way == IN_STEPS ? step : 0;
+}
+
 // Each token's code, line and start column, as a message would place it.
 std::string token_places(const std::string& input) {
   load_input(input);
@@ -256,8 +265,7 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfABlock) {
 
 // A line is served straight from the input bytes when its bytes and the
 // byte read ahead after its LF need no decoding, and is decoded otherwise.
-// Each case line is read both ways: as it comes, and with every line
-// decoded (test_seam_decode_all_lines).  The characters, escape flags,
+// Each case line is read every way (read_way).  The characters, escape flags,
 // columns, lines and tokens must agree, with the case at every offset of a
 // block (`a` repeated before it), first in the input or after a line whose
 // look-ahead carries its first character.
@@ -325,22 +333,26 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
                        (tail.empty() ? ", last" : ""));
           std::string input =
               before + std::string(k, 'a') + c.line + "\n" + tail;
-          std::string complaints[2], rendered[2], dumps[2], places[2];
-          for (int decode_all : {0, 1}) {
-            test_seam_decode_all_lines = decode_all;
+          std::string complaints[3], rendered[3], dumps[3], places[3];
+          for (int way : {AS_IT_COMES, DECODED, IN_STEPS}) {
+            read_way(way, 1 + k % 5);
             load_input(input);
             for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
-            EXPECT_EQ(ctxp->active_line->bytes != nullptr,
-                      c.plain && !decode_all);
-            rendered[decode_all] = render_chars(input, &complaints[decode_all]);
-            dumps[decode_all] = dump_tokens(input);
-            places[decode_all] = token_places(input);
+            if (way != IN_STEPS) {
+              EXPECT_EQ(ctxp->active_line->bytes != nullptr,
+                        c.plain && way == AS_IT_COMES);
+            }
+            rendered[way] = render_chars(input, &complaints[way]);
+            dumps[way] = dump_tokens(input);
+            places[way] = token_places(input);
           }
-          test_seam_decode_all_lines = 0;
-          EXPECT_EQ(rendered[0], rendered[1]);
-          EXPECT_EQ(complaints[0], complaints[1]);
-          EXPECT_EQ(dumps[0], dumps[1]);
-          EXPECT_EQ(places[0], places[1]);
+          read_way(AS_IT_COMES, 0);
+          for (int way : {DECODED, IN_STEPS}) {
+            EXPECT_EQ(rendered[0], rendered[way]);
+            EXPECT_EQ(complaints[0], complaints[way]);
+            EXPECT_EQ(dumps[0], dumps[way]);
+            EXPECT_EQ(places[0], places[way]);
+          }
         }
       }
     }
@@ -387,17 +399,19 @@ TEST(CharInput, CommentBodiesAcrossPlainLines) {
         body += ch == '#' ? std::string(k, 'a') : std::string(1, ch);
       for (const std::string& after : {std::string(" x\n"), std::string()}) {
         std::string input = "p /*" + body + after;
-        std::string complaints[2], dumps[2], places[2];
-        for (int decode_all : {0, 1}) {
-          test_seam_decode_all_lines = decode_all;
-          render_chars(input, &complaints[decode_all]);
-          dumps[decode_all] = dump_tokens(input);
-          places[decode_all] = token_places(input);
+        std::string complaints[3], dumps[3], places[3];
+        for (int way : {AS_IT_COMES, DECODED, IN_STEPS}) {
+          read_way(way, 1 + k % 5);
+          render_chars(input, &complaints[way]);
+          dumps[way] = dump_tokens(input);
+          places[way] = token_places(input);
         }
-        test_seam_decode_all_lines = 0;
-        EXPECT_EQ(complaints[0], complaints[1]);
-        EXPECT_EQ(dumps[0], dumps[1]);
-        EXPECT_EQ(places[0], places[1]);
+        read_way(AS_IT_COMES, 0);
+        for (int way : {DECODED, IN_STEPS}) {
+          EXPECT_EQ(complaints[0], complaints[way]);
+          EXPECT_EQ(dumps[0], dumps[way]);
+          EXPECT_EQ(places[0], places[way]);
+        }
       }
     }
   }
@@ -428,15 +442,17 @@ TEST(CharInput, LookAheadBlockBorders) {
                        std::to_string(&piece - pieces) + " at " +
                        std::to_string(at));
           // The dumps hold the complaints.
-          std::string dumps[2], places[2];
-          for (int decode_all : {0, 1}) {
-            test_seam_decode_all_lines = decode_all;
-            dumps[decode_all] = dump_tokens(input);
-            places[decode_all] = token_places(input);
+          std::string dumps[3], places[3];
+          for (int way : {AS_IT_COMES, DECODED, IN_STEPS}) {
+            read_way(way, 1 + at % 7);
+            dumps[way] = dump_tokens(input);
+            places[way] = token_places(input);
           }
-          test_seam_decode_all_lines = 0;
-          ASSERT_EQ(dumps[0], dumps[1]);
-          ASSERT_EQ(places[0], places[1]);
+          read_way(AS_IT_COMES, 0);
+          for (int way : {DECODED, IN_STEPS}) {
+            ASSERT_EQ(dumps[0], dumps[way]);
+            ASSERT_EQ(places[0], places[way]);
+          }
         }
       }
     }

@@ -46,6 +46,8 @@ struct captured_stream {
 
 }  // namespace
 
+size_t load_step;
+
 void load_input(const std::string& bytes) {
   static bool set_up = false;
   if (!set_up) {
@@ -53,8 +55,11 @@ void load_input(const std::string& bytes) {
     java_new_scan_context();
     set_up = true;
   }
-  input_load(reinterpret_cast<const unsigned char*>(bytes.data()),
-             bytes.size());
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (load_step != 0)
+    input_load_in_steps(data, bytes.size(), load_step);
+  else
+    input_load(data, bytes.size());
   java_start_file();
 }
 

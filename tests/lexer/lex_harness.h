@@ -8,7 +8,10 @@
 
 // Makes `bytes` the open input file and resets the scan context for it
 // (setting up the pool and the context on first use, as the driver does).
+// With load_step set, the input is handed out that many bytes at a time,
+// as a file read in part is; `bytes` must then outlive the scan.
 void load_input(const std::string& bytes);
+extern size_t load_step;
 
 // The token dump of `bytes`, its lines joined by " | ": tokens, complaints
 // ("! text") and the final "$".
