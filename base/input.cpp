@@ -32,22 +32,39 @@ void input_report_unreadable(const char* path) {
   report_fatal("File not found `%s'", path);
 }
 
-// Grows the buffer so that at least `needed` bytes fit.  With `keep` false
-// the bytes it holds are dead and are not copied.
-static void input_reserve(size_t needed, bool keep) {
-  if (needed <= input_stream.capacity) return;
-  size_t capacity = input_stream.capacity ? input_stream.capacity : 1 << 16;
-  while (capacity < needed) capacity *= 2;
-  if (keep) {
-    input_stream.bytes = static_cast<unsigned char*>(
-        realloc_checked(input_stream.bytes, capacity));
+// The thread's own buffer, which ordinary files fit; a larger file's buffer
+// is a shared block, given back when the file is closed.
+static thread_local unsigned char* own_bytes;
+static constexpr size_t OWN_CAPACITY = SHARED_BLOCK_MIN;
+
+static void release_buffer() {
+  if (input_stream.bytes != own_bytes)
+    give_shared_block(input_stream.bytes, input_stream.capacity);
+  input_stream.bytes = own_bytes;
+  input_stream.capacity = own_bytes != nullptr ? OWN_CAPACITY : 0;
+}
+
+// Grows the buffer so that at least `needed` bytes fit, keeping the first
+// `kept` bytes it holds; it at least doubles, so that a file of no known
+// size is read in linear time.
+static void input_reserve(size_t needed, size_t kept) {
+  input_file& in = input_stream;
+  if (needed <= in.capacity) return;
+  unsigned char* bytes;
+  size_t capacity;
+  if (needed <= OWN_CAPACITY) {  // the first file of the thread
+    own_bytes = static_cast<unsigned char*>(alloc_checked(OWN_CAPACITY));
+    bytes = own_bytes;
+    capacity = OWN_CAPACITY;
   } else {
-    free(input_stream.bytes);
-    input_stream.bytes = nullptr;
-    input_stream.capacity = 0;
-    input_stream.bytes = static_cast<unsigned char*>(alloc_checked(capacity));
+    if (needed < 2 * in.capacity) needed = 2 * in.capacity;
+    bytes = static_cast<unsigned char*>(take_shared_block(needed, &capacity));
   }
-  input_stream.capacity = capacity;
+  if (kept != 0) memcpy(bytes, in.bytes, kept);
+  if (in.bytes != nullptr && in.bytes != own_bytes)
+    give_shared_block(in.bytes, in.capacity);
+  in.bytes = bytes;
+  in.capacity = capacity;
 }
 
 // Reads until end of file.  `expected` is the size of a regular file when
@@ -56,10 +73,10 @@ static void input_reserve(size_t needed, bool keep) {
 // an ordinary file takes one read.  A file that changed, or reports no
 // size, is read on until a read returns nothing.
 static int input_read_all(int fd, size_t expected, bool regular) {
-  input_reserve(expected + INPUT_TAIL + 1, false);
+  input_reserve(expected + INPUT_TAIL + 1, 0);
   size_t size = 0;
   for (;;) {
-    if (size == input_stream.capacity) input_reserve(size + 1, true);
+    if (size == input_stream.capacity) input_reserve(size + 1, size);
     size_t asked = input_stream.capacity - size;
     ssize_t got = read(fd, input_stream.bytes + size, asked);
     if (got < 0) {
@@ -72,7 +89,7 @@ static int input_read_all(int fd, size_t expected, bool regular) {
   }
   input_stream.size = size;
   input_stream.whole_size = size;
-  input_reserve(size + INPUT_TAIL, true);
+  input_reserve(size + INPUT_TAIL, size);
   memset(input_stream.bytes + size, 0, INPUT_TAIL);
   return 1;
 }
@@ -136,7 +153,7 @@ static bool open_partial(int fd, size_t expected, int* ok) {
     partial_files.fetch_sub(1, std::memory_order_relaxed);
     return false;
   }
-  input_reserve(expected + INPUT_TAIL, false);
+  input_reserve(expected + INPUT_TAIL, 0);
   input_file& in = input_stream;
   in.fd = fd;
   in.whole_size = expected;
@@ -176,7 +193,7 @@ size_t input_bytes_read() { return bytes_read; }
 
 void input_load(const unsigned char* data, size_t size) {
   if (input_stream.partial) end_partial();
-  input_reserve(size + INPUT_TAIL, false);
+  input_reserve(size + INPUT_TAIL, 0);
   if (size != 0) memcpy(input_stream.bytes, data, size);
   memset(input_stream.bytes + size, 0, INPUT_TAIL);
   input_stream.size = input_stream.whole_size = size;
@@ -184,7 +201,7 @@ void input_load(const unsigned char* data, size_t size) {
 }
 
 void input_load_in_steps(const unsigned char* data, size_t size, size_t step) {
-  input_reserve(size + INPUT_TAIL, false);
+  input_reserve(size + INPUT_TAIL, 0);
   input_load(data, size < step ? size : step);
   if (size <= step) return;
   input_stream.whole_size = size;
@@ -198,12 +215,9 @@ void input_close() {
   size_t used = input_stream.size + INPUT_TAIL;
   input_stream.size = input_stream.whole_size = 0;
   input_stream.pos = 0;
-  if (used > INPUT_RESIDENT_LIMIT && input_stream.capacity <= INPUT_KEEP_LIMIT)
+  if (input_stream.bytes == own_bytes) return;
+  if (used > INPUT_RESIDENT_LIMIT && input_stream.capacity <= SHARED_BLOCK_MAX)
     give_back_pages(input_stream.bytes + INPUT_RESIDENT_LIMIT,
                     used - INPUT_RESIDENT_LIMIT);
-  if (input_stream.capacity > INPUT_KEEP_LIMIT) {
-    free(input_stream.bytes);
-    input_stream.bytes = nullptr;
-    input_stream.capacity = 0;
-  }
+  release_buffer();
 }

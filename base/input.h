@@ -24,13 +24,13 @@
 // test for the end asks input_whole() too.  Other files are read whole at
 // once.
 //
-// The buffer is kept from file to file and grows to the largest file the
-// thread has read; only a buffer past INPUT_KEEP_LIMIT is given back when
-// its file is closed, so that one huge file does not pin its size for the
-// rest of the run.  Of a kept buffer, the pages past INPUT_RESIDENT_LIMIT
-// that a larger file filled go back to the system when it is closed (the
-// buffer keeps its size and place), so that what a thread holds between
-// files hardly depends on the largest file it met.
+// Each thread keeps a buffer of its own from file to file, which ordinary
+// files fit.  A larger file is read into a shared block (take_shared_block),
+// which goes back when the file is closed, for any thread's next large
+// file; of such a block, the pages past INPUT_RESIDENT_LIMIT that the file
+// filled go back to the system first (the block keeps its size and place),
+// so that what the blocks hold between files hardly depends on the largest
+// files met.
 struct input_file {
   unsigned char* bytes;
   size_t size;
@@ -44,7 +44,6 @@ extern thread_local input_file input_stream;
 
 constexpr int INPUT_END = -1;
 constexpr size_t INPUT_TAIL = 16;
-constexpr size_t INPUT_KEEP_LIMIT = 4 << 20;
 constexpr size_t INPUT_RESIDENT_LIMIT = 256 << 10;
 constexpr size_t INPUT_FIRST_READ = 16 << 10;
 

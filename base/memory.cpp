@@ -1,5 +1,7 @@
 #include "base/memory.h"
 
+#include <pthread.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,26 +26,79 @@ void* realloc_checked(void* block, size_t size) {
   return grown;
 }
 
+// ---- Blocks shared between the threads ---------------------------------
+// Free blocks of each size, from SHARED_BLOCK_MIN doubling up to
+// SHARED_BLOCK_MAX, each linked to the next through its first word.
+namespace {
+constexpr int SHARED_SIZES = 7;
+static_assert((SHARED_BLOCK_MIN << (SHARED_SIZES - 1)) == SHARED_BLOCK_MAX,
+              "one list for each size");
+struct shared_block_lists {
+  pthread_mutex_t lock;
+  void* free[SHARED_SIZES];
+};
+shared_block_lists shared_blocks = {PTHREAD_MUTEX_INITIALIZER, {}};
+
+// The list of the smallest size that holds `size`; -1 past the largest.
+int shared_size_index(size_t size) {
+  int k = 0;
+  while (k < SHARED_SIZES && (SHARED_BLOCK_MIN << k) < size) ++k;
+  return k < SHARED_SIZES ? k : -1;
+}
+}  // namespace
+
+void* take_shared_block(size_t size, size_t* capacity) {
+  int k = shared_size_index(size);
+  if (k < 0) {
+    *capacity = size;
+    return alloc_checked(size);
+  }
+  // The smallest free block that holds size.
+  void* block = nullptr;
+  void** lists = shared_blocks.free;
+  pthread_mutex_lock(&shared_blocks.lock);
+  int j = k;
+  while (j < SHARED_SIZES && lists[j] == nullptr) ++j;
+  if (j < SHARED_SIZES) {
+    block = lists[j];
+    lists[j] = *static_cast<void**>(block);
+    k = j;
+  }
+  pthread_mutex_unlock(&shared_blocks.lock);
+  *capacity = SHARED_BLOCK_MIN << k;
+  return block != nullptr ? block : alloc_checked(*capacity);
+}
+
+void give_shared_block(void* block, size_t capacity) {
+  int k = shared_size_index(capacity);
+  if (k < 0 || (SHARED_BLOCK_MIN << k) != capacity) {
+    free(block);
+    return;
+  }
+  pthread_mutex_lock(&shared_blocks.lock);
+  *static_cast<void**>(block) = shared_blocks.free[k];
+  shared_blocks.free[k] = block;
+  pthread_mutex_unlock(&shared_blocks.lock);
+}
+
 // Kept blocks come from chunks linked through their first word, so every
 // block stays reachable (no leak checker mistakes them for lost) and all of
 // them can be released together.  A chunk of the standard size outlives the
 // file that took it: the next file carves it again from the start.
 namespace {
-constexpr size_t KEPT_CHUNK = 64 * 1024;
-// Spare chunks kept for the next file: as many as the files so far used,
-// up to a megabyte of them, so that a thread takes no chunk from the heap
-// again once it has met its largest file.  Chunks past that go back, so
-// that one huge file does not pin its size for the rest of the run.
-constexpr int KEPT_SPARES = 16;
+// A chunk of the standard size is a shared block of the smallest size.  A
+// thread keeps one spare for its next file, which most files fill less
+// than; the chunks a larger file took go back to the shared blocks.
+constexpr size_t KEPT_CHUNK = SHARED_BLOCK_MIN;
 struct kept_chunk {
   kept_chunk* previous;
   size_t size;
 };
 constexpr size_t KEPT_HEADER =
     (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-thread_local kept_chunk* kept_chunks;   // in use by the current file, newest first
-thread_local kept_chunk* spare_chunks;  // standard chunks the files before left
-thread_local char* pool_first_object;   // the bottom of the scratch pool
+thread_local kept_chunk* kept_chunks;  // in use by the current file, newest first
+thread_local kept_chunk* spare_chunk;  // the thread's spare, or none
+thread_local char* pool_first_object;  // the bottom of the scratch pool
 }  // namespace
 
 thread_local char* kept_free;
@@ -55,20 +110,21 @@ void* alloc_kept_slow(size_t size) {
   kept_chunk* chunk;
   if (size > KEPT_CHUNK / 4) {
     chunk = static_cast<kept_chunk*>(alloc_checked(KEPT_HEADER + size));
-    chunk->size = KEPT_HEADER + size;
-  } else if (spare_chunks != nullptr) {
-    chunk = spare_chunks;
-    spare_chunks = chunk->previous;
+    chunk->size = 0;  // its own block, freed with the file
+  } else if (spare_chunk != nullptr) {
+    chunk = spare_chunk;
+    spare_chunk = nullptr;
   } else {
-    chunk = static_cast<kept_chunk*>(alloc_checked(KEPT_CHUNK));
-    chunk->size = KEPT_CHUNK;
+    size_t capacity;
+    chunk = static_cast<kept_chunk*>(take_shared_block(KEPT_CHUNK, &capacity));
+    chunk->size = capacity;
   }
   chunk->previous = kept_chunks;
   kept_chunks = chunk;
   char* start = reinterpret_cast<char*>(chunk) + KEPT_HEADER;
-  if (chunk->size != KEPT_CHUNK) return start;
+  if (chunk->size == 0) return start;
   kept_free = start + size;
-  kept_free_end = reinterpret_cast<char*>(chunk) + KEPT_CHUNK;
+  kept_free_end = reinterpret_cast<char*>(chunk) + chunk->size;
   return start;
 }
 
@@ -86,6 +142,7 @@ char* strdup_checked(const char* text) {
 struct scratch_chunk {
   scratch_chunk* previous;
   char* end;
+  size_t shared_capacity;  // of a shared block; 0 for a chunk of the heap
 };
 
 namespace {
@@ -96,6 +153,30 @@ constexpr size_t POOL_CHUNK = 4064;
 // of the object moved into it, so that an object grown a byte at a time is
 // copied only a logarithmic number of times.
 constexpr size_t POOL_EXTRA = 100;
+
+// A chunk of at least `size` bytes.  Past the bottom one, a chunk is a
+// shared block (a file's long strings), so that its memory is not kept by
+// each thread that met such a file.
+scratch_chunk* new_chunk(size_t size, bool bottom) {
+  scratch_chunk* chunk;
+  size_t capacity = 0;
+  if (!bottom) {
+    chunk = static_cast<scratch_chunk*>(take_shared_block(size, &capacity));
+    size = capacity;
+  } else {
+    chunk = static_cast<scratch_chunk*>(alloc_checked(size));
+  }
+  chunk->end = reinterpret_cast<char*>(chunk) + size;
+  chunk->shared_capacity = capacity;
+  return chunk;
+}
+
+void free_chunk(scratch_chunk* chunk) {
+  if (chunk->shared_capacity != 0)
+    give_shared_block(chunk, chunk->shared_capacity);
+  else
+    free(chunk);
+}
 
 char* chunk_start(scratch_chunk* chunk) { return reinterpret_cast<char*>(chunk + 1); }
 
@@ -113,8 +194,7 @@ void scratch_pool_grow(size_t n) {
   if (n > SIZE_MAX - extra || length > SIZE_MAX - extra - n) memory_exhausted();
   size_t size = length + n + extra;
   if (size < POOL_CHUNK) size = POOL_CHUNK;
-  scratch_chunk* chunk = static_cast<scratch_chunk*>(alloc_checked(size));
-  chunk->end = reinterpret_cast<char*>(chunk) + size;
+  scratch_chunk* chunk = new_chunk(size, pool.chunk == nullptr);
   char* start = chunk_start(chunk);
   if (length != 0) memcpy(start, pool.object_base, length);
   scratch_chunk* old = pool.chunk;
@@ -123,7 +203,7 @@ void scratch_pool_grow(size_t n) {
   // unless it is the bottom one.
   if (old != nullptr && old->previous != nullptr && pool.object_base == chunk_start(old)) {
     chunk->previous = old->previous;
-    free(old);
+    free_chunk(old);
   }
   pool.chunk = chunk;
   pool.object_base = start;
@@ -138,7 +218,7 @@ static void scratch_pool_free_to(char* mark) {
   scratch_chunk* chunk = scratch_pool.chunk;
   while (chunk != nullptr && (mark == nullptr || !chunk_holds(chunk, mark))) {
     scratch_chunk* previous = chunk->previous;
-    free(chunk);
+    free_chunk(chunk);
     chunk = previous;
   }
   scratch_pool.chunk = chunk;
@@ -147,24 +227,16 @@ static void scratch_pool_free_to(char* mark) {
 }
 
 void release_file_memory() {
-  // The list runs from the newest chunk to the oldest; the oldest ones are
-  // kept, pushed last, so the next file carves the same chunks in the same
-  // order.
-  int spares = 0;
-  for (kept_chunk* chunk = spare_chunks; chunk != nullptr; chunk = chunk->previous)
-    ++spares;
-  int used = 0;
-  for (kept_chunk* chunk = kept_chunks; chunk != nullptr; chunk = chunk->previous)
-    used += chunk->size == KEPT_CHUNK;
-  int skip = used - (KEPT_SPARES - spares);  // the newest, given back
+  // The oldest chunk, which every file takes first, is the one kept.
   while (kept_chunks != nullptr) {
     kept_chunk* chunk = kept_chunks;
     kept_chunks = chunk->previous;
-    if (chunk->size == KEPT_CHUNK && skip-- <= 0) {
-      chunk->previous = spare_chunks;
-      spare_chunks = chunk;
-    } else {
+    if (chunk->size == 0) {
       free(chunk);
+    } else if (kept_chunks == nullptr && spare_chunk == nullptr) {
+      spare_chunk = chunk;
+    } else {
+      give_shared_block(chunk, chunk->size);
     }
   }
   kept_free = kept_free_end = nullptr;

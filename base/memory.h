@@ -15,6 +15,19 @@
 void* alloc_checked(size_t size);
 void* realloc_checked(void* block, size_t size);
 
+// Large blocks that the threads share: what one file needed beyond the
+// ordinary goes back here when the file is done, for any thread's next
+// large file, so that the memory of the largest files is held about as
+// often as such files run at once, not once by every thread that met one.
+// A block holds at least `size` bytes; *capacity receives how many, a power
+// of two from SHARED_BLOCK_MIN, or `size` itself past SHARED_BLOCK_MAX.  A
+// block given back keeps its bytes, stale, for the next taker; one past
+// SHARED_BLOCK_MAX, or of another capacity, is freed.  Any thread.
+constexpr size_t SHARED_BLOCK_MIN = 64 * 1024;
+constexpr size_t SHARED_BLOCK_MAX = 4 << 20;
+void* take_shared_block(size_t size, size_t* capacity);
+void give_shared_block(void* block, size_t capacity);
+
 // A block that is kept until the end of the file being read: identifier
 // texts, and the texts and records of the grammar actions.  Carved from
 // large chunks, so that the hundreds of thousands of them a run makes cost

@@ -57,12 +57,9 @@ namespace {
 
 constexpr long BLOCK_FILES = 256;
 constexpr long DIRECTORY_BLOCKS = 512;
-constexpr size_t BLOCK_TEXT = 56 * 1024;
 constexpr long QUEUE_FILES = 1024;
 constexpr long PUBLISH_STEP = 16;
 constexpr long IN_FLIGHT_LIMIT = 4L << 20;
-// Blocks kept for reuse once their files are written; more go back.
-constexpr int SPARE_BLOCKS = 4;
 
 enum slot_state { QUEUED, DONE, WAITING_TURN, TURN };
 
@@ -83,12 +80,18 @@ struct file_slot {
   char* fatal_message;  // the message of a fatal error that ended the file
 };
 
-struct slot_block {
+// A block is a shared block of the smallest size (take_shared_block): the
+// blocks of a long stall go back to be the buffers of large files, and the
+// other way round.  Its text fills what the slots leave.
+struct slot_block_head {
   file_slot slots[BLOCK_FILES];
   std::atomic<size_t> text_used;  // may pass BLOCK_TEXT: then it is full
-  slot_block* next_spare;
+};
+constexpr size_t BLOCK_TEXT = SHARED_BLOCK_MIN - sizeof(slot_block_head);
+struct slot_block : slot_block_head {
   char text[BLOCK_TEXT];
 };
+static_assert(sizeof(slot_block) == SHARED_BLOCK_MIN, "one shared block");
 
 struct worker_pool {
   pthread_mutex_t lock;
@@ -363,10 +366,8 @@ void* worker_main(void*) {
 // ---- The main thread's side ---------------------------------------------
 
 // The main thread's counts of files filled and written, and of the files
-// it ran itself before the workers took over; its blocks.
+// it ran itself before the workers took over.
 long main_filled, main_written, main_files_before;
-slot_block* spare_blocks;
-int spare_count;
 
 
 // Whether another file may be in flight: the ring of blocks has room for
@@ -398,13 +399,9 @@ bool may_fill() {
 }
 
 slot_block* new_block() {
-  slot_block* block = spare_blocks;
-  if (block != nullptr) {
-    spare_blocks = block->next_spare;
-    --spare_count;
-  } else {
-    block = new (alloc_checked(sizeof(slot_block))) slot_block;
-  }
+  size_t capacity;
+  slot_block* block =
+      new (take_shared_block(sizeof(slot_block), &capacity)) slot_block;
   block->text_used.store(0, std::memory_order_relaxed);
   pool.held_bytes.fetch_add(sizeof(slot_block), std::memory_order_relaxed);
   return block;
@@ -412,14 +409,8 @@ slot_block* new_block() {
 
 void retire_block(slot_block* block) {
   pool.held_bytes.fetch_sub(sizeof(slot_block), std::memory_order_relaxed);
-  if (spare_count < SPARE_BLOCKS) {
-    block->next_spare = spare_blocks;
-    spare_blocks = block;
-    ++spare_count;
-  } else {
-    block->~slot_block();
-    free(block);
-  }
+  block->~slot_block();
+  give_shared_block(block, sizeof(slot_block));
 }
 
 // Fills slot n with the next name; false after the last.  Slots from

@@ -140,7 +140,9 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
 // where the look-ahead stopped, the stretch is extended from there.  The
 // answer is the first special byte, the end of input, or where the look-
 // ahead stopped (special_valid 2): a border that the line filling may
-// treat as a special byte, since any line may be decoded, or extend.
+// treat as a special byte, since any line may be decoded, or extend.  Of a
+// file read in part, the block is read first where it has not been; the end
+// of what has been read is such a border too.
 [[gnu::noinline]] size_t measure_special_stretch(size_t pos) {
   scan_context* c = ctxp;
   size_t from = pos;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/memory.h"
@@ -142,6 +143,44 @@ TEST(KeptBlocks, SlackIsWritableAndTakenByTheNextBlock) {
   char* b = static_cast<char*>(alloc_kept(8));
   EXPECT_EQ(b, a + 8) << "the slack is no part of the block";
   release_file_memory();
+}
+
+
+// A block given back serves the next request it holds, from any thread:
+// the smallest free one, of a power of two of at least the size asked;
+// past the largest size a block is just what was asked.  (Only this test
+// takes blocks of a megabyte or more.)
+TEST(SharedBlocks, TheSmallestFreeBlockThatHoldsTheSizeServesAnyThread) {
+  size_t four, two, capacity;
+  char* a = static_cast<char*>(take_shared_block(3 << 20, &four));
+  char* b = static_cast<char*>(take_shared_block((1 << 20) + 1, &two));
+  EXPECT_EQ(four, size_t{4} << 20);
+  EXPECT_EQ(two, size_t{2} << 20);
+  memset(a, 'a', four);
+  memset(b, 'b', two);
+  give_shared_block(a, four);
+  give_shared_block(b, two);
+  void* c = take_shared_block((1 << 20) + 1, &capacity);
+  EXPECT_EQ(c, b);
+  EXPECT_EQ(capacity, two);
+  void* d = take_shared_block((1 << 20) + 1, &capacity);
+  EXPECT_EQ(d, a) << "no smaller block is free";
+  EXPECT_EQ(capacity, four);
+  give_shared_block(c, two);
+  give_shared_block(d, four);
+  void* taken = nullptr;
+  std::thread other([&taken] {
+    size_t size;
+    taken = take_shared_block(3 << 20, &size);
+    give_shared_block(taken, size);
+  });
+  other.join();
+  EXPECT_EQ(taken, a);
+  size_t past = SHARED_BLOCK_MAX + 1;
+  char* e = static_cast<char*>(take_shared_block(past, &capacity));
+  EXPECT_EQ(capacity, past);
+  memset(e, 'e', past);
+  give_shared_block(e, capacity);
 }
 
 }  // namespace
