@@ -128,12 +128,6 @@ void* alloc_kept_slow(size_t size) {
   return start;
 }
 
-char* strdup_checked(const char* text) {
-  size_t size = strlen(text) + 1;
-  char* copy = static_cast<char*>(alloc_kept(size));
-  memcpy(copy, text, size);
-  return copy;
-}
 
 // ---- The scratch pool -------------------------------------------------
 // A chunk is its header and then its room, up to `end`.  The bottom chunk,

@@ -10,6 +10,7 @@
 #define JDECLS_BASE_MEMORY_H
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 void* alloc_checked(size_t size);
@@ -55,7 +56,12 @@ inline void* alloc_kept(size_t size, size_t slack = 0) {
 }
 
 // A kept copy of a zero-terminated text.
-char* strdup_checked(const char* text);
+inline char* strdup_checked(const char* text) {
+  size_t size = strlen(text) + 1;
+  char* copy = static_cast<char*>(alloc_kept(size));
+  memcpy(copy, text, size);
+  return copy;
+}
 
 // The end of a file: every kept block and every pool object made since the
 // previous call is dead from here on (their chunks are reused by the next

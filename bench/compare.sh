@@ -14,7 +14,7 @@
 # at -j 1, and at each number of threads in JOBS (e.g. JOBS="2 4 8").  Each
 # command is run once to warm the page cache, then RUNS times (default 7);
 # times are medians of the wall-clock time (hyperfine when installed, else
-# date around each run).  Peak RSS is the largest of three separate runs
+# bench/paired_runs when built, else date around each run).  Peak RSS is the largest of three separate runs
 # under /usr/bin/time.  The read floor runs at jdecls' default number of
 # threads (the CPUs this process may use) and at one; each tool's time is
 # given as a ratio to the floor at the same number of threads.
@@ -22,8 +22,9 @@
 # Environment: JDECLS (the binary, default build/jdecls), LEVEL (its
 # --source, default 1.1; LEVEL=25 over ../shared/corpus-modern compares the
 # Java 25 level), CTAGS (default ctags), JOBS, READ_FLOOR (default read_floor beside jdecls in bench/, else
-# built here from bench/read_floor.cpp with g++).  Exit status 1 when a tool
-# fails.
+# built here from bench/read_floor.cpp with g++), PAIRED_RUNS (default
+# paired_runs beside jdecls in bench/: the timer when hyperfine is missing,
+# which starts each run without a shell).  Exit status 1 when a tool fails.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -109,9 +110,13 @@ classes=$(wc -w < "$work/out.jdecls")
 ctags_classes=$(wc -l < "$work/out.ctags")
 
 # The median seconds of one command string.
+paired=${PAIRED_RUNS:-$(dirname "$jdecls")/bench/paired_runs}
 if command -v hyperfine > /dev/null; then
   timer="hyperfine -N, median of $runs after 1 warm-up"
   median() { median_hyperfine "$runs" "$work" "$1"; }
+elif [ -x "$paired" ]; then
+  timer="bench/paired_runs, median of $runs after 1 warm-up"
+  median() { median_paired "$runs" "$paired" "$1"; }
 else
   timer="date, median of $runs after 1 warm-up"
   median() { median_date "$runs" sh -c "$1"; }

@@ -27,3 +27,14 @@ median_date() {
     echo "$end - $start" | bc -l
   done | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
 }
+
+# median_paired RUNS PAIRED_RUNS COMMAND: COMMAND is one string of words
+# quoted for the shell, which bench/paired_runs starts itself (no shell
+# around the timed run), after one warm-up.  Seconds, as the others give.
+median_paired() {
+  local runs=$1 paired=$2 log
+  log=$(eval "set -- $3"; "$paired" -n "$runs" "$@" 2>&1) ||
+    die "paired_runs failed on: $3
+$log"
+  echo "$log" | awk 'NR == 2 { printf "%.6f\n", $1 / 1000 }'
+}
