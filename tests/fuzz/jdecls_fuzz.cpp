@@ -3,7 +3,9 @@
 // that runs: the class list with --list-filename and --warn-stops, the
 // main class with --warn-stops and every line decoded (as the tests force
 // it), and the class list alone, as an ordinary run.  The warnings are
-// formatted and dropped.
+// formatted and dropped.  The ordinary run is made twice, the second time
+// with the input handed out a few bytes at a time, as a file read in part
+// is; the two reports must be the same bytes (the target aborts if not).
 //
 // After each run, as after each file of the tool, the pool and the kept
 // blocks are taken back for the next one.
@@ -40,10 +42,30 @@ bool set_up() {
 
 void drop_warning(const char*, size_t) {}
 
-void run_one_file(const uint8_t* data, size_t size) {
-  input_load(data, size);
+void run_one_file(const uint8_t* data, size_t size, size_t step = 0) {
+  if (step != 0)
+    input_load_in_steps(data, size, step);
+  else
+    input_load(data, size);
   input_path = "fuzz.java";
   run_open_file();
+}
+
+void write_when_held_too_long() {}
+
+// The report of the ordinary run, held as a worker holds it; none when it
+// outgrew the hold and went to the output.
+struct held_report {
+  char* bytes = nullptr;
+  size_t capacity = 0, size = 0;
+};
+
+void run_held(const uint8_t* data, size_t size, size_t step,
+              held_report* report) {
+  output_hold(write_when_held_too_long);
+  run_one_file(data, size, step);
+  output_release_copy(&report->bytes, &report->capacity, &report->size);
+  output_take_turn();  // the runs after it are written as they go
 }
 
 }  // namespace
@@ -67,7 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   option_print_main = 0;
   option_warn_stops = 0;
   test_seam_decode_all_lines = 0;
-  run_one_file(data, size);
+  static held_report whole, in_steps;
+  run_held(data, size, 0, &whole);
+  run_held(data, size, 1 + size % 7, &in_steps);
+  if (whole.size != in_steps.size ||
+      memcmp(whole.bytes, in_steps.bytes, whole.size) != 0)
+    abort();
   option_format = report_format::json;
   test_seam_decode_all_lines = 1;
   run_one_file(data, size);
