@@ -62,6 +62,7 @@ struct held_report {
 
 void run_held(const uint8_t* data, size_t size, size_t step,
               held_report* report) {
+  output_write_buffered();  // the earlier runs' lines are not this one's
   output_hold(write_when_held_too_long);
   run_one_file(data, size, step);
   output_release_copy(&report->bytes, &report->capacity, &report->size);
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run_held(data, size, 0, &whole);
   run_held(data, size, 1 + size % 7, &in_steps);
   if (whole.size != in_steps.size ||
-      memcmp(whole.bytes, in_steps.bytes, whole.size) != 0)
+      (whole.size != 0 && memcmp(whole.bytes, in_steps.bytes, whole.size) != 0))
     abort();
   option_format = report_format::json;
   test_seam_decode_all_lines = 1;
