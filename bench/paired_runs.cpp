@@ -9,8 +9,9 @@
 // directly (no shell), with standard output and error on /dev/null, from
 // DIR when given.  For each command it prints the median and the least
 // wall time, the median peak RSS (the child's own, from wait4), and the
-// ratio of its median time to the first command's.  Exit status 1 when a
-// command cannot be started or fails.
+// median over the rounds of its time over the first command's in the same
+// round (a paired ratio: a slow spell of the machine cancels out).  Exit
+// status 1 when a command cannot be started or fails.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -113,14 +114,15 @@ int main(int argc, char** argv) {
   if (dir != nullptr && chdir(dir) != 0) fail(std::string("cannot enter ") + dir);
   for (int round = -1; round < runs; ++round)
     for (command& c : commands) run_once(&c, round >= 0);
-  double first = median(commands[0].ms);
   printf("%10s %10s %10s %7s  command\n", "median ms", "least ms", "RSS KiB",
          "ratio");
   for (const command& c : commands) {
-    double ms = median(c.ms);
-    printf("%10.2f %10.2f %10.0f %7.3f %s\n", ms,
+    std::vector<double> ratios;
+    for (size_t r = 0; r < c.ms.size(); ++r)
+      ratios.push_back(c.ms[r] / commands[0].ms[r]);
+    printf("%10.2f %10.2f %10.0f %7.3f %s\n", median(c.ms),
            *std::min_element(c.ms.begin(), c.ms.end()), median(c.rss_kib),
-           ms / first, c.shown.c_str());
+           median(ratios), c.shown.c_str());
   }
   return 0;
 }
