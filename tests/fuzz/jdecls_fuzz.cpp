@@ -69,37 +69,47 @@ void run_held(const uint8_t* data, size_t size, size_t step,
   output_take_turn();  // the runs after it are written as they go
 }
 
+// The ways each input is run, each setting the options that change the code
+// that runs; one is run twice, whole and in steps, its reports compared.
+struct run_way {
+  int list_class, list_filename, print_main, warn_stops, decode_all;
+  report_format format;
+  bool also_in_steps;
+};
+constexpr run_way ways[] = {
+    {1, 1, 0, 1, 0, report_format::lines, false},
+    {0, 1, 1, 1, 1, report_format::lines, false},
+    {1, 0, 0, 0, 0, report_format::lines, true},
+    {1, 0, 0, 0, 1, report_format::json, false},
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = set_up();
   (void)ready;
   warning_line_handler = drop_warning;
-  option_list_class = 1;
-  option_list_filename = 1;
-  option_print_main = 0;
-  option_warn_stops = 1;
-  test_seam_decode_all_lines = 0;
-  run_one_file(data, size);
-  option_list_class = 0;
-  option_print_main = 1;
-  test_seam_decode_all_lines = 1;
-  run_one_file(data, size);
-  option_list_class = 1;
-  option_list_filename = 0;
-  option_print_main = 0;
-  option_warn_stops = 0;
-  test_seam_decode_all_lines = 0;
-  static held_report whole, in_steps;
-  run_held(data, size, 0, &whole);
-  run_held(data, size, 1 + size % 7, &in_steps);
-  if (whole.size != in_steps.size ||
-      (whole.size != 0 && memcmp(whole.bytes, in_steps.bytes, whole.size) != 0))
-    abort();
-  option_format = report_format::json;
-  test_seam_decode_all_lines = 1;
-  run_one_file(data, size);
+  for (const run_way& way : ways) {
+    option_list_class = way.list_class;
+    option_list_filename = way.list_filename;
+    option_print_main = way.print_main;
+    option_warn_stops = way.warn_stops;
+    option_format = way.format;
+    test_seam_decode_all_lines = way.decode_all;
+    if (!way.also_in_steps) {
+      run_one_file(data, size);
+      continue;
+    }
+    static held_report whole, in_steps;
+    run_held(data, size, 0, &whole);
+    run_held(data, size, 1 + size % 7, &in_steps);
+    if (whole.size != in_steps.size ||
+        (whole.size != 0 &&
+         memcmp(whole.bytes, in_steps.bytes, whole.size) != 0))
+      abort();
+  }
   option_format = report_format::lines;
+  test_seam_decode_all_lines = 0;
   input_close();
   return 0;
 }
