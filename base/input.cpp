@@ -38,7 +38,7 @@ static thread_local unsigned char* own_bytes;
 static constexpr size_t OWN_CAPACITY = SHARED_BLOCK_MIN;
 
 static void release_buffer() {
-  if (input_stream.bytes != own_bytes)
+  if (input_stream.bytes != nullptr && input_stream.bytes != own_bytes)
     give_shared_block(input_stream.bytes, input_stream.capacity);
   input_stream.bytes = own_bytes;
   input_stream.capacity = own_bytes != nullptr ? OWN_CAPACITY : 0;
@@ -61,8 +61,7 @@ static void input_reserve(size_t needed, size_t kept) {
     bytes = static_cast<unsigned char*>(take_shared_block(needed, &capacity));
   }
   if (kept != 0) memcpy(bytes, in.bytes, kept);
-  if (in.bytes != nullptr && in.bytes != own_bytes)
-    give_shared_block(in.bytes, in.capacity);
+  release_buffer();
   in.bytes = bytes;
   in.capacity = capacity;
 }
@@ -94,10 +93,15 @@ static int input_read_all(int fd, size_t expected, bool regular) {
   return 1;
 }
 
-// Reads from the open file into bytes[size .. target); stops early at its
-// end, which then is the file's end.  False when a read fails.
+// Reads from the open file (or the staged bytes) into bytes[size ..
+// target); stops early at its end, which then is the file's end.  False
+// when a read fails.
 static bool read_part(size_t target) {
   input_file& in = input_stream;
+  if (staged_bytes != nullptr) {
+    memcpy(in.bytes + in.size, staged_bytes + in.size, target - in.size);
+    in.size = target;
+  }
   while (in.size < target) {
     ssize_t got = read(in.fd, in.bytes + in.size, target - in.size);
     if (got < 0) {
@@ -132,35 +136,32 @@ bool input_read_more(size_t wanted) {
                   : wanted > 2 * before   ? wanted
                                           : 2 * before;
   if (target > in.whole_size) target = in.whole_size;
-  if (staged_bytes != nullptr) {
-    memcpy(in.bytes + before, staged_bytes + before, target - before);
-    in.size = target;
-    memset(in.bytes + in.size, 0, INPUT_TAIL);
-  } else if (!read_part(target)) {
-    input_report_unreadable(input_path);
-  }
+  if (!read_part(target)) input_report_unreadable(input_path);
   bytes_read += in.size - before;
   if (in.size == in.whole_size) end_partial();
   return in.size > before;
 }
 
-// A regular file of `expected` bytes, open as fd, read in part when it is
-// larger than the first read and the process holds few such files open.
-// False, having read nothing, when it is not to be.
-static bool open_partial(int fd, size_t expected, int* ok) {
-  if (expected <= INPUT_FIRST_READ) return false;
-  if (partial_files.fetch_add(1, std::memory_order_relaxed) >= PARTIAL_FILES) {
-    partial_files.fetch_sub(1, std::memory_order_relaxed);
-    return false;
-  }
+// Whether one more file may be read in part: the process holds few such
+// files open.  When true, end_partial gives the place back.
+static bool take_partial_place() {
+  if (partial_files.fetch_add(1, std::memory_order_relaxed) < PARTIAL_FILES)
+    return true;
+  partial_files.fetch_sub(1, std::memory_order_relaxed);
+  return false;
+}
+
+// Reads the first part of the regular file of `expected` bytes open as fd,
+// which then belongs to the input.  0 when the read fails.
+static int open_partial(int fd, size_t expected) {
   input_reserve(expected + INPUT_TAIL, 0);
   input_file& in = input_stream;
   in.fd = fd;
   in.whole_size = expected;
   in.partial = true;
-  *ok = read_part(INPUT_FIRST_READ);
-  if (!*ok || in.size == in.whole_size) end_partial();
-  return true;
+  bool ok = read_part(INPUT_FIRST_READ);
+  if (!ok || in.size == in.whole_size) end_partial();
+  return ok;
 }
 
 int input_open(const char* path) {
@@ -179,8 +180,9 @@ int input_open(const char* path) {
   if (fd < 0) return 0;
   size_t expected = regular ? static_cast<size_t>(info.st_size) : 0;
   int ok;
-  bool partial = regular && open_partial(fd, expected, &ok);
-  if (!partial) {
+  if (regular && expected > INPUT_FIRST_READ && take_partial_place()) {
+    ok = open_partial(fd, expected);
+  } else {
     ok = input_read_all(fd, expected, regular);
     close(fd);
   }

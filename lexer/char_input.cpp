@@ -292,21 +292,25 @@ int store_plain_chars(scan_line* line) {
   size_t pos = input_stream.pos;
   int32_t length = line->length;
   int32_t blank = line->blank_so_far;
+  // Stores one character, made of the next `taken` bytes.
+  auto store = [&](uint16_t ch, uint8_t escaped, size_t taken) {
+    if (length == line->capacity) {
+      line->length = length;
+      java_grow_line(line);
+    }
+    line->text[length] = ch;
+    line->from_escape[length] = escaped;
+    ++length;
+    pos += taken;
+    if (!is_blank(ch)) blank = 0;
+  };
   for (;;) {
     uint8_t b = bytes[pos];
     if (b == '\\') {
       // Escapes often come in runs (tables of characters).
       int32_t value = whole_escape_at(bytes, pos);
       if (value < 0) break;
-      if (length == line->capacity) {
-        line->length = length;
-        java_grow_line(line);
-      }
-      line->text[length] = static_cast<uint16_t>(value);
-      line->from_escape[length] = 1;
-      ++length;
-      pos += 6;
-      if (!is_blank(static_cast<uint16_t>(value))) blank = 0;
+      store(static_cast<uint16_t>(value), 1, 6);
       continue;
     }
     if (b == 0 || !in_char_class(b, CHAR_PLAIN)) {
@@ -314,15 +318,7 @@ int store_plain_chars(scan_line* line) {
         size_t size;
         int32_t value = whole_utf8_form_at(bytes, pos, &size);
         if (value < 0) break;
-        if (length == line->capacity) {
-          line->length = length;
-          java_grow_line(line);
-        }
-        line->text[length] = static_cast<uint16_t>(value);
-        line->from_escape[length] = 0;
-        ++length;
-        pos += size;
-        if (!is_blank(static_cast<uint16_t>(value))) blank = 0;
+        store(static_cast<uint16_t>(value), 0, size);
         continue;
       }
       // An LF followed by CR (its partner, taken with it), by a plain
@@ -382,15 +378,7 @@ int store_plain_chars(scan_line* line) {
       continue;
     }
 #endif
-    if (length == line->capacity) {
-      line->length = length;
-      java_grow_line(line);
-    }
-    line->text[length] = b;
-    line->from_escape[length] = 0;
-    ++length;
-    ++pos;
-    if (!is_blank(b)) blank = 0;
+    store(b, 0, 1);
   }
   line->length = length;
   line->blank_so_far = blank;

@@ -90,37 +90,26 @@ static_assert(ID_TK == 341 && OP_TK == 348, "terminal codes are fixed");
 static_assert(LAST_TERMINAL_CODE == 364 && NULL_TK == 364,
               "the terminals end at 364");
 
-// Printable names of the raw kinds, indexed by code minus FIRST_TERMINAL_CODE.
-inline constexpr const char* java_raw_kind_names[] = {
-#define JAVA_TOKEN_NAME(name) #name,
-    JAVA_TOKEN_LIST(JAVA_TOKEN_NAME)
-#undef JAVA_TOKEN_NAME
-};
-static_assert(sizeof java_raw_kind_names / sizeof java_raw_kind_names[0] ==
-                  LAST_TERMINAL_CODE - FIRST_TERMINAL_CODE + 1,
-              "one name per raw kind");
-
 static_assert(FIRST_LEVEL25_CODE == 365 && RECORD_TK == 373 &&
                   LAST_RAW_KIND_CODE == 389 && WITH_TK == 389,
               "the level-25 kinds run from 365 to 389");
-// Printable names of the level-25 kinds, indexed by code minus
-// FIRST_LEVEL25_CODE.
-inline constexpr const char* java25_kind_names[] = {
+
+// Printable names of the raw kinds of both levels, indexed by code minus
+// FIRST_TERMINAL_CODE: the level-25 kinds follow the 1.1 terminals.
+inline constexpr const char* java_raw_kind_names[] = {
 #define JAVA_TOKEN_NAME(name) #name,
-    JAVA25_TOKEN_LIST(JAVA_TOKEN_NAME)
+    JAVA_TOKEN_LIST(JAVA_TOKEN_NAME) JAVA25_TOKEN_LIST(JAVA_TOKEN_NAME)
 #undef JAVA_TOKEN_NAME
 };
-static_assert(sizeof java25_kind_names / sizeof java25_kind_names[0] ==
-                  LAST_RAW_KIND_CODE - FIRST_LEVEL25_CODE + 1,
-              "one name per level-25 kind");
+static_assert(sizeof java_raw_kind_names / sizeof java_raw_kind_names[0] ==
+                  LAST_RAW_KIND_CODE - FIRST_TERMINAL_CODE + 1,
+              "one name per raw kind");
 
 // The name of every raw kind from FIRST_TERMINAL_CODE to LAST_RAW_KIND_CODE,
 // both levels': what the grammars' %map lines and terminals are matched
 // against.
 constexpr const char* java_raw_kind_name(int code) {
-  return code < FIRST_LEVEL25_CODE
-             ? java_raw_kind_names[code - FIRST_TERMINAL_CODE]
-             : java25_kind_names[code - FIRST_LEVEL25_CODE];
+  return java_raw_kind_names[code - FIRST_TERMINAL_CODE];
 }
 
 // The value cell: java_lex writes id_text for ID_TK and for the contextual

@@ -34,15 +34,6 @@ void run_char_cases(const std::vector<char_case>& cases) {
 
 const std::string non_hex = "! Non hex digit in Unicode escape sequence";
 
-// The ways the same input is read, which must agree: as it comes, with
-// every line decoded, and handed out a few bytes at a time (as a file read
-// in part is), so that the end of what has been read falls everywhere.
-enum { AS_IT_COMES, DECODED, IN_STEPS };
-void read_way(int way, size_t step) {
-  test_seam_decode_all_lines = way == DECODED;
-  load_step = way == IN_STEPS ? step : 0;
-}
-
 // Each token's code, line and start column, as a message would place it.
 std::string token_places(const std::string& input) {
   load_input(input);
@@ -55,6 +46,38 @@ std::string token_places(const std::string& input) {
             std::to_string(place.column) + (place.at_end ? "$ " : " ");
     if (code == 0) return text;
   }
+}
+
+// The ways the same input is read, which must agree: as it comes, with
+// every line decoded, and handed out a few bytes at a time (as a file read
+// in part is), so that the end of what has been read falls everywhere.
+enum { AS_IT_COMES, DECODED, IN_STEPS };
+void read_way(int way, size_t step) {
+  test_seam_decode_all_lines = way == DECODED;
+  load_step = way == IN_STEPS ? step : 0;
+}
+
+// What one way of reading an input gives: its characters (when asked for)
+// and complaints, its token dump and its tokens' places.
+struct reading {
+  std::string chars, complaints, dump, places;
+};
+reading read_one_way(const std::string& input, int way, size_t step,
+                     bool with_chars = true) {
+  read_way(way, step);
+  reading got;
+  if (with_chars) got.chars = render_chars(input, &got.complaints);
+  got.dump = dump_tokens(input);
+  got.places = token_places(input);
+  read_way(AS_IT_COMES, 0);
+  return got;
+}
+
+void expect_same_reading(const reading& expected, const reading& got) {
+  EXPECT_EQ(expected.chars, got.chars);
+  EXPECT_EQ(expected.complaints, got.complaints);
+  EXPECT_EQ(expected.dump, got.dump);
+  EXPECT_EQ(expected.places, got.places);
 }
 
 TEST(CharInput, UnicodeEscapesAndBackslashRule) {
@@ -333,7 +356,7 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
                        (tail.empty() ? ", last" : ""));
           std::string input =
               before + std::string(k, 'a') + c.line + "\n" + tail;
-          std::string complaints[3], rendered[3], dumps[3], places[3];
+          reading readings[3];
           for (int way : {AS_IT_COMES, DECODED, IN_STEPS}) {
             read_way(way, 1 + k % 5);
             load_input(input);
@@ -342,17 +365,10 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
               EXPECT_EQ(ctxp->active_line->bytes != nullptr,
                         c.plain && way == AS_IT_COMES);
             }
-            rendered[way] = render_chars(input, &complaints[way]);
-            dumps[way] = dump_tokens(input);
-            places[way] = token_places(input);
+            readings[way] = read_one_way(input, way, 1 + k % 5);
           }
-          read_way(AS_IT_COMES, 0);
-          for (int way : {DECODED, IN_STEPS}) {
-            EXPECT_EQ(rendered[0], rendered[way]);
-            EXPECT_EQ(complaints[0], complaints[way]);
-            EXPECT_EQ(dumps[0], dumps[way]);
-            EXPECT_EQ(places[0], places[way]);
-          }
+          for (int way : {DECODED, IN_STEPS})
+            expect_same_reading(readings[AS_IT_COMES], readings[way]);
         }
       }
     }
@@ -399,19 +415,9 @@ TEST(CharInput, CommentBodiesAcrossPlainLines) {
         body += ch == '#' ? std::string(k, 'a') : std::string(1, ch);
       for (const std::string& after : {std::string(" x\n"), std::string()}) {
         std::string input = "p /*" + body + after;
-        std::string complaints[3], dumps[3], places[3];
-        for (int way : {AS_IT_COMES, DECODED, IN_STEPS}) {
-          read_way(way, 1 + k % 5);
-          render_chars(input, &complaints[way]);
-          dumps[way] = dump_tokens(input);
-          places[way] = token_places(input);
-        }
-        read_way(AS_IT_COMES, 0);
-        for (int way : {DECODED, IN_STEPS}) {
-          EXPECT_EQ(complaints[0], complaints[way]);
-          EXPECT_EQ(dumps[0], dumps[way]);
-          EXPECT_EQ(places[0], places[way]);
-        }
+        reading as_it_comes = read_one_way(input, AS_IT_COMES, 0);
+        for (int way : {DECODED, IN_STEPS})
+          expect_same_reading(as_it_comes, read_one_way(input, way, 1 + k % 5));
       }
     }
   }
@@ -442,16 +448,11 @@ TEST(CharInput, LookAheadBlockBorders) {
                        std::to_string(&piece - pieces) + " at " +
                        std::to_string(at));
           // The dumps hold the complaints.
-          std::string dumps[3], places[3];
-          for (int way : {AS_IT_COMES, DECODED, IN_STEPS}) {
-            read_way(way, 1 + at % 7);
-            dumps[way] = dump_tokens(input);
-            places[way] = token_places(input);
-          }
-          read_way(AS_IT_COMES, 0);
+          reading as_it_comes = read_one_way(input, AS_IT_COMES, 0, false);
           for (int way : {DECODED, IN_STEPS}) {
-            ASSERT_EQ(dumps[0], dumps[way]);
-            ASSERT_EQ(places[0], places[way]);
+            reading got = read_one_way(input, way, 1 + at % 7, false);
+            ASSERT_EQ(as_it_comes.dump, got.dump);
+            ASSERT_EQ(as_it_comes.places, got.places);
           }
         }
       }

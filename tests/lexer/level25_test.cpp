@@ -35,6 +35,14 @@ void run_level_cases(const std::vector<level_case>& cases) {
   }
 }
 
+// Each case's input, dumped at level 25 alone.
+void run_level25_cases(const std::vector<dump_case>& cases) {
+  for (const dump_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(dump_at(JAVA_LEVEL_25, c.input), c.dump);
+  }
+}
+
 TEST(Level25, OperatorsAtTheirBorders) {
   run_level_cases({
       {"-> and - >", "a->b - > c",
@@ -166,10 +174,7 @@ TEST(Level25, Numbers) {
        "! No digit specified for hexadecimal literal | INT_LIT_TK | "
        "! No digit specified for binary literal | INT_LIT_TK | $"},
   };
-  for (const dump_case& c : borders) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(dump_at(JAVA_LEVEL_25, c.input), c.dump);
-  }
+  run_level25_cases(borders);
   // Level 1.1 reads them as it always did.
   EXPECT_EQ(dump_at(JAVA_LEVEL_1_1, "0b1 1_0"),
             "INT_LIT_TK | ID_TK b1 | INT_LIT_TK | ID_TK _0 | $");
@@ -209,10 +214,7 @@ TEST(Level25, TextBlocks) {
       {"\\s in a string", "\"a\\sb\" 'x' '\\s'",
        "STRING_LIT_TK | CHAR_LIT_TK | CHAR_LIT_TK | $"},
   };
-  for (const dump_case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(dump_at(JAVA_LEVEL_25, c.input), c.dump);
-  }
+  run_level25_cases(cases);
   EXPECT_EQ(dump_at(JAVA_LEVEL_1_1, "\"a\\sb\""),
             "! Illegal character in escape sequence | STRING_LIT_TK | $");
 }

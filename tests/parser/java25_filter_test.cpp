@@ -31,9 +31,7 @@ std::string kind_name(int kind) {
     case ID_TK: return "id";
     default: break;
   }
-  std::string name = kind <= LAST_TERMINAL_CODE
-                         ? java_raw_kind_names[kind - FIRST_TERMINAL_CODE]
-                         : java25_kind_names[kind - FIRST_LEVEL25_CODE];
+  std::string name = java_raw_kind_name(kind);
   return name.substr(0, name.size() - 3);  // without "_TK"
 }
 
