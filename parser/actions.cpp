@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "lexer/scanner.h"
 #include "report/events.h"
+#include "report/report.h"
 
 // Bracket pairs after the name in the variable_declarator_id reduced last.
 static thread_local int declarator_dims;
@@ -133,25 +134,57 @@ static modifier_set add_modifier(modifier_set set, int32_t kind) {
   return set | modifier_bit(m);
 }
 
-// The place of the token read last.  A type header's action runs while
-// the name's token is the last one read (the state after the name reduces
-// the mid-rule symbol without a lookahead), so it is the name's place.
+// The place of the token read last.  A mark before a type's name runs as
+// the name is shifted, so the name is the token read last.
 static source_place last_token_place() {
   java_token_place place = java_last_token_place();
   return {place.line, place.column};
 }
 
-// A type's header, reported: its record, which the declaration's end
-// reads again from the mid-rule symbol's value.
-static type_event* begin_type(type_kind kind, const char* name,
-                              const parse_value* modifiers, bool local = false) {
+// An interface's header, reported as its name is shifted: its record,
+// which the declaration's end reads again from the identifier's value.
+static type_event* begin_interface(const char* name, const parse_value* modifiers) {
   auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
-  *type = {kind, name, last_token_place,
-           modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr,
-           local};
+  *type = {type_kind::interface_type, name, last_token_place,
+           modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr};
   report_type_begin(*type);
   type->name_place = nullptr;
   return type;
+}
+
+// A class, from the shift of its name to its end.  Its header is reported
+// once its superclass and interfaces are read, when the scanner is past the
+// name: so the name's place is kept at the shift, when the run wants places
+// (working it out costs a scan of the name's line).
+struct class_name {
+  type_event type;
+  source_place place;
+};
+
+// The place of the name of the class whose header is being reported.
+static thread_local source_place reported_name_place;
+static source_place class_name_place() { return reported_name_place; }
+
+// A class's name, as it is shifted with `below` the state under the class
+// declaration: a class begun in a block is local.
+static class_name* name_class(const char* name, int below) {
+  auto* declared = static_cast<class_name*>(alloc_kept(sizeof(class_name)));
+  declared->type = {type_kind::class_type, name, nullptr, 0, false,
+                    java11_grammar::state_set::block_context[below]};
+  declared->place = report_wants_places() ? last_token_place() : source_place{1, 0};
+  return declared;
+}
+
+static void begin_class(class_name* declared, const parse_value* modifiers) {
+  type_event& type = declared->type;
+  if (modifiers != nullptr) {
+    type.modifiers = modifiers->modifiers;
+    type.has_modifiers = true;
+  }
+  reported_name_place = declared->place;
+  type.name_place = class_name_place;
+  report_type_begin(type);
+  type.name_place = nullptr;
 }
 
 static void method_header(const parse_value* modifiers, const char* result_type,
@@ -215,71 +248,44 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       break;
     case action::modified_class_header:
       // @modified_class_header: (empty), in class_declaration: modifiers
-      //     CLASS_TK identifier @modified_class_header super interfaces
-      //     class_body
-      result->type =
-          begin_type(type_kind::class_type, S(0, 0).token.id_text, &S(-2, 0));
+      //     CLASS_TK ^modified_class_name identifier super interfaces
+      //     @modified_class_header class_body
+      begin_class(S(-2, 0).class_declared, &S(-4, 0));
       break;
     case action::class_header:
-      // @class_header: (empty), in class_declaration: CLASS_TK identifier
-      //     @class_header super interfaces class_body
-      result->type = begin_type(type_kind::class_type, S(0, 0).token.id_text, nullptr);
-      break;
-    case action::modified_local_class_header:
-      // @modified_local_class_header: (empty), in local_class_declaration:
-      //     modifiers CLASS_TK identifier @modified_local_class_header super
-      //     interfaces class_body
-      result->type = begin_type(type_kind::class_type, S(0, 0).token.id_text,
-                                &S(-2, 0), true);
-      break;
-    case action::local_class_header:
-      // @local_class_header: (empty), in local_class_declaration: CLASS_TK
-      //     identifier @local_class_header super interfaces class_body
-      result->type = begin_type(type_kind::class_type, S(0, 0).token.id_text,
-                                nullptr, true);
+      // @class_header: (empty), in class_declaration: CLASS_TK ^class_name
+      //     identifier super interfaces @class_header class_body
+      begin_class(S(-2, 0).class_declared, nullptr);
       break;
     case action::class_end:
-      // class_declaration: modifiers CLASS_TK identifier
-      //     @modified_class_header super interfaces class_body
-      // class_declaration: CLASS_TK identifier @class_header super
-      //     interfaces class_body
-      // local_class_declaration: the same two, with the local headers
-      // All end in the header's mid-rule symbol and three symbols more.
-      report_type_end(*top[-3].type);
-      break;
-    case action::anonymous_class_begin:
-      // @anonymous_body, @anonymous_body_with_arguments,
-      // @qualified_anonymous_body, @qualified_anonymous_body_with_arguments:
-      //     (empty), before the class_body of an instance creation
-      report_anonymous_begin();
+      // class_declaration: modifiers CLASS_TK ^modified_class_name
+      //     identifier super interfaces @modified_class_header class_body
+      // class_declaration: CLASS_TK ^class_name identifier super interfaces
+      //     @class_header class_body
+      // Both end in the identifier and four symbols more.
+      report_type_end(top[-4].class_declared->type);
       break;
     case action::anonymous_class_end:
       // class_instance_creation_expression: NEW_TK class_type OP_TK
-      //     [argument_list] CP_TK @anonymous_body... class_body
+      //     [argument_list] CP_TK ^anonymous_body class_body
       // class_instance_creation_expression: something_dot_new identifier
-      //     OP_TK [argument_list] CP_TK @qualified_anonymous_body... class_body
+      //     OP_TK [argument_list] CP_TK ^anonymous_body class_body
       report_anonymous_end();
       break;
-    case action::interface_header:
-      // @interface_header: (empty), in interface_declaration: INTERFACE_TK
-      //     identifier @interface_header interface_rest
-      result->type =
-          begin_type(type_kind::interface_type, S(0, 0).token.id_text, nullptr);
-      break;
-    case action::modified_interface_header:
-      // @modified_interface_header: (empty), in interface_declaration:
-      //     modifiers INTERFACE_TK identifier @modified_interface_header
-      //     interface_rest
-      result->type = begin_type(type_kind::interface_type,
-                                S(0, 0).token.id_text, &S(-2, 0));
-      break;
     case action::interface_end:
-      // interface_declaration: INTERFACE_TK identifier @interface_header
-      //     interface_rest
-      // interface_declaration: modifiers INTERFACE_TK identifier
-      //     @modified_interface_header interface_rest
-      // Both end in the header's mid-rule symbol and one symbol more.
+      // interface_declaration: INTERFACE_TK ^interface_name identifier
+      //     interface_body
+      // interface_declaration: modifiers INTERFACE_TK
+      //     ^modified_interface_name identifier interface_body
       report_type_end(*top[-1].type);
+      break;
+    case action::extending_interface_end:
+      // interface_declaration: INTERFACE_TK ^interface_name identifier
+      //     extends_interfaces interface_body
+      // interface_declaration: modifiers INTERFACE_TK
+      //     ^modified_interface_name identifier extends_interfaces
+      //     interface_body
+      report_type_end(*top[-2].type);
       break;
     case action::modified_field:
       // field_declaration: modifiers type variable_declarators SC_TK
@@ -353,6 +359,40 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       // constructor_declaration: modifiers constructor_declarator throws
       //     constructor_body SC_TK
       constructor(&S(1, 5), S(2, 5).signature);
+      break;
+  }
+}
+
+void run_java11_mark(java11_grammar::mark which, parse_value* top,
+                     parse_value* token,
+                     const java11_grammar::state_type* state_top) {
+  using java11_grammar::mark;
+  switch (which) {
+    case mark::none:
+      break;
+    case mark::modified_class_name:
+      // class_declaration: modifiers CLASS_TK ^modified_class_name
+      //     identifier ...: the state under modifiers
+      token->class_declared = name_class(token->token.id_text, state_top[-2]);
+      break;
+    case mark::class_name:
+      // class_declaration: CLASS_TK ^class_name identifier ...: the state
+      //     under CLASS_TK
+      token->class_declared = name_class(token->token.id_text, state_top[-1]);
+      break;
+    case mark::interface_name:
+      // interface_declaration: INTERFACE_TK ^interface_name identifier ...
+      token->type = begin_interface(token->token.id_text, nullptr);
+      break;
+    case mark::modified_interface_name:
+      // interface_declaration: modifiers INTERFACE_TK
+      //     ^modified_interface_name identifier ...
+      token->type = begin_interface(token->token.id_text, &top[-1]);
+      break;
+    case mark::anonymous_body:
+      // class_instance_creation_expression: ... CP_TK ^anonymous_body
+      //     class_body
+      report_anonymous_begin();
       break;
   }
 }

@@ -19,13 +19,16 @@ struct method_signature {
   char* param_types;  // parameter type texts joined by commas; none for ()
 };
 
+struct class_name;  // a class's name as it is shifted, with its place
+
 // A cell of the parser's value stack: a token's value as java_lex wrote it,
 // or what an action made of it.
 union parse_value {
   token_value token;
   method_signature* signature;  // a declarator's
   modifier_set modifiers;       // a modifier list's
-  type_event* type;             // a type header's mid-rule symbol's
+  type_event* type;             // an interface's identifier's
+  class_name* class_declared;   // a class's identifier's
 };
 
 // Runs the action `which` of a reduction.  `top` addresses the value of
@@ -35,6 +38,15 @@ union parse_value {
 // for an empty rule) and the rule's value on return.
 void run_java11_action(java11_grammar::action which, parse_value* top,
                        parse_value* result);
+
+// Runs the mark `which` just before the shift that passes it.  top
+// addresses the value of the symbol before the mark (top[-1] the one before
+// it), token the value of the terminal being shifted, which it may
+// replace, and state_top the state that the symbol before the mark entered,
+// those below it at state_top[-1], state_top[-2]...
+void run_java11_mark(java11_grammar::mark which, parse_value* top,
+                     parse_value* token,
+                     const java11_grammar::state_type* state_top);
 
 // After each parse: empties the actions' own state (the declarator
 // dimensions, the texts being grown), so that the next parse depends on its

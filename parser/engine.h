@@ -16,7 +16,15 @@
 // value of the rule's last symbol (position k of a rule of n symbols is
 // top[k - n]; positions 0 and below reach the values under the rule, which
 // a mid-rule action reads), *result holds $1 on entry (garbage for an empty
-// rule) and the rule's value on return.
+// rule) and the rule's value on return.  When the grammar marks positions
+// of its rules, the dispatch also has
+//     void mark(typename G::mark_type mark, Value* top, Value* token,
+//               const typename G::state_type* state_top);
+// called just before each shift that passes a marked position: top
+// addresses the value of the symbol before the mark (top[-1] the one before
+// it, and so on), token the value of the terminal about to be shifted,
+// which it may replace, and state_top the state entered by the symbol
+// before the mark, the states below it at state_top[-1], state_top[-2]...
 //
 // Stacks: states[0..top] and values[0..top] pair up, values[i] being the
 // value of the symbol whose shift or reduction entered states[i] (values[0]
@@ -279,10 +287,20 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
       }
       top -= length;
       state = G::dense_gotos[long{info.goto_base} + states[top]];
-    } else if (action == G::FINAL_STATE) {
-      result = 0;
-      break;
     } else {
+      // Acceptance and the marked shifts are the only actions above the
+      // last ordinary state, so one comparison sends the rest on.
+      if (action >= G::FINAL_STATE) {
+        if (action == G::FINAL_STATE) {
+          result = 0;
+          break;
+        }
+        if constexpr (G::MARKED_SHIFT_COUNT > 0) {
+          const auto& marked = G::marked_shifts[action - (G::FINAL_STATE + 1)];
+          actions.mark(marked.mark, &values[top], &lookahead_value, &states[top]);
+          action = marked.target;
+        }
+      }
       // A shift of the lookahead, or of the error token, which takes the
       // lookahead's value.
       values[top + 1] = lookahead_value;

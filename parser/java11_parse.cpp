@@ -28,6 +28,10 @@ struct java11_actions {
            parse_value* result) {
     run_java11_action(action, top, result);
   }
+  void mark(java11_grammar::mark mark, parse_value* top, parse_value* token,
+            const java11_grammar::state_type* state_top) {
+    run_java11_mark(mark, top, token, state_top);
+  }
 };
 
 thread_local parse_stacks<tables, parse_value> stacks;

@@ -37,6 +37,10 @@
 //                        READ_TOKEN for a state that needs one, else the
 //                        default reduction (0: none), like every other
 //                        column of a state whose row is NO_ROW.
+//                        A shift that passes a marked position of a rule
+//                        (the grammar's "^name") is FINAL_STATE + 1 + i
+//                        instead, i indexing marked_shifts, which holds its
+//                        target and its mark.
 //   dense_gotos[n * STATE_COUNT + s]  the goto of state s on the
 //                        nonterminal n places after the first.
 // In both, a target state is replaced by its landing state: when the only

@@ -226,6 +226,15 @@ std::string table_header(const std::string& grammar_path, const grammar& g,
   out << "};\n"
       << "constexpr int ACTION_COUNT = " << g.action_names.size() << ";\n\n";
 
+  out << "// One enumerator per mark name of the grammar, in order of first use.\n"
+      << "enum class mark : uint16_t {\n  none,\n";
+  for (const std::string& name : g.mark_names) out << "  " << name << ",\n";
+  out << "};\n"
+      << "constexpr int MARK_COUNT = " << g.mark_names.size() << ";\n"
+      << "// The shifts that pass a mark; their dense_actions entries are\n"
+      << "// FINAL_STATE + 1 + their index in marked_shifts.\n"
+      << "constexpr int MARKED_SHIFT_COUNT = " << t.marked_shifts.size() << ";\n\n";
+
   std::vector<int> rows(t.state_row_base);
   rows.insert(rows.end(), t.nonterminal_column_base.begin(),
               t.nonterminal_column_base.end());
@@ -245,6 +254,7 @@ std::string table_header(const std::string& grammar_path, const grammar& g,
          "extern const raw_kind_table symbol_of_raw_kind;\n"
          "extern const char* const symbol_names[SYMBOL_COUNT];\n"
          "extern const char* const action_names[ACTION_COUNT + 1];\n"
+         "extern const char* const mark_names[MARK_COUNT + 1];\n"
          "extern const uint16_t rule_left_side[RULE_COUNT + 1];\n"
          "extern const uint8_t rule_length[RULE_COUNT + 1];\n"
          "extern const action rule_action[RULE_COUNT + 1];\n"
@@ -256,24 +266,42 @@ std::string table_header(const std::string& grammar_path, const grammar& g,
          "extern const packed_type packed_keys[PACKED_LAST + 1];\n"
          "extern const rule_record rule_records[RULE_COUNT + 1];\n"
          "extern const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT];\n"
-         "extern const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT];\n\n";
+         "extern const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT];\n"
+         "// The target (a landing state) and the mark of each marked shift;\n"
+         "// one entry more, unused, so that the array is never empty.\n"
+         "struct marked_shift {\n"
+         "  int16_t target;\n"
+         "  " << space << "::mark mark;\n"
+         "};\n"
+         "extern const marked_shift marked_shifts[MARKED_SHIFT_COUNT + 1];\n\n";
+  if (!g.state_sets.empty()) {
+    out << "// The %state_set lines: whether each state has a transition on one of\n"
+           "// the set's symbols.\nnamespace state_set {\n";
+    for (const state_set_declaration& set : g.state_sets) {
+      out << "extern const bool " << set.name << "[STATE_COUNT];  //";
+      for (int x : set.symbols) out << " " << comment_safe(g.symbol_names[x]);
+      out << "\n";
+    }
+    out << "}  // namespace state_set\n\n";
+  }
 
   out << "// The whole table set as one type: the engine's template argument.\n"
          "struct table_set {\n"
          "  using action_type = " << space << "::action;\n"
          "  using state_type = " << space << "::state_type;\n"
-         "  using packed_type = " << space << "::packed_type;\n";
+         "  using packed_type = " << space << "::packed_type;\n"
+         "  using mark_type = " << space << "::mark;\n";
   for (const char* name :
        {"STATE_COUNT", "FINAL_STATE", "FIRST_NONTERMINAL", "SYMBOL_COUNT",
         "NONTERMINAL_COUNT", "RULE_COUNT", "PACKED_LAST", "NO_TOKEN_COLUMN",
-        "ACTION_COLUMNS", "RAW_KIND_LIMIT"})
+        "ACTION_COLUMNS", "RAW_KIND_LIMIT", "MARKED_SHIFT_COUNT"})
     out << "  static constexpr int " << name << " = " << space << "::" << name
         << ";\n";
   for (const char* name :
        {"symbol_of_raw_kind", "state_default_rule", "state_row_base",
         "nonterminal_default_state", "nonterminal_column_base",
         "packed_entries", "packed_keys",
-        "rule_records", "dense_actions", "dense_gotos"})
+        "rule_records", "dense_actions", "dense_gotos", "marked_shifts"})
     out << "  static constexpr const auto& " << name << " = " << space
         << "::" << name << ";\n";
   out << "};\n\n}  // namespace " << space << "\n\n#endif\n";
@@ -316,6 +344,9 @@ std::string table_source(const std::string& grammar_path,
                       g.action_names.end());
   write_names(out, "const char* const action_names[ACTION_COUNT + 1]",
               action_names);
+  std::vector<std::string> mark_names{"none"};
+  mark_names.insert(mark_names.end(), g.mark_names.begin(), g.mark_names.end());
+  write_names(out, "const char* const mark_names[MARK_COUNT + 1]", mark_names);
   write_rule_array(out, "const uint16_t rule_left_side[RULE_COUNT + 1]",
                    as_entries(left), g);
   write_rule_array(out, "const uint8_t rule_length[RULE_COUNT + 1]",
@@ -348,6 +379,18 @@ std::string table_source(const std::string& grammar_path,
                 t.dense_gotos,
                 std::vector<std::string>(g.symbol_names.begin() + terminals,
                                          g.symbol_names.end()));
+  out << "const marked_shift marked_shifts[MARKED_SHIFT_COUNT + 1] = {\n";
+  for (const parser_tables::marked_shift& m : t.marked_shifts)
+    out << "    {" << m.target << ", mark::" << g.mark_names[m.mark]
+        << "},  // state " << m.state << ", "
+        << comment_safe(g.symbol_names[m.terminal]) << "\n";
+  out << "    {0, mark::none},\n};\n\n";
+  for (size_t k = 0; k < g.state_sets.size(); ++k) {
+    out << "const bool state_set::" << g.state_sets[k].name << "[STATE_COUNT] = {";
+    std::vector<int> members(t.state_sets[k].begin(), t.state_sets[k].end());
+    write_values(out, members, "  ");
+    out << "\n};\n\n";
+  }
   out << "}  // namespace " << g.name << "_grammar\n";
   return out.str();
 }
@@ -387,6 +430,10 @@ std::string automaton_report(const grammar& g, const parser_tables& t) {
         out << "reduce by " << rule_text(g, -action) << "  (line "
             << g.rules[-action].line << ")\n";
     }
+    for (const parser_tables::marked_shift& m : t.marked_shifts)
+      if (m.state == s)
+        out << "    " << g.symbol_names[m.terminal] << "  passes mark ^"
+            << g.mark_names[m.mark] << "\n";
     if (default_rule != 0)
       out << "    any other token  reduce by " << rule_text(g, default_rule)
           << "  (line " << g.rules[default_rule].line << ")\n";
@@ -427,7 +474,8 @@ bool write_whole_file(const std::string& path, const std::string& text) {
 bool fits_element_types(const grammar& g, const parser_tables& t) {
   for (const grammar_rule& rule : g.rules)
     if (rule.right.size() > 255) return false;
-  return t.state_count < READ_TOKEN && g.rules.size() <= 32768 &&
+  return t.state_count + t.marked_shifts.size() < READ_TOKEN &&
+         g.rules.size() <= 32768 && g.mark_names.size() < 65535 &&
          g.first_nonterminal <= 65536 && g.action_names.size() < 65535 &&
          (g.symbol_names.size() - g.first_nonterminal) * t.state_count <
              (size_t{1} << 32);

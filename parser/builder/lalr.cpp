@@ -30,6 +30,8 @@ struct raw_rule {
   std::string left;
   std::vector<std::string> right;
   std::string action;  // empty: none
+  // (symbols before the mark, mark name), in increasing position.
+  std::vector<std::pair<int, std::string>> marks;
 };
 
 bool is_mid_rule_name(const std::string& name) {
@@ -63,6 +65,12 @@ bool is_action_mark(const std::string& word) {
          !std::isdigit(static_cast<unsigned char>(word[1]));
 }
 
+// "^name" between symbols of a right side: a marked position.
+bool is_position_mark(const std::string& word) {
+  return word.size() > 1 && word[0] == '^' && is_name(word.substr(1), false) &&
+         !std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
 std::vector<std::string> split_words(const std::string& text) {
   std::vector<std::string> words;
   std::istringstream in(text);
@@ -78,6 +86,12 @@ struct declarations {
   std::vector<std::pair<std::string, std::string>> maps;  // (raw, terminal)
   std::string start;
   int start_line = 0;
+  struct state_set {
+    std::string name;
+    std::vector<std::string> symbols;
+    std::string where;
+  };
+  std::vector<state_set> state_sets;
 };
 
 // Reads one "%..." line.  Returns false after reporting what is wrong.
@@ -119,6 +133,17 @@ bool read_declaration(const std::vector<std::string>& words,
     }
     return ok;
   }
+  if (keyword == "%state_set") {
+    if (words.size() < 3 || words[1].size() < 2 || words[1].back() != ':' ||
+        !is_name(words[1].substr(0, words[1].size() - 1), false))
+      return complain("%state_set takes a name, a colon and symbols");
+    std::string name = words[1].substr(0, words[1].size() - 1);
+    for (const auto& set : d.state_sets)
+      if (set.name == name) return complain("a second %state_set " + name);
+    d.state_sets.push_back(
+        {name, std::vector<std::string>(words.begin() + 2, words.end()), where});
+    return true;
+  }
   if (keyword == "%start") {
     if (words.size() != 2 || !is_symbol_name(words[1]))
       return complain("%start takes one nonterminal");
@@ -159,16 +184,23 @@ bool split_rules(const std::string& text, const std::string& file_name,
       ok = false;
       continue;
     }
-    raw_rule rule{line_number, left[0], split_words(line.substr(colon + 1)), ""};
+    raw_rule rule{line_number, left[0], split_words(line.substr(colon + 1)), "", {}};
     if (!rule.right.empty() && is_action_mark(rule.right.back())) {
       rule.action = rule.right.back().substr(1, rule.right.back().size() - 2);
       rule.right.pop_back();
     }
-    for (const std::string& name : rule.right) {
+    std::vector<std::string> words_right;
+    words_right.swap(rule.right);
+    for (const std::string& name : words_right) {
+      if (is_position_mark(name)) {
+        rule.marks.push_back({static_cast<int>(rule.right.size()), name.substr(1)});
+        continue;
+      }
       if (!is_symbol_name(name)) {
         errors.push_back(where + "bad symbol name '" + name + "'");
         ok = false;
       }
+      rule.right.push_back(name);
     }
     rules.push_back(rule);
   }
@@ -322,6 +354,80 @@ void check_usefulness(const std::vector<raw_rule>& rules,
     else if (!productive[a])
       errors.push_back(rule_prefix(file_name, rule) + "nonterminal " +
                        g.symbol_names[a] + " derives no string of tokens");
+  }
+}
+
+// Whether each symbol derives the empty string.
+std::vector<bool> nullable_symbols(const grammar& g) {
+  std::vector<bool> nullable(g.symbol_names.size(), false);
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t r = 1; r < g.rules.size(); ++r) {
+      const grammar_rule& rule = g.rules[r];
+      if (nullable[rule.left]) continue;
+      if (std::all_of(rule.right.begin(), rule.right.end(),
+                      [&](int x) { return nullable[x]; })) {
+        nullable[rule.left] = true;
+        changed = true;
+      }
+    }
+  }
+  return nullable;
+}
+
+// The nonterminals that x begins with, x among them: the left sides of the
+// items that the closure of an item with the dot before x holds.
+std::set<int> leftmost_nonterminals(const grammar& g, int x) {
+  std::set<int> reached;
+  if (x < g.first_nonterminal) return reached;
+  std::vector<int> work{x};
+  reached.insert(x);
+  while (!work.empty()) {
+    int a = work.back();
+    work.pop_back();
+    for (size_t r = 1; r < g.rules.size(); ++r) {
+      const grammar_rule& rule = g.rules[r];
+      if (rule.left != a || rule.right.empty()) continue;
+      int first = rule.right[0];
+      if (first >= g.first_nonterminal && reached.insert(first).second)
+        work.push_back(first);
+    }
+  }
+  return reached;
+}
+
+// A mark is passed by the shift of the first terminal after it, in the
+// state whose kernel holds the item with the dot at the mark.  So a mark
+// needs a symbol on each side, and whatever follows it must begin with a
+// terminal shifted in that very state: not an empty string, and no rule
+// it begins with may start with a symbol that derives one (the shift would
+// come in another state, after an empty reduction), nor with error, whose
+// shift the engine takes from the recovery instead.
+void check_marks(const std::vector<raw_rule>& rules, const std::string& file_name,
+                 const grammar& g, std::vector<std::string>& errors) {
+  std::vector<bool> nullable = nullable_symbols(g);
+  for (size_t r = 1; r < g.rules.size(); ++r) {
+    const grammar_rule& rule = g.rules[r];
+    for (auto [position, mark] : rule.marks) {
+      std::string where = rule_prefix(file_name, rules[r - 1]) + "mark ^" +
+                          g.mark_names[mark] + ": ";
+      if (position == 0 || position == static_cast<int>(rule.right.size())) {
+        errors.push_back(where + "a mark stands between two symbols");
+        continue;
+      }
+      int after = rule.right[position];
+      bool ok = after != ERROR_SYMBOL && !nullable[after];
+      for (int a : leftmost_nonterminals(g, after))
+        for (size_t q = 1; q < g.rules.size(); ++q)
+          if (g.rules[q].left == a &&
+              (g.rules[q].right.empty() || nullable[g.rules[q].right[0]] ||
+               g.rules[q].right[0] == ERROR_SYMBOL))
+            ok = false;
+      if (!ok)
+        errors.push_back(where + g.symbol_names[after] +
+                         " may begin otherwise than by a terminal shifted "
+                         "right after the mark");
+    }
   }
 }
 
@@ -772,6 +878,73 @@ void unfold(builder& b) {
     for (int n = b.terminals; n < b.symbol_count; ++n)
       t.dense_gotos[n - b.terminals][s] = landing(s, goto_of(s, n));
   }
+
+  // The shifts that pass a mark.  In a state whose kernel holds an item
+  // with the dot at a mark, the shift of each terminal that the symbol after
+  // the dot begins with (check_marks made sure it is shifted there) passes
+  // it, unless the shift also continues another kernel item: then the
+  // parser cannot tell at the shift whether the mark is passed.
+  std::vector<std::vector<int>> begins_with(b.symbol_count);
+  auto terminals_beginning = [&](int x) -> const std::vector<int>& {
+    std::vector<int>& found = begins_with[x];
+    if (!found.empty() || x < b.terminals) {
+      if (found.empty()) found.push_back(x);
+      return found;
+    }
+    std::set<int> terminals;
+    for (int a : leftmost_nonterminals(g, x))
+      for (int r : b.rules_of[a])
+        if (!g.rules[r].right.empty() && g.rules[r].right[0] < b.terminals)
+          terminals.insert(g.rules[r].right[0]);
+    found.assign(terminals.begin(), terminals.end());
+    return found;
+  };
+  auto mark_at = [&](const lr_item& item) {
+    for (auto [position, mark] : g.rules[item.rule].marks)
+      if (position == item.dot) return mark;
+    return -1;
+  };
+  for (int s = 0; s < t.state_count; ++s) {
+    std::map<int, int> mark_of_terminal;
+    std::map<int, int> line_of_terminal;
+    for (const lr_item& item : t.kernels[s]) {
+      int mark = mark_at(item);
+      if (mark < 0) continue;
+      for (int x : terminals_beginning(g.rules[item.rule].right[item.dot])) {
+        auto [found, added] = mark_of_terminal.insert({x, mark});
+        line_of_terminal.insert({x, g.rules[item.rule].line});
+        if (!added && found->second != mark) found->second = -1;
+      }
+    }
+    for (auto [x, mark] : mark_of_terminal) {
+      bool unmarked = mark < 0;
+      for (const lr_item& item : t.kernels[s]) {
+        const std::vector<int>& right = g.rules[item.rule].right;
+        if (item.dot == static_cast<int>(right.size()) || mark_at(item) == mark)
+          continue;
+        const std::vector<int>& begins = terminals_beginning(right[item.dot]);
+        if (std::binary_search(begins.begin(), begins.end(), x)) unmarked = true;
+      }
+      if (unmarked) {
+        t.conflict_states.push_back(s);
+        t.conflicts.push_back("line " + std::to_string(line_of_terminal[x]) +
+                              ": state " + std::to_string(s) + ": the shift of " +
+                              g.symbol_names[x] +
+                              " passes a mark and continues other items");
+        continue;
+      }
+      int index = static_cast<int>(t.marked_shifts.size());
+      t.marked_shifts.push_back(
+          {s, x, static_cast<int>(t.dense_actions[x][s]), mark});
+      t.dense_actions[x][s] = t.final_state + 1 + index;
+    }
+  }
+
+  t.state_sets.assign(g.state_sets.size(), std::vector<bool>(t.state_count));
+  for (size_t k = 0; k < g.state_sets.size(); ++k)
+    for (int s = 0; s < t.state_count; ++s)
+      for (int x : g.state_sets[k].symbols)
+        if (transition_target(t, s, x) >= 0) t.state_sets[k][s] = true;
 }
 
 }  // namespace
@@ -795,11 +968,11 @@ bool read_grammar(const std::string& text, const std::string& file_name,
   if (!number_terminals(d, file_name, g, numbers, errors)) return false;
   if (!number_nonterminals(rules, file_name, g, numbers, errors)) return false;
 
-  std::map<std::string, int> action_numbers;
+  std::map<std::string, int> action_numbers, mark_numbers;
   g.rules.push_back({});
   for (const raw_rule& rule : rules) {
     grammar_rule resolved{numbers.at(rule.left), {}, !rule.action.empty(), -1,
-                          rule.line};
+                          rule.line, {}};
     if (resolved.has_action) {
       auto [found, added] = action_numbers.insert(
           {rule.action, static_cast<int>(g.action_names.size())});
@@ -817,7 +990,26 @@ bool read_grammar(const std::string& text, const std::string& file_name,
                               : "nonterminal " + name + " has no rules"));
       }
     }
+    for (const auto& [position, mark] : rule.marks) {
+      auto [found, added] = mark_numbers.insert(
+          {mark, static_cast<int>(g.mark_names.size())});
+      if (added) g.mark_names.push_back(mark);
+      if (!resolved.marks.empty() && resolved.marks.back().first == position)
+        errors.push_back(rule_prefix(file_name, rule) + "two marks at one place");
+      resolved.marks.push_back({position, found->second});
+    }
     g.rules.push_back(resolved);
+  }
+  for (const declarations::state_set& set : d.state_sets) {
+    g.state_sets.push_back({set.name, {}});
+    for (const std::string& name : set.symbols) {
+      auto found = numbers.find(name);
+      if (found == numbers.end() || found->second == ERROR_SYMBOL)
+        errors.push_back(set.where + "%state_set " + set.name +
+                         ": unknown symbol " + name);
+      else
+        g.state_sets.back().symbols.push_back(found->second);
+    }
   }
   g.start = g.rules[1].left;
   if (!d.start.empty()) {
@@ -830,6 +1022,7 @@ bool read_grammar(const std::string& text, const std::string& file_name,
     g.start = found->second;
   }
   if (errors.size() == errors_before) check_usefulness(rules, file_name, g, errors);
+  if (errors.size() == errors_before) check_marks(rules, file_name, g, errors);
   return errors.size() == errors_before;
 }
 

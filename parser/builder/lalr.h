@@ -20,6 +20,15 @@ struct grammar_rule {
   bool has_action = false; // ends in "{name}": a grammar action runs
   int action = -1;         // index into action_names; -1 without one
   int line = 0;            // its line in the grammar file
+  // The marked positions of its right side: (number of symbols before the
+  // mark, index into mark_names), in increasing position.
+  std::vector<std::pair<int, int>> marks;
+};
+
+// A %state_set line: the states with a transition on one of its symbols.
+struct state_set_declaration {
+  std::string name;
+  std::vector<int> symbols;
 };
 
 // A raw kind of the scanner, by name, and the terminal it is read as.
@@ -41,14 +50,19 @@ struct grammar {
   std::vector<std::string> action_names;
   // The %map lines, source by source, in file order.
   std::vector<raw_kind_map> raw_maps;
+  // The mark names in order of first use; marks sharing a name share it.
+  std::vector<std::string> mark_names;
+  std::vector<state_set_declaration> state_sets;  // in file order
 };
 
 // Reads grammar text in the form of parser/java.grammar: "%grammar NAME",
 // "%token" lines declaring the terminals in symbol order, "%map TERMINAL:
 // RAW..." lines, an optional "%start SYMBOL" and one rule a line,
-// "left: right..." with an optional "{action_name}" at its end.  On any
-// problem (bad line or declaration, unknown token, nonterminal without
-// rules, misplaced mid-rule symbol, unreachable or unproductive nonterminal)
+// "left: right..." with an optional "{action_name}" at its end and marks
+// "^mark_name" between symbols of the right side, and "%state_set NAME:
+// SYMBOL..." lines.  On any problem (bad line or declaration, unknown token,
+// nonterminal without rules, misplaced mid-rule symbol or mark, unreachable
+// or unproductive nonterminal)
 // appends one message per problem to errors, each naming the file and the
 // line, and returns false; the grammar is then unusable.
 bool read_grammar(const std::string& text, const std::string& file_name,
@@ -98,6 +112,16 @@ struct parser_tables {
   // token.
   std::vector<std::vector<int>> dense_actions;
   std::vector<std::vector<int>> dense_gotos;    // [nonterminal - first][state]
+
+  // The shifts that pass a marked position, in increasing (state,
+  // terminal): their dense_actions entries are final_state + 1 + their
+  // index here.  target is the landing state of the shift.
+  struct marked_shift {
+    int state, terminal, target, mark;
+  };
+  std::vector<marked_shift> marked_shifts;
+  // [set][state]: whether the state belongs to the grammar's state set.
+  std::vector<std::vector<bool>> state_sets;
 };
 
 // Builds the tables of a grammar that read_grammar accepted.  Never fails;

@@ -11,6 +11,7 @@
 #include "lexer/scanner.h"
 #include "parser/parse.h"
 #include "report/events.h"
+#include "report/report.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ const char* kind_name(type_kind kind) {
 
 }  // namespace
 
+// The receiver records every place, as a run that asks for them.
+bool report_wants_places() { return true; }
 void report_package(const char* name) { events.push_back("package " + text(name)); }
 void report_modifier(modifier m) { events.push_back("modifier " + std::to_string(m)); }
 void report_type_begin(const type_event& type) {

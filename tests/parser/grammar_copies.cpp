@@ -1,7 +1,8 @@
 // grammar_copies GRAMMAR COUNT NAME OUTPUT: writes grammar NAME, made of
 // COUNT renamed copies of GRAMMAR, to OUTPUT, for the test of a big table
 // set.  Copy k renames every nonterminal N (and mid-rule symbol @N) to N_k
-// and keeps the terminals, the %map lines and the action names; the start
+// and keeps the terminals, the %map lines and the action and mark names; a
+// %state_set names the symbols of every copy; the start
 // rules "NAME_goal: COPYk_TK <start>_k" choose a copy by its synthetic first
 // terminal, so the copies never conflict.
 #include <cctype>
@@ -56,7 +57,19 @@ int main(int argc, char** argv) {
   }
   std::ostringstream out;
   out << "%grammar " << name << "\n";
-  for (const std::string& d : declarations) out << d << "\n";
+  for (const std::string& d : declarations) {
+    if (d.compare(0, 10, "%state_set") != 0) {
+      out << d << "\n";
+      continue;
+    }
+    std::istringstream words(d);
+    std::string keyword, set_name;
+    words >> keyword >> set_name;
+    out << keyword << " " << set_name;
+    for (std::string word; words >> word;)
+      for (int k = 1; k <= count; ++k) out << " " << renamed(word, k);
+    out << "\n";
+  }
   out << "%token";
   for (int k = 1; k <= count; ++k) out << " COPY" << k << "_TK";
   out << "\n";

@@ -5,6 +5,8 @@
 // exactly as the 1.1 grammar does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -44,8 +46,13 @@ template <class G>
 struct recording_actions {
   const char* const* names;  // the grammar's action_names
   std::vector<std::string> names_run;
+  const char* const* mark_names = nullptr;  // the grammar's, if it has marks
   void run(typename G::action_type action, cell*, cell*) {
     names_run.push_back(names[static_cast<int>(action)]);
+  }
+  void mark(typename G::mark_type mark, cell*, cell*,
+            const typename G::state_type*) {
+    names_run.push_back(std::string("^") + mark_names[static_cast<int>(mark)]);
   }
 };
 
@@ -167,11 +174,12 @@ struct scanner_source {
 
 template <class G>
 std::vector<std::string> actions_run(const std::string& text, int first,
-                                     const char* const* names, int* result) {
+                                     const char* const* names,
+                                     const char* const* mark_names, int* result) {
   static parse_stacks<G, cell> stacks;
   load(text);
   scanner_source<G> source{first};
-  recording_actions<G> actions{names, {}};
+  recording_actions<G> actions{names, {}, mark_names};
   *result = lalr_parse(stacks, source, actions);
   return actions.names_run;
 }
@@ -185,11 +193,15 @@ TEST(GrammarSets, EveryCopyOfTheBigGrammarParsesJavaAsTheJavaGrammarDoes) {
     ASSERT_FALSE(text.empty());
     int result = -1;
     std::vector<std::string> expected = actions_run<java11>(
-        text, END_SYMBOL, java11_grammar::action_names, &result);
+        text, END_SYMBOL, java11_grammar::action_names,
+        java11_grammar::mark_names, &result);
     ASSERT_EQ(result, 0);
     ASSERT_GT(expected.size(), 20u);
+    EXPECT_NE(std::find(expected.begin(), expected.end(), "^class_name"),
+              expected.end());
     for (int copy : copies) {
-      EXPECT_EQ(actions_run<big>(text, copy, big_grammar::action_names, &result),
+      EXPECT_EQ(actions_run<big>(text, copy, big_grammar::action_names,
+                                 big_grammar::mark_names, &result),
                 expected);
       EXPECT_EQ(result, 0);
     }

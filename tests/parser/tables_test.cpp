@@ -150,7 +150,7 @@ TEST(SymbolNumbering, PutsEnclosingRuleBeforeMidRuleSymbols) {
   for (const auto& [number, name] : expected)
     EXPECT_EQ(g.symbol_names[number], name) << number;
   int rule = rule_with_text(g, "class_declaration: modifiers CLASS_TK identifier "
-                                 "@modified_class_header super interfaces class_body");
+                                 "super interfaces @modified_class_header class_body");
   ASSERT_GT(rule, 1);
   EXPECT_EQ(rule_text(g, rule - 1), "@modified_class_header:");
 }
@@ -302,8 +302,12 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
         landed += landing != expected;
         expected = landing;
       }
-      ASSERT_EQ(dense_actions[column * STATE_COUNT + s], expected)
-          << "state " << s << " column " << column;
+      int dense = dense_actions[column * STATE_COUNT + s];
+      if (dense > FINAL_STATE) {  // a marked shift
+        ASSERT_LT(dense, FINAL_STATE + 1 + MARKED_SHIFT_COUNT);
+        dense = marked_shifts[dense - FINAL_STATE - 1].target;
+      }
+      ASSERT_EQ(dense, expected) << "state " << s << " column " << column;
     }
     for (int n = 0; n < NONTERMINAL_COUNT; ++n)
       ASSERT_EQ(dense_gotos[n * STATE_COUNT + s],
