@@ -148,6 +148,44 @@ TEST(Reports, SyntaxErrorsKeepWhatWasPrinted) {
   });
 }
 
+// A class is reported once its header's superclass and interfaces are
+// read, before its body: a header cut short or broken before its end lists
+// nothing, one whose clauses are complete lists the class even when the
+// body never comes ("#" starts no token, so the input ends there).
+TEST(Reports, ClassHeadersCutShortOrBroken) {
+  run_report_cases({
+      {"cut after extends", "class A extends", list, ""},
+      {"cut after implements", "class A implements", list, ""},
+      {"cut after the superclass", "class A extends B", list, "A \n"},
+      {"cut after the interfaces", "class A implements I, J", list, "A \n"},
+      {"cut after a comma between interfaces", "class A implements I,", list,
+       ""},
+      {"cut after implements that follows a superclass",
+       "class A extends B implements", list, ""},
+      {"a broken token after extends", "class A extends # {} class B {}", list,
+       ""},
+      {"a broken token after implements", "class A implements # {} class B {}",
+       list, ""},
+      {"a broken token after the superclass",
+       "class A extends B # {} class B {}", list, "A \n"},
+      {"a broken token after the interfaces",
+       "class A implements I, J # {} class B {}", list, "A \n"},
+      {"a misplaced token after extends", "class A extends 1 {} class B {}",
+       list, ""},
+      {"a misplaced token after the superclass",
+       "class A extends B 1 {} class B {}", list, "A \n"},
+      {"a misplaced token after the interfaces",
+       "class A implements I, J; class B {}", list, "A \n"},
+      {"with modifiers, cut after extends", "public class A extends", list, ""},
+      {"with modifiers, cut after the superclass", "public final class A extends B",
+       list, "A \n"},
+      {"a local class cut after extends",
+       "class A { void m() { class L extends", list, "A \n"},
+      {"a local class cut after its superclass",
+       "class A { void m() { class L extends B", list, "A L \n"},
+  });
+}
+
 // --warn-stops over one file T.java: the exact report, and the place of the
 // warning ("LINE:COLUMN"), or none when the parse did not stop.
 struct stop_case {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <set>
+#include <tuple>
 #include <sstream>
 
 #include "parser/builder/lalr.h"
@@ -330,6 +331,106 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
     EXPECT_EQ(record.kind, kind) << "rule " << r;
     EXPECT_EQ(record.action, static_cast<int>(rule_action[r])) << "rule " << r;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The marks of the grammar file, as (rule text, dot, mark): a kernel item
+// with the dot at a mark.
+struct marked_place {
+  const char* rule;
+  int dot;
+  mark which;
+  const char* terminal;  // the one whose shift passes it
+};
+
+const marked_place marked_places[] = {
+    {"class_declaration: modifiers CLASS_TK identifier super interfaces "
+     "@modified_class_header class_body",
+     2, mark::modified_class_name, "ID_TK"},
+    {"class_declaration: CLASS_TK identifier super interfaces @class_header "
+     "class_body",
+     1, mark::class_name, "ID_TK"},
+    {"interface_declaration: INTERFACE_TK identifier interface_body", 1,
+     mark::interface_name, "ID_TK"},
+    {"interface_declaration: INTERFACE_TK identifier extends_interfaces "
+     "interface_body",
+     1, mark::interface_name, "ID_TK"},
+    {"interface_declaration: modifiers INTERFACE_TK identifier interface_body",
+     2, mark::modified_interface_name, "ID_TK"},
+    {"interface_declaration: modifiers INTERFACE_TK identifier "
+     "extends_interfaces interface_body",
+     2, mark::modified_interface_name, "ID_TK"},
+    {"class_instance_creation_expression: NEW_TK class_type OP_TK "
+     "argument_list CP_TK class_body",
+     5, mark::anonymous_body, "OCB_TK"},
+    {"class_instance_creation_expression: NEW_TK class_type OP_TK CP_TK "
+     "class_body",
+     4, mark::anonymous_body, "OCB_TK"},
+    {"class_instance_creation_expression: something_dot_new identifier OP_TK "
+     "CP_TK class_body",
+     4, mark::anonymous_body, "OCB_TK"},
+    {"class_instance_creation_expression: something_dot_new identifier OP_TK "
+     "argument_list CP_TK class_body",
+     5, mark::anonymous_body, "OCB_TK"},
+};
+
+// The marks add nothing to the tables: the figures are those of the rules
+// alone, and the only shifts that run a mark are those that pass one, each
+// a shift of the packed tables.
+TEST(MarkedShifts, AreTheShiftsThatPassEachMarkAndNoOthers) {
+  const built& b = java_tables();
+  EXPECT_EQ(STATE_COUNT, 602);
+  EXPECT_EQ(FINAL_STATE, 601);
+  EXPECT_EQ(PACKED_LAST, 3150);
+  EXPECT_EQ(RULE_COUNT, 343);
+  EXPECT_EQ(SYMBOL_COUNT, 253);
+  std::set<std::tuple<int, int, int>> expected;  // (state, terminal, mark)
+  for (const marked_place& m : marked_places) {
+    int state = state_with_item(b.t, rule_with_text(b.g, m.rule), m.dot);
+    ASSERT_GE(state, 0) << m.rule;
+    expected.insert({state, symbol_named(b.g, m.terminal), static_cast<int>(m.which)});
+  }
+  EXPECT_EQ(expected.size(), 8u);  // the interface rules share their states
+  std::set<std::tuple<int, int, int>> compiled;
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    for (int x = 0; x < FIRST_NONTERMINAL; ++x) {
+      int dense = dense_actions[x * STATE_COUNT + s];
+      if (dense <= FINAL_STATE) continue;
+      const marked_shift& m = marked_shifts[dense - FINAL_STATE - 1];
+      compiled.insert({s, x, static_cast<int>(m.mark)});
+      EXPECT_EQ(m.target, packed_landing(s, packed_action(s, x))) << s;
+    }
+  }
+  EXPECT_EQ(compiled, expected);
+  EXPECT_EQ(b.t.marked_shifts.size(), size_t{MARKED_SHIFT_COUNT});
+}
+
+// Every state in which a class declaration may begin begins it in exactly
+// one context, so the state below a class's header tells a local class
+// from a member or top-level one; block_context holds the first.
+TEST(StateSets, TellTheContextOfEveryClassDeclaration) {
+  const built& b = java_tables();
+  const int class_declaration = symbol_named(b.g, "class_declaration");
+  const int contexts[] = {symbol_named(b.g, "block_statement"),
+                          symbol_named(b.g, "class_member_declaration"),
+                          symbol_named(b.g, "interface_member_declaration"),
+                          symbol_named(b.g, "type_declaration")};
+  int class_states = 0, block_states = 0;
+  for (int s = 0; s < STATE_COUNT; ++s) {
+    bool in_block = transition_target(b.t, s, contexts[0]) >= 0;
+    EXPECT_EQ(state_set::block_context[s], in_block) << s;
+    block_states += in_block;
+    if (transition_target(b.t, s, class_declaration) < 0) continue;
+    ++class_states;
+    int count = 0;
+    for (int context : contexts) count += transition_target(b.t, s, context) >= 0;
+    EXPECT_EQ(count, 1) << "state " << s;
+  }
+  EXPECT_GT(class_states, 3);
+  EXPECT_GT(block_states, 0);
 }
 
 }  // namespace
