@@ -33,8 +33,8 @@ union parse_value {
 
 // Runs the action `which` of a reduction.  `top` addresses the value of
 // the rule's last symbol: position k of a rule of n symbols is top[k - n],
-// and positions 0 and below reach the values under the rule (the mid-rule
-// rules read their type's name there).  *result holds $1 on entry (garbage
+// and positions 0 and below reach the values under the rule (a class
+// header's mid-rule rule reads the class's name and modifiers there).  *result holds $1 on entry (garbage
 // for an empty rule) and the rule's value on return.
 void run_java11_action(java11_grammar::action which, parse_value* top,
                        parse_value* result);
