@@ -6,8 +6,9 @@
 // names.  Each grammar reads these kinds through its own %map and terminal names: a terminal
 // named like a kind reads it, and a grouping terminal (MODIFIER_TK,
 // INTEGRAL_TK, FP_TK and BOOL_LIT_TK in the 1.1 grammar) reads the kinds its
-// %map lists.  Those four names stay in the list only so that the codes
-// after them keep their values; the scanner never returns them.
+// %map lists.  Those four names hold their places in the list, which fix
+// the codes after them (see the asserts below); the scanner never returns
+// them.
 #ifndef JDECLS_LEXER_TOKENS_H
 #define JDECLS_LEXER_TOKENS_H
 
