@@ -91,9 +91,9 @@ void report_fatal(const char* format, ...) {
 }
 
 // The line is the whole format; the only format is ours.
-void report_unframed_warning(const char* format, ...)
+static void report_unframed_warning(const char* format, ...)
     __attribute__((format(printf, 1, 2)));
-void report_unframed_warning(const char* format, ...) {
+static void report_unframed_warning(const char* format, ...) {
   char small[1024];
   va_list args;
   va_start(args, format);

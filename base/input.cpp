@@ -16,11 +16,8 @@
 
 thread_local input_file input_stream;
 thread_local void (*input_before_special_file)();
+thread_local bool (*input_seam_read_part)(size_t target);
 static thread_local size_t bytes_read;
-// The bytes input_load_in_steps hands out, a step at a time; none when the
-// input is a file.
-static thread_local const unsigned char* staged_bytes;
-static thread_local size_t staged_step;
 
 // Files read in part keep their descriptors open: so many at most at once
 // in the process, so that a run of many threads does not use up the
@@ -47,7 +44,7 @@ static void release_buffer() {
 // Grows the buffer so that at least `needed` bytes fit, keeping the first
 // `kept` bytes it holds; it at least doubles, so that a file of no known
 // size is read in linear time.
-static void input_reserve(size_t needed, size_t kept) {
+void input_reserve(size_t needed, size_t kept) {
   input_file& in = input_stream;
   if (needed <= in.capacity) return;
   unsigned char* bytes;
@@ -93,15 +90,12 @@ static int input_read_all(int fd, size_t expected, bool regular) {
   return 1;
 }
 
-// Reads from the open file (or the staged bytes) into bytes[size ..
-// target); stops early at its end, which then is the file's end.  False
-// when a read fails.
+// Reads from the open file (or the test seam) into bytes[size .. target);
+// stops early at its end, which then is the file's end.  False when a read
+// fails.
 static bool read_part(size_t target) {
   input_file& in = input_stream;
-  if (staged_bytes != nullptr) {
-    memcpy(in.bytes + in.size, staged_bytes + in.size, target - in.size);
-    in.size = target;
-  }
+  if (input_seam_read_part != nullptr) return input_seam_read_part(target);
   while (in.size < target) {
     ssize_t got = read(in.fd, in.bytes + in.size, target - in.size);
     if (got < 0) {
@@ -119,12 +113,12 @@ static bool read_part(size_t target) {
 }
 
 // The file read in part is whole: its descriptor goes.
-static void end_partial() {
-  if (staged_bytes == nullptr) {
+void input_end_partial() {
+  if (input_seam_read_part == nullptr) {
     close(input_stream.fd);
     partial_files.fetch_sub(1, std::memory_order_relaxed);
   }
-  staged_bytes = nullptr;
+  input_seam_read_part = nullptr;
   input_stream.partial = false;
 }
 
@@ -132,18 +126,16 @@ bool input_read_more(size_t wanted) {
   input_file& in = input_stream;
   if (!in.partial) return false;
   size_t before = in.size;
-  size_t target = staged_bytes != nullptr ? before + staged_step
-                  : wanted > 2 * before   ? wanted
-                                          : 2 * before;
+  size_t target = wanted > 2 * before ? wanted : 2 * before;
   if (target > in.whole_size) target = in.whole_size;
   if (!read_part(target)) input_report_unreadable(input_path);
   bytes_read += in.size - before;
-  if (in.size == in.whole_size) end_partial();
+  if (in.size == in.whole_size) input_end_partial();
   return in.size > before;
 }
 
 // Whether one more file may be read in part: the process holds few such
-// files open.  When true, end_partial gives the place back.
+// files open.  When true, input_end_partial gives the place back.
 static bool take_partial_place() {
   if (partial_files.fetch_add(1, std::memory_order_relaxed) < PARTIAL_FILES)
     return true;
@@ -160,12 +152,12 @@ static int open_partial(int fd, size_t expected) {
   in.whole_size = expected;
   in.partial = true;
   bool ok = read_part(INPUT_FIRST_READ);
-  if (!ok || in.size == in.whole_size) end_partial();
+  if (!ok || in.size == in.whole_size) input_end_partial();
   return ok;
 }
 
 int input_open(const char* path) {
-  if (input_stream.partial) end_partial();
+  if (input_stream.partial) input_end_partial();
   input_stream.size = 0;
   input_stream.pos = 0;
   input_stream.whole_size = 0;
@@ -193,27 +185,8 @@ int input_open(const char* path) {
 
 size_t input_bytes_read() { return bytes_read; }
 
-void input_load(const unsigned char* data, size_t size) {
-  if (input_stream.partial) end_partial();
-  input_reserve(size + INPUT_TAIL, 0);
-  if (size != 0) memcpy(input_stream.bytes, data, size);
-  memset(input_stream.bytes + size, 0, INPUT_TAIL);
-  input_stream.size = input_stream.whole_size = size;
-  input_stream.pos = 0;
-}
-
-void input_load_in_steps(const unsigned char* data, size_t size, size_t step) {
-  input_reserve(size + INPUT_TAIL, 0);
-  input_load(data, size < step ? size : step);
-  if (size <= step) return;
-  input_stream.whole_size = size;
-  input_stream.partial = true;
-  staged_bytes = data;
-  staged_step = step;
-}
-
 void input_close() {
-  if (input_stream.partial) end_partial();
+  if (input_stream.partial) input_end_partial();
   size_t used = input_stream.size + INPUT_TAIL;
   input_stream.size = input_stream.whole_size = 0;
   input_stream.pos = 0;

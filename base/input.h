@@ -49,8 +49,8 @@ constexpr size_t INPUT_FIRST_READ = 16 << 10;
 
 // Reads more of a file read in part: up to byte `wanted` where the file has
 // it, and at least as much again as was read before, so that a file takes a
-// logarithmic number of reads.  (Loaded in steps, the input grows by one
-// step, whatever is wanted.)  Callers rely on no more than one byte more.
+// logarithmic number of reads.  Callers rely on no more than one byte more
+// (the test seam's input grows by one step, whatever is wanted).
 // False when nothing more came: the file is whole.  A failing read ends the
 // run, as one at the open does, with "File not found `PATH'".
 bool input_read_more(size_t wanted);
@@ -74,11 +74,6 @@ int input_open(const char* path);
 // regular file (a pipe, a terminal, a device), whose bytes may differ when
 // it is read again or out of turn.
 extern thread_local void (*input_before_special_file)();
-// Makes a copy of data[0 .. size) the input, as if read from a file.
-void input_load(const unsigned char* data, size_t size);
-// The same, but handed to the scanner `step` bytes (at least 1) at a time:
-// for tests of the scanner at the borders of what has been read.
-void input_load_in_steps(const unsigned char* data, size_t size, size_t step);
 void input_close();
 // The bytes of every file input_open has read on this thread so far.
 size_t input_bytes_read();
@@ -86,5 +81,17 @@ size_t input_bytes_read();
 // "File not found `PATH'", which ends the run: a file that cannot be opened
 // or read.
 [[noreturn]] void input_report_unreadable(const char* path);
+
+// For the test seam (base/input_seam.h), which loads bytes from memory as
+// the input; the tool sets none of it.  While input_seam_read_part is set,
+// the input read in part is the seam's: input_read_more calls it in place
+// of reading a descriptor (to read bytes[size .. target), or fewer, and
+// zero the tail; false when a read fails), and input_end_partial, when the
+// input is whole or closed, clears it and closes nothing.
+extern thread_local bool (*input_seam_read_part)(size_t target);
+// Makes room for `needed` bytes, keeping the first `kept`.
+void input_reserve(size_t needed, size_t kept);
+// The input read in part is whole, or is given up.
+void input_end_partial();
 
 #endif

@@ -56,7 +56,7 @@ inline void* alloc_kept(size_t size, size_t slack = 0) {
 }
 
 // A kept copy of a zero-terminated text.
-inline char* strdup_checked(const char* text) {
+inline char* kept_text_copy(const char* text) {
   size_t size = strlen(text) + 1;
   char* copy = static_cast<char*>(alloc_kept(size));
   memcpy(copy, text, size);

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Instructions per input byte under callgrind, for jdecls --list-class at one
 # thread (-j 1) and for ctags listing Java classes and interfaces, over the
-# fixed 5 MB subset:
-# every .java file under {rhino-1.5R5,jython-2.1,junit-3.8.2,javacc-3.2} of
-# the corpus (708 files, 5,272,825 bytes).  Instruction counts hardly move
-# from run to run, unlike times, so this is the figure to compare commits by.
+# fixed 5 MB subset of the corpus (bench/subsets.sh: 708 files, 5,272,825
+# bytes).  Instruction counts hardly move from run to run, unlike times, so
+# this is the figure to compare commits by; the ctest
+# instructions.no_rise_over_kept_figures checks two of them against
+# bench/instructions.expected.
 #
 #   bench/instructions.sh [CORPUS_DIR]   (default ../shared/corpus beside
 #                                         the repository)
@@ -15,15 +16,16 @@
 #
 # Then level 25 (--source 25): over the same subset, as a ratio to the 1.1
 # level's count (target <= 1.15), and over the fixed 5 MB subset of the
-# modern corpus: every .java file under jdk25/java.net.http, jdk25/jdk.jshell
-# and guava/guava-testlib (583 files, 5,046,522 bytes; MODERN_DIR, default
-# ../shared/corpus-modern beside the repository; skipped without it).
+# modern corpus (bench/subsets.sh: 583 files, 5,046,522 bytes; MODERN_DIR,
+# default ../shared/corpus-modern beside the repository; skipped without
+# it).
 #
 # Environment: JDECLS (default build/jdecls), CTAGS (default ctags),
 # SKIP_CTAGS=1 to measure jdecls only, ESCAPE_FILE, MODERN_DIR.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/subsets.sh"
 corpus=${1:-$here/../shared/corpus}
 jdecls=${JDECLS:-$here/build/jdecls}
 ctags=${CTAGS:-ctags}
@@ -38,18 +40,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 [ -d "$corpus" ] || die "no corpus at $corpus (give its directory as the argument)"
-subset=()
-for d in rhino-1.5R5 jython-2.1 junit-3.8.2 javacc-3.2; do
-  [ -d "$corpus/$d" ] || die "missing $corpus/$d"
-  subset+=("$corpus/$d")
-done
-find "${subset[@]}" -name '*.java' -type f -print0 | sort -z > "$work/files0"
+subset_files "$corpus" "${subset_11_folders[@]}" > "$work/files0" ||
+  die "the corpus at $corpus lacks a folder of the subset"
 tr '\0' '\n' < "$work/files0" > "$work/files"
 mapfile -d '' files < "$work/files0"
 count=${#files[@]}
 bytes=$(xargs -0 cat < "$work/files0" | wc -c)
-if [ "$count" != 708 ] || [ "$bytes" != 5272825 ]; then
-  echo "note: the subset is $count files, $bytes bytes, not the usual 708 files, 5272825 bytes" >&2
+if [ "$count" != "$subset_11_count" ] || [ "$bytes" != "$subset_11_bytes" ]; then
+  echo "note: the subset is $count files, $bytes bytes, not the usual $subset_11_count files, $subset_11_bytes bytes" >&2
 fi
 
 # Total Ir of one run of "$@" (standard output discarded).
@@ -104,16 +102,12 @@ printf '%-8s %16s %10.2f   (level 25, %.3f of the 1.1 level; target <= 1.15)\n' 
   jdecls "$ir25" "$(echo "$ir25 / $bytes" | bc -l)" "$(echo "$ir25 / $ir" | bc -l)"
 modern=${MODERN_DIR:-$here/../shared/corpus-modern}
 if [ -d "$modern" ]; then
-  modern_dirs=()
-  for d in jdk25/java.net.http jdk25/jdk.jshell guava/guava-testlib; do
-    [ -d "$modern/$d" ] || die "missing $modern/$d"
-    modern_dirs+=("$modern/$d")
-  done
-  find "${modern_dirs[@]}" -name '*.java' -type f -print0 | sort -z > "$work/modern0"
+  subset_files "$modern" "${subset_modern_folders[@]}" > "$work/modern0" ||
+    die "the modern corpus at $modern lacks a folder of the subset"
   mapfile -d '' modern_files < "$work/modern0"
   modern_bytes=$(xargs -0 cat < "$work/modern0" | wc -c)
-  if [ "${#modern_files[@]}" != 583 ] || [ "$modern_bytes" != 5046522 ]; then
-    echo "note: the modern subset is ${#modern_files[@]} files, $modern_bytes bytes, not the usual 583 files, 5046522 bytes" >&2
+  if [ "${#modern_files[@]}" != "$subset_modern_count" ] || [ "$modern_bytes" != "$subset_modern_bytes" ]; then
+    echo "note: the modern subset is ${#modern_files[@]} files, $modern_bytes bytes, not the usual $subset_modern_count files, $subset_modern_bytes bytes" >&2
   fi
   ir_modern=$(instructions "$jdecls" --source 25 --list-class -j 1 "${modern_files[@]}")
   printf '%-8s %16s %10.2f   (level 25, modern subset, %s bytes; target <= 25)\n' \

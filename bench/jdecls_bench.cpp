@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "base/input.h"
+#include "base/input_seam.h"
 #include "base/memory.h"
 #include "base/output.h"
 #include "base/settings.h"

@@ -1,13 +1,13 @@
-// The scanner's character layer, shared by the scanner's own sources (and
-// its tests and token dump): the scan context with its line buffers, and
-// the decoded characters that the comment readers, the token scanner and
-// the literal branches consume.  The parser sees only lexer/scanner.h.
+// The scanner's character layer, shared by the scanner's own sources, its
+// tests and the token dump (the parser sees only lexer/scanner.h):
 //
-// Source text is decoded one line at a time into the active line; handing
-// out and pushing back characters are index moves inside that line, so the
-// hot read path below is a few inline instructions and calls out of line
-// only once per line (java_read_line).  How a line is filled is private to
-// char_input.cpp; the operations on line records are in line_records.cpp.
+//   input_stream.bytes -> java_read_line -> active line -> java_next_unicode
+//                         plain: its bytes, in place
+//                         other: decoded into text (UTF-8, \uXXXX, CR LF)
+//
+// Handing out and pushing back a character are index moves in the active
+// line; java_read_line, once a line, is the only call out of line.  How a
+// line is filled is char_input.cpp's; line records are line_records.cpp's.
 #ifndef JDECLS_LEXER_CHAR_INPUT_H
 #define JDECLS_LEXER_CHAR_INPUT_H
 
@@ -19,46 +19,33 @@
 #include "lexer/chars.h"
 #include "lexer/scanner.h"
 
-// One source line, in one of two forms.  A plain line is served straight
-// from the input: bytes points at its first character in input_stream, and
-// its characters are bytes[0 .. length).  Every other line is decoded into
-// text and from_escape, and bytes is null.
+// One source line: plain (bytes points at its first character in
+// input_stream) or decoded (into text and from_escape; bytes is null).
 //
 //   [0 .. next_index)          handed out
 //   [next_index .. length)     still to hand out
 //   text[length .. capacity)   room (text[0] == 0 while length == 0)
 //
-// The plain-line invariant, which the line filling keeps (the border is
-// drawn by first_special_byte and take_plain_line in char_input.cpp) and
-// on which the block scanners and the scanner's plain paths rely:
+// Kept by the line filling (first_special_byte and take_plain_line draw the
+// border), relied on by the block scanners and the scanner's plain paths:
 //   - A finished line ends with LF or EOF_CHAR and holds no other LF; a
 //     line that begins with a carried LF is that LF alone.
-//   - A plain line's characters are bytes that decode to themselves and
-//     neither begin an escape nor end a line (ASCII other than NUL, CR and
-//     LF, and a backslash only when the byte after it is such a byte other
-//     than `u` and the backslash), then its LF, a byte of the input; and
-//     the character read ahead after that LF is such a byte too, or CR, LF
-//     or the end of input.  Its escape flags are all 0.
-//   - A plain record may hold several such lines, each ending with its LF,
-//     as long as every LF in it but its last is followed by a plain byte or
-//     LF.
-//   - Sixteen bytes are readable from any character of a plain line (the
-//     input's zeroed tail, INPUT_TAIL bytes), so a block may pass the
-//     line's end without a bounds test.
+//   - A plain line is bytes that decode to themselves and neither begin an
+//     escape nor end a line (ASCII but NUL, CR and LF; a backslash only
+//     before such a byte other than `u` and the backslash), then its LF;
+//     the byte after that LF is such a byte, CR, LF or the end of input.
+//     Its escape flags are 0.  A plain record may hold several such lines,
+//     when every LF in it but its last is followed by a plain byte or LF.
+//   - Sixteen bytes are readable from any character of a plain line
+//     (INPUT_TAIL), so a block may pass the line's end without a test.
 //
-// from_escape[i] is 1 when text[i] was written as \uXXXX.  carry_char (0:
-// none) is the character read ahead after this line's lone terminator; it
-// opens the next line.
-// blank_so_far stays 1 while the filling stored only blanks, tabs, form
-// feeds and the final LF (a carried first character is not examined); such
-// a line's record is reused for the next line.
-//
-// Display columns are worked out only when asked for (java_column_at), at
-// most once a file outside the tests: filling a line, handing out and
-// pushing back keep no account of widths.  column_index and column_before
-// (the column before character column_index) remember the last answer, so
-// that successive answers forwards in a long line cost the distance between
-// them, not their distance from the start of the line.
+// from_escape[i]: text[i] was written as \uXXXX.  carry_char (0: none): the
+// character read ahead after the line's lone terminator; it opens the next
+// line.  blank_so_far: the filling stored only blanks, tabs, form feeds and
+// the final LF (a carried first character unexamined); the record is then
+// reused.  column_index, column_before: the last display column worked out
+// (java_column_at, only when asked, at most once a file outside the tests),
+// so that answers forwards in a line cost the distance between them.
 struct scan_line {
   const uint8_t* bytes;
   uint16_t* text;
@@ -73,45 +60,30 @@ struct scan_line {
   int32_t blank_so_far;
 };
 
-// The scanner state of the run.  prior_line is the last finished line that
-// held more than white space (the plain lines a comment crosses at once get
-// no record); at most two line records exist at a time.
-// held_char (0: empty) is the character read after a backslash that could
-// have begun an escape but was not followed by `u`; the next read returns
-// it.  A NUL that would be held or carried is therefore lost.
-//
-// The backslash fields cache the backslash rule for the current file: the
-// byte index of the last backslash whose run was counted and the number of
-// backslash bytes immediately before it.  With them a run of n backslashes
-// costs O(n) in all instead of O(n^2).  The special fields remember that
-// the first backslash, CR or byte >= 0x80 from byte special_from on is at
-// special_at, so that plain lines are told from the others without a
-// second look at their bytes; special_valid is 2 when special_at is only
-// where the look-ahead stopped (no such byte before it), 1 when it is
-// such a byte or the end of input.
-//
-// token_start is the index in the active line where the token java_lex
-// returned last begins: its display column is worked out only when asked
-// for, by java_last_token_place.  Columns count in 64 bits: a line of up to
-// INT32_MAX characters of width 8 reaches no more than 2^35, so a negative
-// column is always a bug.  Between tokens (before java_lex reads a line,
-// inside a block comment) it is TOKEN_NONE.  A token that reads on into
-// the next line (a character literal whose quote ends its line) leaves its
-// line before it is placed: java_read_line then keeps the token's place,
-// computed from the line it starts in (kept_*), and sets token_start to
-// TOKEN_KEPT, so that no place is ever read from a later line.
-//
-// The lines of the current file that the filling ended with LF, the
-// active line included, are lines_ended + the LF bytes in
-// input_stream.bytes[0 .. lf_counted_to) (modulo 2^64: lines_ended may
-// wrap below 0).  Every LF byte of a plain record or of crossed comment
-// lines ends a line, so taking one moves lf_counted_to over it and counts
-// nothing; only a decoded line adds to lines_ended what it ended less the
-// LF bytes it consumed.  Every finished line but one that reads the end of
-// input ends with exactly one LF, so the active line is number
-// lines_ended + 1 (in that sense), or that less one when it ends with LF.
-// Nothing in the scan depends on it; it places a token for a message,
-// which java_lines_ended works out.
+// The scanner state of the run.
+//   prior_line    the last finished line that held more than white space;
+//                 at most two line records exist at a time
+//   held_char     (0: none) the character after a backslash that was not
+//                 followed by `u`; the next read returns it (a NUL held or
+//                 carried is lost)
+//   backslash_*   the last backslash whose run was counted, and the
+//                 backslashes before it: a run of n costs O(n) in all
+//   special_*     the first backslash, CR or byte >= 0x80 from special_from
+//                 on is at special_at; special_valid 1: such a byte or the
+//                 end of input, 2: only where the look-ahead stopped
+//   token_start   where the token java_lex returned last begins in the
+//                 active line; TOKEN_NONE between tokens; TOKEN_KEPT when
+//                 the token read on into the next line and java_read_line
+//                 kept its place (kept_*), so that no place is read from a
+//                 later line
+//   lines_ended, lf_counted_to
+//                 the lines ended with LF are lines_ended + the LF bytes in
+//                 input_stream.bytes[0 .. lf_counted_to) (modulo 2^64): a
+//                 plain record or crossed comment line moves lf_counted_to,
+//                 a decoded line adds what it ended less the LF bytes it
+//                 consumed.  Only messages read it (java_lines_ended).
+// Columns count in 64 bits: a line of INT32_MAX characters of width 8
+// reaches 2^35 at most, so a negative column is a bug.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;

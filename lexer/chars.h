@@ -29,12 +29,10 @@ constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
 // Named bits of char_classes.of[c]; every entry from 0x80 on is 0, so a
 // byte of a multi-byte form is in no class.
 constexpr uint8_t CHAR_BLANK = 1;  // blank, tab, form feed (keep a line blank)
-constexpr uint8_t CHAR_LF = 2;     // LF
 constexpr uint8_t CHAR_IDENT = 4;  // A-Z, a-z, 0-9, `_`, `$`
 // A byte that decodes to itself and neither begins an escape nor ends a
 // line: ASCII other than the backslash, CR and LF.
 constexpr uint8_t CHAR_PLAIN = 8;
-constexpr uint8_t CHAR_TAB = 16;  // the one plain byte of width 8
 
 struct char_class_table {
   uint8_t of[256];
@@ -55,8 +53,7 @@ constexpr char_class_table make_char_classes() {
   of('$') |= CHAR_IDENT;
   of(' ') |= CHAR_BLANK;
   of('\f') |= CHAR_BLANK;
-  of('\t') |= CHAR_BLANK | CHAR_TAB;
-  of('\n') = CHAR_LF;
+  of('\t') |= CHAR_BLANK;
   return t;
 }
 

@@ -1,15 +1,14 @@
 // The raw kinds java_lex returns and the value cell it fills.
 //
-// 0 is end of input; 256 and 257 are never returned (they stand where the
-// parser's error token and "undefined" symbol used to be numbered, so that
-// no code moves); the kinds run from 258 in the order of JAVA_TOKEN_LIST,
-// then those of level 25 in the order of JAVA25_TOKEN_LIST, the single
-// sources of the enum and the printable names.  Each grammar
-// reads these kinds through its own %map and terminal names: a terminal
+// 0 is end of input and no kind lies between 1 and 257; the kinds run from
+// 258 in the order of JAVA_TOKEN_LIST, then those of level 25 in the order
+// of JAVA25_TOKEN_LIST, the single sources of the enum and the printable
+// names.  Each grammar reads these kinds through its own %map and terminal names: a terminal
 // named like a kind reads it, and a grouping terminal (MODIFIER_TK,
 // INTEGRAL_TK, FP_TK and BOOL_LIT_TK in the 1.1 grammar) reads the kinds its
-// %map lists.  Those four names stay in the list only so that the codes
-// after them keep their values; the scanner never returns them.
+// %map lists.  Those four names hold their places in the list, which fix
+// the codes after them (see the asserts below); the scanner never returns
+// them.
 #ifndef JDECLS_LEXER_TOKENS_H
 #define JDECLS_LEXER_TOKENS_H
 
@@ -67,8 +66,6 @@
 
 enum java_token_code : int32_t {
   END_OF_INPUT_CODE = 0,
-  ERROR_TOKEN_CODE = 256,
-  UNDEFINED_TOKEN_CODE = 257,
   FIRST_TERMINAL_CODE = 258,
   JAVA_TOKEN_FIRST_MARK = FIRST_TERMINAL_CODE - 1,
 #define JAVA_TOKEN_ENUM(name) name,

@@ -220,13 +220,13 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
     case action::none:
       break;
     case action::int_type:  // primitive_type: INTEGRAL_TK
-      result->token.id_text = strdup_checked("int");
+      result->token.id_text = kept_text_copy("int");
       break;
     case action::double_type:  // primitive_type: FP_TK
-      result->token.id_text = strdup_checked("double");
+      result->token.id_text = kept_text_copy("double");
       break;
     case action::boolean_type:  // primitive_type: BOOLEAN_TK
-      result->token.id_text = strdup_checked("boolean");
+      result->token.id_text = kept_text_copy("boolean");
       break;
     case action::array_type:  // array_type: name OSB_TK CSB_TK
                               // array_type: array_type OSB_TK CSB_TK

@@ -8,6 +8,14 @@
 #include "parser/engine.h"
 #include "parser/parse.h"
 
+// The loop's speed rests on one invariant: in the tool, this loop is the
+// only caller of java_lex and of run_java11_action, so that link-time
+// optimisation inlines both whole into it.  A second instantiation of the
+// loop calling the same java_lex cost 21 % more instructions on the 1.1
+// subset, and [[gnu::flatten]] on the loop won back only part of it (9 %
+// more).  Another caller of the scanner takes its own entry (as
+// java_lex25 and java_lex_ahead are); the ctest
+// instructions.no_rise_over_kept_figures fails when the count rises.
 namespace {
 
 using tables = java11_grammar::table_set;

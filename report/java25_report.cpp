@@ -34,7 +34,7 @@ struct main_candidate {
 struct report_state {
   const char* path;
   const char* package;
-  bool output_begun;
+  bool line_begun;  // anything of the file's line printed
   bool json;  // the record of --format=json in place of the line
   record_array<type_record> types;
   record_array<int> open;  // indices of the types whose bodies are open
@@ -45,19 +45,19 @@ thread_local report_state state;
 
 bool has(modifier_set set, modifier m) { return (set & modifier_bit(m)) != 0; }
 
-void begin_output() {
-  if (!state.output_begun) {
+void begin_line() {
+  if (!state.line_begun) {
     if (option_list_filename) {
       output_put_text(state.path);
       output_put_text(": ");
     }
-    state.output_begun = true;
+    state.line_begun = true;
   }
 }
 
 void list_type(const char* name, bool with_package) {
   if (!option_list_class || state.json) return;
-  begin_output();
+  begin_line();
   if (with_package && state.package != nullptr) {
     output_put_text(state.package);
     output_put_char('.');
@@ -121,7 +121,7 @@ bool instantiable(const type_record& t) {
 void java25_report_file_begin(const char* path) {
   state.path = path;
   state.package = nullptr;
-  state.output_begun = false;
+  state.line_begun = false;
   state.json = option_format == report_format::json;
   if (state.json) json_file_begin(path, "25");
   state.types.clear();
@@ -131,7 +131,7 @@ void java25_report_file_begin(const char* path) {
 }
 
 bool java25_report_file_end() {
-  if ((option_print_main || state.json) && !state.output_begun) {
+  if (option_print_main || state.json) {
     for (const main_candidate& c : state.candidates) {
       const type_record& t = state.types[c.type];
       if (!c.is_static && !instantiable(t)) continue;
@@ -141,7 +141,7 @@ bool java25_report_file_end() {
         output_printf("%s", t.name);
       else
         output_printf("%s.%s ", state.package, t.name);
-      state.output_begun = true;
+      state.line_begun = !state.json;
       break;
     }
   }
@@ -152,7 +152,7 @@ bool java25_report_file_end() {
     json_file_end();
     return false;
   }
-  return state.output_begun;
+  return state.line_begun;
 }
 
 void java25_report_package(const char* name) {

@@ -17,9 +17,8 @@ struct file_report {
   const char* path;
   const char* package;      // none without a package declaration
   const char* listed_last;  // the type listed most recently
-  // anything printed for this file; in a JSON record: the main answer
-  // found
-  bool output_begun;
+  bool line_begun;  // anything of the file's line printed
+  bool main_found;  // the main class printed, or put in the JSON record
   bool json;       // the record of --format=json in place of the line
   bool lists;      // --list-class, unless json
   bool wants_main; // --print-main, or json
@@ -42,12 +41,12 @@ void put_qualified(const char* name) {
 // the type listed most recently.
 void list_type(const char* name) {
   if (report.lists) {
-    if (!report.output_begun) {
+    if (!report.line_begun) {
       if (option_list_filename) {
         output_put_text(report.path);
         output_put_text(": ");
       }
-      report.output_begun = true;
+      report.line_begun = true;
     }
     put_qualified(name);
     output_put_char(' ');
@@ -90,7 +89,7 @@ void report_file_end() {
   }
   if (report.json)
     json_file_end();
-  else if (report.output_begun)
+  else if (report.line_begun)
     output_put_char('\n');
   report = file_report{};
 }
@@ -131,7 +130,7 @@ void report_type_end(const type_event& type) {
 
 void report_method(const method_event& method) {
   if (option_level_25) return java25_report_method(method);
-  if (report.wants_main && !report.output_begun &&
+  if (report.wants_main && !report.main_found &&
       report.listed_last != nullptr && is_main(method)) {
     if (report.json) {
       json_main(report.package, report.listed_last);
@@ -139,8 +138,9 @@ void report_method(const method_event& method) {
       // The space after a packaged name, and only there, is the report's.
       put_qualified(report.listed_last);
       if (report.package != nullptr) output_put_char(' ');
+      report.line_begun = true;
     }
-    report.output_begun = true;
+    report.main_found = true;
   }
   if (method.has_modifiers) report.modifier_count = 0;
 }

@@ -57,7 +57,7 @@ std::pair<char*, char*> make_a_file(int seed) {
     std::string text = "file" + std::to_string(seed) + "text" + std::to_string(i);
     if (i % 5000 == 4999) text += std::string(100000, 'k');
     made.emplace_back(build_text(text), text);
-    char* kept = strdup_checked(text.c_str());
+    char* kept = kept_text_copy(text.c_str());
     if (first_kept == nullptr) first_kept = kept;
     made.emplace_back(kept, text);
   }
@@ -98,10 +98,10 @@ TEST_F(ScratchPool, RoomBeyondAnySizeExhaustsMemory) {
 
 TEST(StrdupChecked, CopiesIntoANewBlock) {
   const char* empty = "";
-  char* copy = strdup_checked(empty);
+  char* copy = kept_text_copy(empty);
   EXPECT_NE(copy, empty);
   EXPECT_EQ(copy[0], '\0');
-  char* word = strdup_checked("main");
+  char* word = kept_text_copy("main");
   EXPECT_STREQ(word, "main");
 }
 
@@ -122,7 +122,7 @@ TEST(KeptBlocks, StayInPlaceAlignedAndWhole) {
   }
   for (const auto& entry : made) ASSERT_EQ(std::string(entry.first), entry.second);
   release_file_memory();
-  EXPECT_STREQ(strdup_checked("after release"), "after release");
+  EXPECT_STREQ(kept_text_copy("after release"), "after release");
 }
 
 // The scanner writes whole sixteen-byte blocks into a text's slack before

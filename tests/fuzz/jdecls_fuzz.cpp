@@ -19,6 +19,7 @@
 
 #include "base/diagnostics.h"
 #include "base/input.h"
+#include "base/input_seam.h"
 #include "base/memory.h"
 #include "base/output.h"
 #include "base/settings.h"

@@ -8,6 +8,7 @@
 
 #include "base/memory.h"
 #include "base/input.h"
+#include "base/input_seam.h"
 #include "lexer/char_input.h"
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"

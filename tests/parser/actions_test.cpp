@@ -23,7 +23,7 @@ parse_value reduce(action which, std::vector<parse_value> values) {
 
 parse_value text(const char* contents) {
   parse_value value;
-  value.token.id_text = strdup_checked(contents);
+  value.token.id_text = kept_text_copy(contents);
   return value;
 }
 

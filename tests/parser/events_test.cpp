@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/input.h"
+#include "base/input_seam.h"
 #include "base/memory.h"
 #include "lexer/scanner.h"
 #include "parser/parse.h"

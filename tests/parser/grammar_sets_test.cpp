@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/input.h"
+#include "base/input_seam.h"
 #include "base/memory.h"
 #include "grammars/big_grammar.h"
 #include "grammars/calc_grammar.h"
