@@ -53,6 +53,7 @@ struct json_record {
   const char* main_name;  // none: no main answer
   bool stopped;
   parse_stop stop;
+  growing_array<parse_recovery> recovered;
 };
 thread_local json_record record;
 // The record's line, and a name being joined; kept from file to file.
@@ -187,7 +188,22 @@ void put_record() {
     json_put_text(&line, reason_name(record.stop.reason));
     json_put_text(&line, "\"}");
   }
-  json_put_text(&line, "}\n");
+  json_put_text(&line, ",\"recovered\":[");
+  for (size_t i = 0; i < record.recovered.count; ++i) {
+    const parse_recovery& r = record.recovered.items[i];
+    if (i > 0) json_put_char(&line, ',');
+    json_put_text(&line, "{\"line\":");
+    json_put_number(&line, r.line);
+    json_put_text(&line, ",\"column\":");
+    json_put_number(&line, static_cast<unsigned long long>(r.column));
+    json_put_text(&line, ",\"resumed_line\":");
+    json_put_number(&line, r.resumed_line);
+    json_put_text(&line, ",\"resumed_column\":");
+    json_put_number(&line, static_cast<unsigned long long>(r.resumed_column));
+    json_put_char(&line, '}');
+    if (line.length >= LINE_PIECE) pass_line_on();
+  }
+  json_put_text(&line, "]}\n");
 }
 
 }  // namespace
@@ -201,6 +217,7 @@ void json_file_begin(const char* path, const char* level) {
   record.implicit = -1;
   record.main_package = record.main_name = nullptr;
   record.stopped = false;
+  record.recovered.count = 0;
 }
 
 void json_file_end() {
@@ -267,4 +284,8 @@ void json_main(const char* package, const char* name) {
 void json_stop(const parse_stop& stop) {
   record.stopped = true;
   record.stop = stop;
+}
+
+void json_recovery(const parse_recovery& recovery) {
+  record.recovered.push(recovery);
 }
