@@ -53,9 +53,10 @@ struct json_record {
   const char* main_name;  // none: no main answer
   bool stopped;
   parse_stop stop;
-  growing_array<parse_recovery> recovered;
 };
 thread_local json_record record;
+// The record's recovered list, emptied with it.
+thread_local growing_array<parse_recovery> recovered;
 // The record's line, and a name being joined; kept from file to file.
 thread_local json_buffer line;
 thread_local json_buffer joined;
@@ -148,6 +149,27 @@ void put_type(const json_type& type) {
   json_put_char(&line, '}');
 }
 
+// The recovered list: each entry's four numbers after their keys.
+void put_recovered() {
+  static const char* const keys[] = {"{\"line\":", ",\"column\":",
+                                     ",\"resumed_line\":", ",\"resumed_column\":"};
+  json_put_text(&line, ",\"recovered\":[");
+  for (size_t i = 0; i < recovered.count; ++i) {
+    const parse_recovery& r = recovered.items[i];
+    const unsigned long long numbers[] = {
+        r.line, static_cast<unsigned long long>(r.column), r.resumed_line,
+        static_cast<unsigned long long>(r.resumed_column)};
+    if (i > 0) json_put_char(&line, ',');
+    for (int k = 0; k < 4; ++k) {
+      json_put_text(&line, keys[k]);
+      json_put_number(&line, numbers[k]);
+    }
+    json_put_char(&line, '}');
+    if (line.length >= LINE_PIECE) pass_line_on();
+  }
+  json_put_char(&line, ']');
+}
+
 void put_record() {
   json_put_text(&line, "{\"path\":");
   json_put_path(&line, record.path);
@@ -188,22 +210,8 @@ void put_record() {
     json_put_text(&line, reason_name(record.stop.reason));
     json_put_text(&line, "\"}");
   }
-  json_put_text(&line, ",\"recovered\":[");
-  for (size_t i = 0; i < record.recovered.count; ++i) {
-    const parse_recovery& r = record.recovered.items[i];
-    if (i > 0) json_put_char(&line, ',');
-    json_put_text(&line, "{\"line\":");
-    json_put_number(&line, r.line);
-    json_put_text(&line, ",\"column\":");
-    json_put_number(&line, static_cast<unsigned long long>(r.column));
-    json_put_text(&line, ",\"resumed_line\":");
-    json_put_number(&line, r.resumed_line);
-    json_put_text(&line, ",\"resumed_column\":");
-    json_put_number(&line, static_cast<unsigned long long>(r.resumed_column));
-    json_put_char(&line, '}');
-    if (line.length >= LINE_PIECE) pass_line_on();
-  }
-  json_put_text(&line, "]}\n");
+  put_recovered();
+  json_put_text(&line, "}\n");
 }
 
 }  // namespace
@@ -217,7 +225,7 @@ void json_file_begin(const char* path, const char* level) {
   record.implicit = -1;
   record.main_package = record.main_name = nullptr;
   record.stopped = false;
-  record.recovered.count = 0;
+  recovered.count = 0;
 }
 
 void json_file_end() {
@@ -287,5 +295,5 @@ void json_stop(const parse_stop& stop) {
 }
 
 void json_recovery(const parse_recovery& recovery) {
-  record.recovered.push(recovery);
+  recovered.push(recovery);
 }
