@@ -50,7 +50,7 @@ static const char usage_text[] =
     "                   the same, with each name ended by NUL (find -print0)\n"
     "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
     "                   output is that of one thread, in input order\n"
-    "  --warn-stops     warn for each file whose parse stopped at a syntax error\n"
+    "  --warn-stops     warn where a parse stopped or recovered from a syntax error\n"
     "  --source VERSION read the Java language of VERSION: 1.1 (the default), or\n"
     "                   a release from 5 to 25 for the Java 25 language\n"
     "  --               end of options: every later argument is a file name\n"

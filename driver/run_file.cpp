@@ -1,10 +1,13 @@
 #include "driver/run_file.h"
 
+#include <cstdio>
+
 #include "base/diagnostics.h"
 #include "base/input.h"
 #include "base/memory.h"
 #include "base/settings.h"
 #include "lexer/scanner.h"
+#include "parser/recoveries.h"
 #include "report/report.h"
 
 int parse_file() { return option_level_25 ? parse_source25() : parse_source(); }
@@ -69,11 +72,34 @@ static void tell_of_stop(int parse_result) {
   report_parse_stop(stop);
 }
 
+// Each error the parse recovered from, told to the report and, under
+// --warn-stops, warned of at the token where it was found, with the place
+// where the parse went on.
+static void tell_of_recoveries() {
+  for (size_t i = 0; i < recovery_count(); ++i) {
+    const syntax_recovery& found = recovery_at(i);
+    parse_recovery recovery = {found.error.line, found.error.column + 1,
+                               found.resumed.line, found.resumed.column + 1};
+    if (option_warn_stops) {
+      char message[96];
+      snprintf(message, sizeof message,
+               "syntax error; the parse went on at %zu:%ld",
+               recovery.resumed_line, recovery.resumed_column);
+      report_place_warning(input_path, recovery.line, recovery.column,
+                           message);
+    }
+    report_parse_recovery(recovery);
+  }
+}
+
 int run_open_file(file_scan scan) {
   report_file_begin(input_path);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  if (option_warn_stops || report_wants_places()) tell_of_stop(status);
+  if (option_warn_stops || report_wants_places()) {
+    tell_of_recoveries();
+    tell_of_stop(status);
+  }
   report_file_end();
   input_close();
   release_file_memory();

@@ -10,7 +10,15 @@
 // what the scanner returned; a filter between the scanner and the engine
 // may return synthetic terminals instead, and may ask the view whether the
 // parser would shift a terminal next.  Once a source has returned
-// END_SYMBOL it is not called again.  The action dispatch is any object with
+// END_SYMBOL it is not called again.  The source is also told of error
+// recovery, with its last token the one concerned:
+//     void error_found();  // a syntax error that is reported, at that token
+//     void resumed();      // the parse goes on: that token is the first one
+//                          // shifted after the error token
+// A recovery may shift the error token several times (once more for each
+// token it drops) before it shifts an ordinary token; resumed() comes with
+// the first ordinary token shifted after a shift of the error token, and
+// error_found() at most once until three ordinary tokens have been shifted.  The action dispatch is any object with
 //     void run(typename G::action_type action, Value* top, Value* result);
 // called for every reduction by a rule with an action: top addresses the
 // value of the rule's last symbol (position k of a rule of n symbols is
@@ -240,7 +248,10 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
     // A syntax error: recover through the error token, which yields a
     // reduction, a shift of the error token, acceptance, or giving up.
     if (action == 0) {
-      if (recovery_count == 0) syntax_complaint("parse error");
+      if (recovery_count == 0) {
+        syntax_complaint("parse error");
+        source.error_found();
+      }
       if (recovery_count == 3) {
         // No token was shifted since the last recovery began: drop the
         // offending token so that recovery cannot loop on it.
@@ -310,6 +321,8 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
           lookahead = error_token_lookahead;
           error_token_lookahead = -1;
         } else {
+          // Three: the error token was the last symbol shifted.
+          if (recovery_count == 3) source.resumed();
           --recovery_count;
         }
       }

@@ -2,11 +2,14 @@
 // scanner's tokens as the grammar's %map says and running its actions.
 #include <cassert>
 
+#include "base/settings.h"
 #include "grammars/java11_grammar.h"
 #include "lexer/scanner.h"
 #include "parser/actions.h"
 #include "parser/engine.h"
 #include "parser/parse.h"
+#include "parser/recoveries.h"
+#include "report/report.h"
 
 // The loop's speed rests on one invariant: in the tool, this loop is the
 // only caller of java_lex and of run_java11_action, so that link-time
@@ -23,11 +26,20 @@ using tables = java11_grammar::table_set;
 // The scanner's raw kinds read as the grammar's terminals; the value cell
 // is the scanner's.  java_lex returns raw kinds of lexer/tokens.h only, 0
 // at the end, so its result indexes the grammar's raw-kind table directly.
+// The token the engine is told of is the scanner's last: the engine reads
+// none ahead.  Recoveries are noted when places are kept.
 struct scanner_source {
+  bool keep_places;
   int next(parse_value* value, const parse_view<tables>&) {
     int raw_kind = java_lex(&value->token);
     assert(raw_kind >= 0 && raw_kind < tables::RAW_KIND_LIMIT);
     return tables::symbol_of_raw_kind.symbol[raw_kind];
+  }
+  void error_found() {
+    if (keep_places) note_error_found(java_last_token_place());
+  }
+  void resumed() {
+    if (keep_places) note_resumed(java_last_token_place());
   }
 };
 
@@ -47,7 +59,8 @@ thread_local parse_stacks<tables, parse_value> stacks;
 }  // namespace
 
 int parse_source() {
-  scanner_source source;
+  scanner_source source{option_warn_stops != 0 || report_wants_places()};
+  clear_recoveries();
   java11_actions actions;
   int result = lalr_parse(stacks, source, actions);
   end_java11_actions();

@@ -11,6 +11,7 @@
 #include "parser/java25_actions.h"
 #include "parser/java25_filter.h"
 #include "parser/parse.h"
+#include "parser/recoveries.h"
 #include "report/report.h"
 
 namespace {
@@ -82,6 +83,14 @@ struct filter_source {
     f.parser = &asked;
     return kinds.terminal_of[java25_filter_decide(f, &value->token)];
   }
+  // The token the engine is told of is the one handed on last; the filter
+  // keeps its place when recoveries are noted.
+  void error_found() {
+    if (filter.keep_places) note_error_found(java25_filter_last_place(filter));
+  }
+  void resumed() {
+    if (filter.keep_places) note_resumed(java25_filter_last_place(filter));
+  }
 };
 
 struct java25_actions {
@@ -116,6 +125,7 @@ thread_local bool last_parse_at_25;
   java25_filter_start(parse->source.filter, would_shift, nullptr,
                       option_warn_stops != 0 || report_wants_places(),
                       kinds.filter);
+  clear_recoveries();
   java25_actions actions;
   int status = lalr_parse(parse->stacks, parse->source, actions);
   clear_java25_actions();

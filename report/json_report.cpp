@@ -55,6 +55,8 @@ struct json_record {
   parse_stop stop;
 };
 thread_local json_record record;
+// The record's recovered list, emptied with it.
+thread_local growing_array<parse_recovery> recovered;
 // The record's line, and a name being joined; kept from file to file.
 thread_local json_buffer line;
 thread_local json_buffer joined;
@@ -147,6 +149,27 @@ void put_type(const json_type& type) {
   json_put_char(&line, '}');
 }
 
+// The recovered list: each entry's four numbers after their keys.
+void put_recovered() {
+  static const char* const keys[] = {"{\"line\":", ",\"column\":",
+                                     ",\"resumed_line\":", ",\"resumed_column\":"};
+  json_put_text(&line, ",\"recovered\":[");
+  for (size_t i = 0; i < recovered.count; ++i) {
+    const parse_recovery& r = recovered.items[i];
+    const unsigned long long numbers[] = {
+        r.line, static_cast<unsigned long long>(r.column), r.resumed_line,
+        static_cast<unsigned long long>(r.resumed_column)};
+    if (i > 0) json_put_char(&line, ',');
+    for (int k = 0; k < 4; ++k) {
+      json_put_text(&line, keys[k]);
+      json_put_number(&line, numbers[k]);
+    }
+    json_put_char(&line, '}');
+    if (line.length >= LINE_PIECE) pass_line_on();
+  }
+  json_put_char(&line, ']');
+}
+
 void put_record() {
   json_put_text(&line, "{\"path\":");
   json_put_path(&line, record.path);
@@ -187,6 +210,7 @@ void put_record() {
     json_put_text(&line, reason_name(record.stop.reason));
     json_put_text(&line, "\"}");
   }
+  put_recovered();
   json_put_text(&line, "}\n");
 }
 
@@ -201,6 +225,7 @@ void json_file_begin(const char* path, const char* level) {
   record.implicit = -1;
   record.main_package = record.main_name = nullptr;
   record.stopped = false;
+  recovered.count = 0;
 }
 
 void json_file_end() {
@@ -267,4 +292,8 @@ void json_main(const char* package, const char* name) {
 void json_stop(const parse_stop& stop) {
   record.stopped = true;
   record.stop = stop;
+}
+
+void json_recovery(const parse_recovery& recovery) {
+  recovered.push(recovery);
 }

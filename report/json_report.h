@@ -1,7 +1,8 @@
 // The record of --format=json: one line of JSON for each file read,
 //
 //   {"path":PATH,"level":"1.1"|"25","package":NAME|null,"types":[TYPE...],
-//    "main":NAME|null,"stopped":null|{"line":N,"column":N,"reason":R}}
+//    "main":NAME|null,"stopped":null|{"line":N,"column":N,"reason":R},
+//    "recovered":[RECOVERY...]}
 //
 // with PATH as json_append_path writes it (report/json_text.h), and each
 // TYPE {"kind":K,"name":N,"canonical":C|null,"binary":B|null,"line":N,
@@ -17,9 +18,13 @@
 //   member type's name.  Both are null for a local type, a type declared
 //   in an anonymous class and every type inside one of those, whose binary
 //   names hold the numbers a compiler gives its local classes.
-// - line and column of the name, and of the token the parse stopped at:
-//   from 1; a tab moves the column to the next multiple of 8 plus one, a
-//   \uXXXX escape takes 6.
+// - recovered: the syntax errors the parse went on from, in their order,
+//   each {"line":N,"column":N,"resumed_line":N,"resumed_column":N}: where
+//   the token the error was found at begins, and where the token begins
+//   at which the parse went on.  Empty when there were none.
+// - line and column of the name, of the token the parse stopped at and of
+//   those of a recovery: from 1; a tab moves the column to the next
+//   multiple of 8 plus one, a \uXXXX escape takes 6.
 #ifndef JDECLS_REPORT_JSON_REPORT_H
 #define JDECLS_REPORT_JSON_REPORT_H
 
@@ -48,5 +53,6 @@ void json_implicit_class(const char* name);
 // nothing before it).  Both texts stay valid until the file's end.
 void json_main(const char* package, const char* name);
 void json_stop(const parse_stop& stop);
+void json_recovery(const parse_recovery& recovery);
 
 #endif

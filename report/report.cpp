@@ -96,6 +96,10 @@ void report_file_end() {
 
 bool report_wants_places() { return option_format == report_format::json; }
 
+void report_parse_recovery(const parse_recovery& recovery) {
+  if (option_format == report_format::json) json_recovery(recovery);
+}
+
 void report_parse_stop(const parse_stop& stop) {
   if (option_format == report_format::json) json_stop(stop);
 }

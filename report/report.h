@@ -50,6 +50,16 @@ struct parse_stop {
   stop_reason reason;
 };
 
+// A syntax error the parse recovered from: where the token it was found at
+// begins and where the token begins at which the parse went on, lines and
+// columns counted as for parse_stop.
+struct parse_recovery {
+  size_t line;
+  long column;
+  size_t resumed_line;
+  long resumed_column;
+};
+
 // Starts the report of the file named `path` (kept until report_file_end),
 // with an empty per-file state.
 void report_file_begin(const char* path);
@@ -65,5 +75,8 @@ bool report_wants_places();
 // Between report_file_begin and report_file_end, once the parse is done:
 // it stopped before the end of the file.
 void report_parse_stop(const parse_stop& stop);
+// The same, once the parse is done, for each recovery in the order of
+// their errors, before its stop.
+void report_parse_recovery(const parse_recovery& recovery);
 
 #endif

@@ -47,14 +47,16 @@ std::string types_json(const std::vector<json_type>& types) {
   return json + "]";
 }
 
-// The whole line of one file's record; package, main and stopped as JSON.
+// The whole line of one file's record; package, main, stopped and
+// recovered as JSON.
 std::string record(const std::string& path_json, const std::string& package,
                    const std::vector<json_type>& types, const std::string& main,
-                   const std::string& stopped, const char* level = "1.1") {
+                   const std::string& stopped, const char* level = "1.1",
+                   const std::string& recovered = "[]") {
   return "{\"path\":" + path_json + ",\"level\":\"" + level +
          "\",\"package\":" + package +
          ",\"types\":" + types_json(types) + ",\"main\":" + main +
-         ",\"stopped\":" + stopped + "}\n";
+         ",\"stopped\":" + stopped + ",\"recovered\":" + recovered + "}\n";
 }
 std::string text_path(const std::string& path) {
   return "{\"text\":" + quoted(path) + "}";
@@ -72,7 +74,17 @@ struct record_case {
   std::vector<json_type> types;
   std::string main;
   std::string stopped;
+  std::string recovered = "[]";
 };
+
+// One entry of a record's recovered list: where the error was found, and
+// where the parse went on.
+std::string recovery(int line, int column, int resumed_line, int resumed_column) {
+  return "{\"line\":" + std::to_string(line) + ",\"column\":" +
+         std::to_string(column) + ",\"resumed_line\":" +
+         std::to_string(resumed_line) + ",\"resumed_column\":" +
+         std::to_string(resumed_column) + "}";
+}
 
 void run_record_cases(const std::vector<record_case>& cases,
                       const char* level = "1.1") {
@@ -80,7 +92,7 @@ void run_record_cases(const std::vector<record_case>& cases,
     run_cli_case({rc.name, {{"T.java", rc.source}},
                   {"--source", level, "--format=json", "T.java"},
                   record(text_path("T.java"), rc.package, rc.types, rc.main,
-                         rc.stopped, level),
+                         rc.stopped, level, rc.recovered),
                   "", 0});
 }
 
@@ -166,10 +178,18 @@ TEST(JsonFormat, RecordsOfEachFile) {
       {"the parser's stack limit", deep, none,
        {named("class", "A", "A", "A", 1, 7)}, none,
        stop(1, 10008, "stack_limit")},
-      {"an error the parser recovers from is no stop",
+      {"an error the parser recovers from is no stop, but a recovery at the "
+       "token it was found at, where the parse went on",
        "class A { void m() { f(a, ); } } class B {}", none,
        {named("class", "A", "A", "A", 1, 7), named("class", "B", "B", "B", 1, 40)},
-       none, none},
+       none, none, "[" + recovery(1, 27, 1, 27) + "]"},
+      {"two recoveries in their order, then a stop",
+       "class A { void m() {\n  synchronized (this) }\n  void n() { g(1, ); }"
+       " int x<T>; }",
+       none, {named("class", "A", "A", "A", 1, 7)}, none, stop(3, 29, "syntax_error"),
+       "[" + recovery(2, 23, 2, 23) + "," + recovery(3, 19, 3, 19) + "]"},
+      {"a syntax error with no rule to go on from is a stop alone",
+       "package a. class B {}", none, {}, none, stop(1, 12, "syntax_error")},
   });
 }
 
@@ -211,7 +231,16 @@ TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
           {"a generic header's name; a stray parenthesis, after which the "
            "parser's recovery reads to the end of the input before it stops",
            "class A<T extends Comparable<T>> {\n\t;;) }\nclass B {}", none,
-           {named("class", "A", "A", "A", 1, 7)}, none, stop(3, 11, "syntax_error")},
+           {named("class", "A", "A", "A", 1, 7)}, none, stop(3, 11, "syntax_error"),
+           "[" + recovery(2, 11, 3, 9) + "]"},
+          {"a stray brace at the top level: the parse goes on at the next "
+           "class, which is listed",
+           "class A { }\n} class B { void main() {} }", none,
+           {named("class", "A", "A", "A", 1, 7), named("class", "B", "B", "B", 2, 9)},
+           quoted("B"), none, "[" + recovery(2, 1, 2, 3) + "]"},
+          {"an unfinished package name: the parse goes on at the class keyword",
+           "package a. class B {}", none, {named("class", "B", "B", "B", 1, 18)},
+           none, none, "[" + recovery(1, 12, 1, 12) + "]"},
       },
       "25");
 }

@@ -10,7 +10,8 @@ Infinity here), one record per file in input order, its path the file's
 name; the names of its types, qualified as --list-class qualifies them,
 must be that file's --list-class names; its main the file's --print-main
 answer without the blank after it; its stop the place of the file's
---warn-stops warning; and its canonical and binary names must agree with
+--warn-stops warning, after the warnings of its recoveries, which must be
+those of its recovered list; and its canonical and binary names must agree with
 each other, with the package and with the simple name.
 """
 import base64
@@ -126,7 +127,8 @@ def main():
     for file, line, main_line in zip(files, lines, mains):
         try:
             record = json.loads(line.decode("utf-8"), parse_constant=refuse_constant)
-            if list(record) != ["path", "level", "package", "types", "main", "stopped"]:
+            if list(record) != ["path", "level", "package", "types", "main", "stopped",
+                                "recovered"]:
                 raise ValueError("the fields of a record: %r" % list(record))
             if path_of(record) != os.fsencode(file):
                 raise ValueError("the path is not the file's")
@@ -150,6 +152,17 @@ def main():
             answer = main_line.rstrip(b"\n").rstrip(b" ")
             if (record["main"] or "").encode() != answer:
                 raise ValueError("the main answer is %r" % answer)
+            for r in record["recovered"]:
+                if set(r) != {"line", "column", "resumed_line", "resumed_column"}:
+                    raise ValueError("the fields of a recovery: %r" % r)
+                warning = b"%s:%d:%d: warning: syntax error; the parse went on at %d:%d" % (
+                    os.fsencode(file), r["line"], r["column"], r["resumed_line"],
+                    r["resumed_column"])
+                if not (warning_at < len(warnings) and warnings[warning_at] == warning):
+                    raise ValueError("no warning of the recovery %r" % r)
+                if (r["resumed_line"], r["resumed_column"]) < (r["line"], r["column"]):
+                    raise ValueError("the parse went on before the error: %r" % r)
+                warning_at += 1
             stopped = record["stopped"]
             if stopped is not None:
                 if stopped["reason"] not in ("syntax_error", "stack_limit",

@@ -225,10 +225,6 @@ TEST(Reports, WarnStopsPlacesWhereTheParseStopped) {
        "class A {}\r\n\rclass B {}\n\n\r\tclass C<T> {}", "A B C \n", "6:16"},
       {"escaped line ends count; an escape counts 6 columns",
        "class A {}\\u000a\\u000d\\u000aclass \\u0042<T> {}", "A B \n", "3:13"},
-      {"a recovered error is not reported: a comma before a closing parenthesis",
-       "class A { void m() { f(a, ); } }\nclass B {}\n", "A B \n", ""},
-      {"a recovered error is not reported: synchronized without its block",
-       "class A { void m() { synchronized (this) } }\nclass B {}\n", "A B \n", ""},
       {"a file that parses whole gets no warning", "class A {}\n", "A \n", ""},
       // A character literal whose quote ends its line reads on into the
       // next line; it is placed where it starts.
@@ -249,6 +245,73 @@ TEST(Reports, WarnStopsPlacesWhereTheParseStopped) {
                 "listed\n";
     run_cli_case({sc.name, {{"T.java", sc.source}},
                   {"--list-class", "--warn-stops", "T.java"}, sc.expected, warning, 0});
+  }
+}
+
+// --warn-stops over one file T.java at a level: the exact report, and the
+// warnings, each "LINE:COLUMN" of a recovery (where the error was found,
+// then where the parse went on) or of a stop, in their order.
+struct recovery_case {
+  const char* name;
+  const char* level;
+  std::string source;
+  std::string expected;
+  std::vector<std::string> recovered;
+  std::string stopped_at;
+};
+
+TEST(Reports, WarnStopsTellsEveryRecovery) {
+  const std::vector<recovery_case> cases = {
+      {"a comma before a closing parenthesis", "1.1",
+       "class A { void m() { f(a, ); } }\nclass B {}\n", "A B \n",
+       {"1:27 1:27"}, ""},
+      {"synchronized without its block", "1.1",
+       "class A { void m() { synchronized (this) } }\nclass B {}\n", "A B \n",
+       {"1:42 1:42"}, ""},
+      {"two recoveries, then a stop", "1.1",
+       "class A { void m() { f(a, ); g(1,\n\t); } int x<T>; }\n", "A \n",
+       {"1:27 1:27", "2:9 2:9"}, "2:19"},
+      {"the same at level 25, where the last error is recovered from too",
+       "25", "class A { void m() { f(a, ); g(1,\n\t); } int x<T>; }\n", "A \n",
+       {"1:27 1:27", "2:9 2:9", "2:19 2:22"}, ""},
+      {"an unfinished package name stops the parse at 1.1", "1.1",
+       "package a. class B {}", "", {}, "1:12"},
+      {"at 25 it goes on at the class keyword", "25", "package a. class B {}",
+       "B \n", {"1:12 1:12"}, ""},
+      {"an unfinished import name", "25", "import a. class B {}", "B \n",
+       {"1:11 1:11"}, ""},
+      {"a stray brace at the top level costs no class", "25",
+       "class A { } } class B { void main() {} }", "A B \n", {"1:13 1:15"}, ""},
+      {"stray tokens: the parse goes on at the next type's modifiers", "25",
+       "class A {}\n) ] public final class B {}\n@Deprecated interface I {}\n"
+       "} enum E { X }\n} record R() {}\n",
+       "A B I E R \n", {"2:1 2:5", "4:1 4:3", "5:1 5:3"}, ""},
+      {"an unreadable header: its body is skipped, the next class read", "25",
+       "class A extends { int x; }\nclass B {}\n", "B \n", {"1:17 1:17"}, ""},
+      {"an error in a class body goes on after the next ;", "25",
+       "class A { int x = ; class B {} }\n", "A B \n", {"1:19 1:19"}, ""},
+      {"an error in a method body, found again before three tokens are "
+       "read: one warning, where the parse went on for good", "25",
+       "class A { void f() { x = ; ) ; } }\nclass B {}\n", "A B \n",
+       {"1:26 1:30"}, ""},
+      {"an error the parse goes on from nowhere is a stop alone", "25",
+       "class A { void f() { x = 1 } }\nclass B {}\n", "A \n", {}, "3:1"},
+  };
+  for (const auto& rc : cases) {
+    std::string warnings;
+    for (const std::string& places : rc.recovered) {
+      size_t blank = places.find(' ');
+      warnings += "T.java:" + places.substr(0, blank) +
+                  ": warning: syntax error; the parse went on at " +
+                  places.substr(blank + 1) + "\n";
+    }
+    if (!rc.stopped_at.empty())
+      warnings += "T.java:" + rc.stopped_at +
+                  ": warning: parse stopped at a syntax error; later declarations "
+                  "are not listed\n";
+    run_cli_case({rc.name, {{"T.java", rc.source}},
+                  {"--source", rc.level, "--list-class", "--warn-stops", "T.java"},
+                  rc.expected, warnings, 0});
   }
 }
 

@@ -65,13 +65,23 @@ struct token {
 };
 
 // Hands out the tokens, the identifier "let" as LET_TK where the parser
-// would shift that, and records each answer of the view.
+// would shift that, and records each answer of the view and what it is
+// told of recovery ("error 2": an error found at token 2, counted from 0;
+// "resumed 3"; the end of input counts as one token more).
 struct let_filter {
   std::vector<token> tokens;
   size_t next_index = 0;
   bool ended = false;
   int calls_after_end = 0;
   std::vector<bool> answers;
+  std::vector<std::string> recovery;
+
+  void note(const char* what) {
+    recovery.push_back(std::string(what) + " " +
+                       std::to_string(ended ? tokens.size() : next_index - 1));
+  }
+  void error_found() { note("error"); }
+  void resumed() { note("resumed"); }
 
   int next(cell* value, const parse_view<calc>& view) {
     calls_after_end += ended;
@@ -102,6 +112,7 @@ struct calc_case {
   std::vector<bool> answers;  // of would_shift, one per "let"
   std::vector<std::string> actions;
   int result, complaints;
+  std::vector<std::string> recovery;
 };
 
 TEST(GrammarSets, AFilterMakesAKeywordWhereTheParserWouldShiftIt) {
@@ -112,17 +123,32 @@ TEST(GrammarSets, AFilterMakesAKeywordWhereTheParserWouldShiftIt) {
         id("x"), times, id("let")},
        {true, true, false},
        {"number", "assign", "variable", "variable", "multiply", "assign"},
-       0, 0},
+       0, 0, {}},
       {"after an operator that the %map reads from two kinds",
        {number, minus, id("let"), semicolon, number, plus, number, semicolon},
        {false},
        {"number", "variable", "add", "show", "number", "number", "add", "show"},
-       0, 0},
+       0, 0, {}},
       {"inside parentheses", {open, id("let"), close, semicolon}, {false},
-       {"variable", "show"}, 0, 0},
+       {"variable", "show"}, 0, 0, {}},
       {"a keyword the rest of the statement does not follow, recovered from",
        {id("let"), semicolon, number, semicolon}, {true},
-       {"skip", "number", "show"}, 0, 1},
+       {"skip", "number", "show"}, 0, 1, {"error 1", "resumed 1"}},
+      {"tokens dropped before the parse goes on, and a second error before "
+       "three tokens are shifted: one error told, gone on from twice",
+       {number, plus, close, close, semicolon, number, close, semicolon,
+        number, semicolon},
+       {},
+       {"number", "skip", "number", "skip", "number", "show"}, 0, 1,
+       {"error 2", "resumed 4", "resumed 7"}},
+      {"errors three shifted tokens apart: both told",
+       {number, plus, close, semicolon, number, semicolon, number, plus, close,
+        semicolon},
+       {},
+       {"number", "skip", "number", "show", "number", "skip"}, 0, 2,
+       {"error 2", "resumed 3", "error 8", "resumed 9"}},
+      {"an error the parse never goes on from",
+       {number, plus, close, number}, {}, {"number"}, 1, 1, {"error 2"}},
   };
   for (const calc_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,6 +162,7 @@ TEST(GrammarSets, AFilterMakesAKeywordWhereTheParserWouldShiftIt) {
     EXPECT_EQ(actions.names_run, c.actions);
     EXPECT_EQ(static_cast<int>(complaints.size()), c.complaints);
     EXPECT_EQ(filter.calls_after_end, 0);
+    EXPECT_EQ(filter.recovery, c.recovery);
   }
 }
 
@@ -171,6 +198,8 @@ struct scanner_source {
     }
     return terminal_of_raw_kind<G>(java_lex(&value->token));
   }
+  void error_found() {}
+  void resumed() {}
 };
 
 template <class G>
