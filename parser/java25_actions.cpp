@@ -190,11 +190,14 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
     case action::qualified_name:  // name: name . identifier
       result->text = qualified_name(S(1, 3).text, S(3, 3).token.id_text);
       break;
+    case action::annotated_qualified_name:  // name . annotations identifier
+      result->text = qualified_name(S(1, 4).text, S(4, 4).token.id_text);
+      break;
     case action::primitive_type:
     case action::other_type:
       result->text = other_text;
       break;
-    case action::array_type:  // array_type: name dims
+    case action::array_type:  // array_type: name dims, or annotated
       result->text = array_type(S(1, 2).text, S(2, 2).number);
       break;
     case action::one_dim:
