@@ -20,9 +20,11 @@
 //
 // Stacks: states[0..top] and values[0..top] pair up, values[i] being the
 // value of the symbol whose shift or reduction entered states[i] (values[0]
-// has no meaning).  They hold up to parse_stacks::LIMIT entries, and a
-// parse that would push the last one ends.  The current state is always
-// states[top].
+// has no meaning).  Those of parse_stacks hold up to parse_stacks::LIMIT
+// entries, and a parse that would push the last one ends; those of
+// growing_parse_stacks move to blocks twice as large instead, so that any
+// nesting parses, in memory linear in the tokens read.  The current state
+// is always states[top].
 //
 // The loop reads only the unfolded form, which the build writes as constant
 // data; every shortcut it allows (landing past action-less unit
@@ -38,6 +40,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "base/memory.h"
 #include "parser/parse.h"
 #include "parser/table_format.h"
 
@@ -83,9 +86,27 @@ struct chain_cache {
 // what one parse at a time needs.
 template <class G, class Value, int STACK_LIMIT = 10000>
 struct parse_stacks {
+  static constexpr bool GROWS = false;
   static constexpr int LIMIT = STACK_LIMIT;
   typename G::state_type states[LIMIT];
   Value values[LIMIT];
+  chain_cache<G> cache;
+};
+
+// The two stacks in blocks of `capacity` entries each, taken by the first
+// parse (all zero: none yet) and doubled whenever a push reaches the last
+// entry.  A parse leaves them at most KEPT_CAPACITY entries, so that one
+// deeply nested file does not hold its memory for the files after it.
+template <class G, class Value>
+struct growing_parse_stacks {
+  static_assert(std::is_trivially_copyable<Value>::value,
+                "values move as bytes when the stacks grow");
+  static constexpr bool GROWS = true;
+  static constexpr long FIRST_CAPACITY = 4096;
+  static constexpr long KEPT_CAPACITY = 16384;
+  typename G::state_type* states;
+  Value* values;
+  long capacity;
   chain_cache<G> cache;
 };
 
@@ -159,6 +180,18 @@ int chain_end(chain_cache<G>& cache, int below, int state, long lookahead,
   return state;
 }
 
+// Gives both stacks `capacity` entries; those that fit keep their contents.
+template <class G, class Value>
+[[gnu::noinline]] void resize_stacks(growing_parse_stacks<G, Value>& stacks,
+                                     long capacity) {
+  using state_type = typename G::state_type;
+  stacks.states = static_cast<state_type*>(realloc_checked(
+      stacks.states, static_cast<size_t>(capacity) * sizeof(state_type)));
+  stacks.values = static_cast<Value*>(realloc_checked(
+      stacks.values, static_cast<size_t>(capacity) * sizeof(Value)));
+  stacks.capacity = capacity;
+}
+
 // Error recovery: the index of the nearest state, from the top down, with an
 // action on the error token, and that action (0: none at all, top 0).
 struct error_state {
@@ -175,15 +208,9 @@ error_state find_error_state(const typename G::state_type* states, long top) {
   return {0, 0};
 }
 
-}  // namespace engine_detail
-
-// Parses one input from `source`, running `actions` as rules are reduced.
-// Returns 0 when the input was accepted, 1 after a syntax error it could
-// not recover from, 2 when the stacks reached their limit; syntax errors
-// are reported through syntax_complaint.
-template <class G, class Value, int LIMIT, class Source, class Actions>
-int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
-               Actions& actions) {
+// lalr_parse on either kind of stacks.
+template <class G, class Value, class Stacks, class Source, class Actions>
+int parse_on(Stacks& stacks, Source& source, Actions& actions) {
   static_assert(G::STATE_COUNT < READ_TOKEN, "READ_TOKEN is no state");
   static_assert(G::STATE_COUNT - 1 <=
                     std::numeric_limits<typename G::state_type>::max(),
@@ -194,8 +221,18 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
   constexpr long NO_TOKEN = long{G::NO_TOKEN_COLUMN} * G::STATE_COUNT;
   constexpr long END_OF_INPUT = long{END_SYMBOL} * G::STATE_COUNT;
   using state_type = typename G::state_type;
-  state_type* const states = stacks.states;
-  Value* const values = stacks.values;
+  if constexpr (Stacks::GROWS) {
+    if (stacks.capacity == 0)
+      resize_stacks(stacks, Stacks::FIRST_CAPACITY);
+  }
+  state_type* states = stacks.states;
+  Value* values = stacks.values;
+  // The top a push may not reach: it ends the parse, or grows the stacks.
+  long push_limit;
+  if constexpr (Stacks::GROWS)
+    push_limit = stacks.capacity - 1;
+  else
+    push_limit = Stacks::LIMIT - 1;
   // The hot state lives in locals so that it can stay in registers: the
   // stack top, the current state (always states[top]), and the lookahead
   // as the start of its dense_actions column, NO_TOKEN when none is held
@@ -243,8 +280,8 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
         lookahead = NO_TOKEN;
       }
       recovery_count = 3;
-      engine_detail::error_state found =
-          engine_detail::find_error_state<G>(states, top);
+      error_state found =
+          find_error_state<G>(states, top);
       top = found.top;
       state = states[top];
       action = found.action;
@@ -261,7 +298,7 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
       const rule_record info = G::rule_records[rule];
       if (info.kind == RULE_PLAIN_UNIT) {
         // Nothing but the top state changes.
-        state = engine_detail::chain_end<G>(stacks.cache, states[top - 1],
+        state = chain_end<G>(stacks.cache, states[top - 1],
                                             static_cast<int>(state), lookahead,
                                             rule);
         states[top] = static_cast<state_type>(state);
@@ -299,14 +336,43 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
     }
 
     // Push the state entered.
-    if (++top == LIMIT - 1) {
-      syntax_complaint("parser stack overflow");
-      result = 2;
-      break;
+    if (++top == push_limit) {
+      if constexpr (Stacks::GROWS) {
+        resize_stacks(stacks, 2 * stacks.capacity);
+        states = stacks.states;
+        values = stacks.values;
+        push_limit = stacks.capacity - 1;
+      } else {
+        syntax_complaint("parser stack overflow");
+        result = 2;
+        break;
+      }
     }
     states[top] = static_cast<state_type>(state);
   }
+  if constexpr (Stacks::GROWS) {
+    if (stacks.capacity > Stacks::KEPT_CAPACITY)
+      resize_stacks(stacks, Stacks::KEPT_CAPACITY);
+  }
   return result;
+}
+
+}  // namespace engine_detail
+
+// Parses one input from `source`, running `actions` as rules are reduced.
+// Returns 0 when the input was accepted, 1 after a syntax error it could
+// not recover from, 2 when the stacks reached their limit (never for
+// growing_parse_stacks); syntax errors are reported through
+// syntax_complaint.
+template <class G, class Value, int LIMIT, class Source, class Actions>
+[[gnu::always_inline]] inline int lalr_parse(
+    parse_stacks<G, Value, LIMIT>& stacks, Source& source, Actions& actions) {
+  return engine_detail::parse_on<G, Value>(stacks, source, actions);
+}
+template <class G, class Value, class Source, class Actions>
+[[gnu::always_inline]] inline int lalr_parse(
+    growing_parse_stacks<G, Value>& stacks, Source& source, Actions& actions) {
+  return engine_detail::parse_on<G, Value>(stacks, source, actions);
 }
 
 #endif

@@ -92,11 +92,11 @@ struct java25_actions {
 };
 
 struct level25_parse {
-  parse_stacks<tables, java25_value> stacks;
+  growing_parse_stacks<tables, java25_value> stacks;
   filter_source source;
 };
-// Made by a thread's first level-25 parse: the stacks and the filter's
-// ring are large, and a run at level 1.1 should not carry them in every
+// Made by a thread's first level-25 parse: the filter's ring and the chain
+// cache are large, and a run at level 1.1 should not carry them in every
 // thread's static storage.
 // Never freed: a worker stays until the process ends.
 thread_local level25_parse* parse;
