@@ -53,35 +53,50 @@ bool would_shift(void* view, int kind) {
 }
 
 // The filter as the engine's token source; the view it may query is the
-// one of the call in progress.
-struct filter_source {
-  java25_filter filter;
-  int next(java25_value* value, const parse_view<tables>& view) {
-    // java25_filter_next, with the terminal of a token that needs no
-    // decision from the filter's table, and the view copied only where a
-    // decision may ask it.
-    java25_filter& f = filter;
-    if (const uint8_t* table = f.table) {
-      int kind = java_lex25(&value->token);
-      uint8_t entry = table[kind];
-      if (entry < NEEDS_FILTER) {
-        f.previous = kind;
-        return entry;
-      }
-      // The most frequent of them: the "(" of arguments or a condition.
-      if (kind == OP_TK && table == f.tables->plain &&
-          java25_opens_arguments(f.previous)) {
-        f.previous = kind;
-        return entry & ~NEEDS_FILTER;
-      }
-      parse_view<tables> asked = view;
-      f.parser = &asked;
-      return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
+// one of the call in progress.  Its tokens come from `lex`: java_lex25,
+// whose loop the engine's takes in, or, for a parse deeper than the fixed
+// stacks, java_lex_ahead, which is called.
+template <int (*lex)(token_value*)>
+[[gnu::always_inline]] inline int next_token(java25_filter& f,
+                                             java25_value* value,
+                                             const parse_view<tables>& view) {
+  // java25_filter_next, with the terminal of a token that needs no
+  // decision from the filter's table, and the view copied only where a
+  // decision may ask it.
+  if (const uint8_t* table = f.table) {
+    int kind = lex(&value->token);
+    uint8_t entry = table[kind];
+    if (entry < NEEDS_FILTER) {
+      f.previous = kind;
+      return entry;
+    }
+    // The most frequent of them: the "(" of arguments or a condition.
+    if (kind == OP_TK && table == f.tables->plain &&
+        java25_opens_arguments(f.previous)) {
+      f.previous = kind;
+      return entry & ~NEEDS_FILTER;
     }
     parse_view<tables> asked = view;
     f.parser = &asked;
-    return kinds.terminal_of[java25_filter_decide(f, &value->token)];
+    return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
   }
+  parse_view<tables> asked = view;
+  f.parser = &asked;
+  return kinds.terminal_of[java25_filter_decide(f, &value->token)];
+}
+
+struct filter_source {
+  java25_filter filter;
+  int next(java25_value* value, const parse_view<tables>& view) {
+    return next_token<java_lex25>(filter, value, view);
+  }
+  struct deeper_source {
+    java25_filter& filter;
+    int next(java25_value* value, const parse_view<tables>& view) {
+      return next_token<java_lex_ahead>(filter, value, view);
+    }
+  };
+  deeper_source deeper() { return {filter}; }
 };
 
 struct java25_actions {
@@ -89,14 +104,21 @@ struct java25_actions {
            java25_value* result) {
     run_java25_action(action, top, result);
   }
+  struct deeper_actions {
+    void run(java25_grammar::action action, java25_value* top,
+             java25_value* result) {
+      run_java25_action_deeper(action, top, result);
+    }
+  };
+  deeper_actions deeper() { return {}; }
 };
 
 struct level25_parse {
-  growing_parse_stacks<tables, java25_value> stacks;
+  parse_stacks<tables, java25_value, 10000, when_full::grow> stacks;
   filter_source source;
 };
-// Made by a thread's first level-25 parse: the filter's ring and the chain
-// cache are large, and a run at level 1.1 should not carry them in every
+// Made by a thread's first level-25 parse: the stacks and the filter's
+// ring are large, and a run at level 1.1 should not carry them in every
 // thread's static storage.
 // Never freed: a worker stays until the process ends.
 thread_local level25_parse* parse;
