@@ -33,11 +33,20 @@
 // it, and so on), token the value of the terminal about to be shifted,
 // which it may replace, and state_top the state entered by the symbol
 // before the mark, the states below it at state_top[-1], state_top[-2]...
+// For stacks that grow when full,
+// the source and the dispatch also have deeper(): the same source and
+// dispatch, for the parse once its stacks are on the heap, which call what
+// the main loop inlines (the scanner, the actions), so that that loop stays
+// their one direct caller and keeps them inlined.
 //
 // Stacks: states[0..top] and values[0..top] pair up, values[i] being the
 // value of the symbol whose shift or reduction entered states[i] (values[0]
-// has no meaning).  They hold up to parse_stacks::LIMIT entries, and a
-// parse that would push the last one ends.  The current state is always
+// has no meaning).  They hold up to parse_stacks::LIMIT entries.  A parse
+// that would push the last one ends, or, on stacks that grow when full, goes
+// on with its stacks copied to the heap (heap_stacks), in blocks that
+// double as it needs, and freed when it ends: any nesting parses, in memory
+// linear in the tokens read, while the loop over the fixed stacks stays as
+// tight as a fixed limit makes it.  The current state is always
 // states[top].
 //
 // The loop reads only the unfolded form, which the build writes as constant
@@ -50,10 +59,12 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
+#include "base/memory.h"
 #include "parser/parse.h"
 #include "parser/table_format.h"
 
@@ -94,15 +105,35 @@ struct chain_cache {
   entry entries[SIZE];
 };
 
+// What a parse does when its stacks are full: stop (the parse returns 2),
+// or go on with stacks that grow.
+enum class when_full { stop, grow };
+
 // The two stacks, of the limit's size, so that a push only compares the top
 // with the limit (a parse uses entries 0..top of each), and the chain cache:
 // what one parse at a time needs.
-template <class G, class Value, int STACK_LIMIT = 10000>
+template <class G, class Value, int STACK_LIMIT = 10000,
+          when_full FULL = when_full::stop>
 struct parse_stacks {
+  static constexpr bool ON_HEAP = false;
+  static constexpr when_full WHEN_FULL = FULL;
   static constexpr int LIMIT = STACK_LIMIT;
   typename G::state_type states[LIMIT];
   Value values[LIMIT];
   chain_cache<G> cache;
+};
+
+// The stacks of a parse that filled its parse_stacks: `capacity` entries
+// each, doubled whenever a push reaches the last one.
+template <class G, class Value>
+struct heap_stacks {
+  static_assert(std::is_trivially_copyable<Value>::value,
+                "values move as bytes when the stacks grow");
+  static constexpr bool ON_HEAP = true;
+  typename G::state_type* states;
+  Value* values;
+  long capacity;
+  chain_cache<G>& cache;  // the full parse_stacks' one
 };
 
 // What a token source may ask about the parse while it makes a token.
@@ -175,6 +206,55 @@ int chain_end(chain_cache<G>& cache, int below, int state, long lookahead,
   return state;
 }
 
+// What the parse loop holds outside its stacks, handed on from full
+// parse_stacks to heap_stacks.  states[top] is not written yet: it is
+// `state`, which the push that found the stacks full was entering.
+template <class Value>
+struct parse_registers {
+  long top;
+  long state;
+  long lookahead;
+  Value lookahead_value;
+  int recovery_count;
+  long error_token_lookahead;
+};
+
+// Gives both stacks `capacity` entries; those that fit keep their contents.
+template <class G, class Value>
+void resize_stacks(heap_stacks<G, Value>& stacks, long capacity) {
+  using state_type = typename G::state_type;
+  stacks.states = static_cast<state_type*>(realloc_checked(
+      stacks.states, static_cast<size_t>(capacity) * sizeof(state_type)));
+  stacks.values = static_cast<Value*>(realloc_checked(
+      stacks.values, static_cast<size_t>(capacity) * sizeof(Value)));
+  stacks.capacity = capacity;
+}
+
+template <class G, class Value, class Stacks, class Source, class Actions>
+int parse_on(Stacks& stacks, Source& source, Actions& actions,
+             const parse_registers<Value>* resume);
+
+// Goes on with a parse whose parse_stacks are full, on heap_stacks, with
+// source.deeper() and actions.deeper().
+template <class G, class Value, class Full, class Source, class Actions>
+[[gnu::noinline, gnu::cold]] int parse_deeper(
+    Full& full, Source& source, Actions& actions,
+    const parse_registers<Value>& held) {
+  heap_stacks<G, Value> heap{nullptr, nullptr, 0, full.cache};
+  resize_stacks(heap, 2L * Full::LIMIT);
+  memcpy(heap.states, full.states,
+         static_cast<size_t>(held.top) * sizeof full.states[0]);
+  memcpy(heap.values, full.values,
+         static_cast<size_t>(held.top + 1) * sizeof full.values[0]);
+  auto deeper_source = source.deeper();
+  auto deeper_actions = actions.deeper();
+  int result =
+      parse_on<G, Value>(heap, deeper_source, deeper_actions, &held);
+  free(heap.states);
+  free(heap.values);
+  return result;
+}
+
 // Error recovery: the index of the nearest state, from the top down, with an
 // action on the error token, and that action (0: none at all, top 0).
 struct error_state {
@@ -191,15 +271,11 @@ error_state find_error_state(const typename G::state_type* states, long top) {
   return {0, 0};
 }
 
-}  // namespace engine_detail
-
-// Parses one input from `source`, running `actions` as rules are reduced.
-// Returns 0 when the input was accepted, 1 after a syntax error it could
-// not recover from, 2 when the stacks reached their limit; syntax errors
-// are reported through syntax_complaint.
-template <class G, class Value, int LIMIT, class Source, class Actions>
-int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
-               Actions& actions) {
+// lalr_parse on parse_stacks from the start (resume null), or on
+// heap_stacks from where the full parse_stacks left it.
+template <class G, class Value, class Stacks, class Source, class Actions>
+int parse_on(Stacks& stacks, Source& source, Actions& actions,
+             const parse_registers<Value>* resume) {
   static_assert(G::STATE_COUNT < READ_TOKEN, "READ_TOKEN is no state");
   static_assert(G::STATE_COUNT - 1 <=
                     std::numeric_limits<typename G::state_type>::max(),
@@ -210,8 +286,8 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
   constexpr long NO_TOKEN = long{G::NO_TOKEN_COLUMN} * G::STATE_COUNT;
   constexpr long END_OF_INPUT = long{END_SYMBOL} * G::STATE_COUNT;
   using state_type = typename G::state_type;
-  state_type* const states = stacks.states;
-  Value* const values = stacks.values;
+  state_type* states = stacks.states;
+  Value* values = stacks.values;
   // The hot state lives in locals so that it can stay in registers: the
   // stack top, the current state (always states[top]), and the lookahead
   // as the start of its dense_actions column, NO_TOKEN when none is held
@@ -219,10 +295,8 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
   // the tables.
   long top = 0;
   long state = 0;
-  states[0] = 0;
   long lookahead = NO_TOKEN;
   Value lookahead_value;
-  memset(&lookahead_value, 0, sizeof lookahead_value);
   // Tokens still to shift before a syntax error is reported again; the
   // error token's shift counts none and reads none, so the lookahead held
   // before it is held after it.
@@ -230,6 +304,23 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
   // The lookahead to hold again once the error token is shifted; -1 while
   // no shift of the error token is next.
   long error_token_lookahead = -1;
+  // The top a push may not reach.
+  long push_limit;
+  if constexpr (Stacks::ON_HEAP) {
+    top = resume->top;
+    state = resume->state;
+    states[top] = static_cast<state_type>(state);
+    lookahead = resume->lookahead;
+    lookahead_value = resume->lookahead_value;
+    recovery_count = resume->recovery_count;
+    error_token_lookahead = resume->error_token_lookahead;
+    push_limit = stacks.capacity - 1;
+  } else {
+    (void)resume;
+    states[0] = 0;
+    memset(&lookahead_value, 0, sizeof lookahead_value);
+    push_limit = Stacks::LIMIT - 1;
+  }
   int result;
 
   for (;;) {
@@ -262,8 +353,8 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
         lookahead = NO_TOKEN;
       }
       recovery_count = 3;
-      engine_detail::error_state found =
-          engine_detail::find_error_state<G>(states, top);
+      error_state found =
+          find_error_state<G>(states, top);
       top = found.top;
       state = states[top];
       action = found.action;
@@ -280,7 +371,7 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
       const rule_record info = G::rule_records[rule];
       if (info.kind == RULE_PLAIN_UNIT) {
         // Nothing but the top state changes.
-        state = engine_detail::chain_end<G>(stacks.cache, states[top - 1],
+        state = chain_end<G>(stacks.cache, states[top - 1],
                                             static_cast<int>(state), lookahead,
                                             rule);
         states[top] = static_cast<state_type>(state);
@@ -330,14 +421,40 @@ int lalr_parse(parse_stacks<G, Value, LIMIT>& stacks, Source& source,
     }
 
     // Push the state entered.
-    if (++top == LIMIT - 1) {
-      syntax_complaint("parser stack overflow");
-      result = 2;
-      break;
+    if (++top == push_limit) {
+      if constexpr (Stacks::ON_HEAP) {
+        resize_stacks(stacks, 2 * stacks.capacity);
+        states = stacks.states;
+        values = stacks.values;
+        push_limit = stacks.capacity - 1;
+      } else if constexpr (Stacks::WHEN_FULL == when_full::grow) {
+        const parse_registers<Value> held{top, state, lookahead,
+                                          lookahead_value, recovery_count,
+                                          error_token_lookahead};
+        return parse_deeper<G, Value>(stacks, source, actions, held);
+      } else {
+        syntax_complaint("parser stack overflow");
+        result = 2;
+        break;
+      }
     }
     states[top] = static_cast<state_type>(state);
   }
   return result;
+}
+
+}  // namespace engine_detail
+
+// Parses one input from `source`, running `actions` as rules are reduced.
+// Returns 0 when the input was accepted, 1 after a syntax error it could
+// not recover from, 2 when the stacks reached their limit and stop there;
+// syntax errors are reported through syntax_complaint.
+template <class G, class Value, int LIMIT, when_full FULL, class Source,
+          class Actions>
+[[gnu::always_inline]] inline int lalr_parse(
+    parse_stacks<G, Value, LIMIT, FULL>& stacks, Source& source,
+    Actions& actions) {
+  return engine_detail::parse_on<G, Value>(stacks, source, actions, nullptr);
 }
 
 #endif

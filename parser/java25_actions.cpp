@@ -170,7 +170,11 @@ void clear_java25_actions() {
 // symbols before it at top[0], top[-1], ...
 #define S(k, n) top[(k) - (n)]
 
-void run_java25_action(action which, java25_value* top, java25_value* result) {
+namespace {
+
+// The one copy of the dispatch that each entry below takes in.
+[[gnu::always_inline]] inline void dispatch(action which, java25_value* top,
+                                            java25_value* result) {
   switch (which) {
     case action::none:
       break;
@@ -190,11 +194,14 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
     case action::qualified_name:  // name: name . identifier
       result->text = qualified_name(S(1, 3).text, S(3, 3).token.id_text);
       break;
+    case action::annotated_qualified_name:  // name . annotations identifier
+      result->text = qualified_name(S(1, 4).text, S(4, 4).token.id_text);
+      break;
     case action::primitive_type:
     case action::other_type:
       result->text = other_text;
       break;
-    case action::array_type:  // array_type: name dims
+    case action::array_type:  // array_type: name dims, or annotated
       result->text = array_type(S(1, 2).text, S(2, 2).number);
       break;
     case action::one_dim:
@@ -365,4 +372,20 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
       report_top_level_member();
       break;
   }
+}
+
+}  // namespace
+
+void run_java25_action(action which, java25_value* top, java25_value* result) {
+  dispatch(which, top, result);
+}
+
+// GCC would fold the two identical entries into one, whose two callers
+// would then keep neither inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::no_icf]]
+#endif
+void run_java25_action_deeper(action which, java25_value* top,
+                              java25_value* result) {
+  dispatch(which, top, result);
 }

@@ -34,8 +34,13 @@ union java25_value {
 };
 
 // Runs the action `which` of a reduction, as the engine's dispatch does.
+// run_java25_action_deeper is the same for the parse that has outgrown its
+// fixed stacks: the main loop stays run_java25_action's one caller, and
+// keeps it inlined.
 void run_java25_action(java25_grammar::action which, java25_value* top,
                        java25_value* result);
+void run_java25_action_deeper(java25_grammar::action which, java25_value* top,
+                              java25_value* result);
 
 // Empties the actions' per-file state (the open types, the method header
 // being read, the package name being built).

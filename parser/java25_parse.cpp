@@ -54,43 +54,63 @@ bool would_shift(void* view, int kind) {
 }
 
 // The filter as the engine's token source; the view it may query is the
-// one of the call in progress.
-struct filter_source {
-  java25_filter filter;
-  int next(java25_value* value, const parse_view<tables>& view) {
-    // java25_filter_next, with the terminal of a token that needs no
-    // decision from the filter's table, and the view copied only where a
-    // decision may ask it.
-    java25_filter& f = filter;
-    if (const uint8_t* table = f.table) {
-      int kind = java_lex25(&value->token);
-      uint8_t entry = table[kind];
-      if (entry < NEEDS_FILTER) {
-        f.previous = kind;
-        return entry;
-      }
-      // The most frequent of them: the "(" of arguments or a condition.
-      if (kind == OP_TK && table == f.tables->plain &&
-          java25_opens_arguments(f.previous)) {
-        f.previous = kind;
-        return entry & ~NEEDS_FILTER;
-      }
-      parse_view<tables> asked = view;
-      f.parser = &asked;
-      return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
+// one of the call in progress.  Its tokens come from `lex`: java_lex25,
+// whose loop the engine's takes in, or, for a parse deeper than the fixed
+// stacks, java_lex_ahead, which is called.
+template <int (*lex)(token_value*)>
+[[gnu::always_inline]] inline int next_token(java25_filter& f,
+                                             java25_value* value,
+                                             const parse_view<tables>& view) {
+  // java25_filter_next, with the terminal of a token that needs no
+  // decision from the filter's table, and the view copied only where a
+  // decision may ask it.
+  if (const uint8_t* table = f.table) {
+    int kind = lex(&value->token);
+    uint8_t entry = table[kind];
+    if (entry < NEEDS_FILTER) {
+      f.previous = kind;
+      return entry;
+    }
+    // The most frequent of them: the "(" of arguments or a condition.
+    if (kind == OP_TK && table == f.tables->plain &&
+        java25_opens_arguments(f.previous)) {
+      f.previous = kind;
+      return entry & ~NEEDS_FILTER;
     }
     parse_view<tables> asked = view;
     f.parser = &asked;
-    return kinds.terminal_of[java25_filter_decide(f, &value->token)];
+    return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
+  }
+  parse_view<tables> asked = view;
+  f.parser = &asked;
+  return kinds.terminal_of[java25_filter_decide(f, &value->token)];
+}
+
+void note_filter_error(const java25_filter& filter) {
+  if (filter.keep_places) note_error_found(java25_filter_last_place(filter));
+}
+void note_filter_resumed(const java25_filter& filter) {
+  if (filter.keep_places) note_resumed(java25_filter_last_place(filter));
+}
+
+struct filter_source {
+  java25_filter filter;
+  int next(java25_value* value, const parse_view<tables>& view) {
+    return next_token<java_lex25>(filter, value, view);
   }
   // The token the engine is told of is the one handed on last; the filter
   // keeps its place when recoveries are noted.
-  void error_found() {
-    if (filter.keep_places) note_error_found(java25_filter_last_place(filter));
-  }
-  void resumed() {
-    if (filter.keep_places) note_resumed(java25_filter_last_place(filter));
-  }
+  void error_found() { note_filter_error(filter); }
+  void resumed() { note_filter_resumed(filter); }
+  struct deeper_source {
+    java25_filter& filter;
+    int next(java25_value* value, const parse_view<tables>& view) {
+      return next_token<java_lex_ahead>(filter, value, view);
+    }
+    void error_found() { note_filter_error(filter); }
+    void resumed() { note_filter_resumed(filter); }
+  };
+  deeper_source deeper() { return {filter}; }
 };
 
 struct java25_actions {
@@ -98,10 +118,17 @@ struct java25_actions {
            java25_value* result) {
     run_java25_action(action, top, result);
   }
+  struct deeper_actions {
+    void run(java25_grammar::action action, java25_value* top,
+             java25_value* result) {
+      run_java25_action_deeper(action, top, result);
+    }
+  };
+  deeper_actions deeper() { return {}; }
 };
 
 struct level25_parse {
-  parse_stacks<tables, java25_value> stacks;
+  parse_stacks<tables, java25_value, 10000, when_full::grow> stacks;
   filter_source source;
 };
 // Made by a thread's first level-25 parse: the stacks and the filter's

@@ -95,6 +95,49 @@ TEST(Level25, EveryKindInTheOrderOfTheirHeaders) {
   });
 }
 
+// Nesting that needs more than 10,000 stack entries at level 25, of the
+// shapes that need the most for their size, each well past that; the class
+// after it shows that the parse went on to the end.
+std::string repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+TEST(Level25, NestingOfAnyDepth) {
+  std::string branches = "class A { void m(int x) { if (x == 0) {}" +
+                         repeat(" else if (x == 1) {}", 4000) + " } } class Z {}";
+  std::string members;
+  std::string member_list;
+  for (int i = 0; i < 3000; ++i) {
+    members += "class C" + std::to_string(i) + " { ";
+    member_list += "C" + std::to_string(i) + " ";
+  }
+  members += repeat("}", 3000) + " class Z {}";
+  std::string switches = "0";
+  for (int i = 0; i < 3000; ++i)
+    switches = "switch (x) { default -> " + switches + "; }";
+  switches = "class A { int x; int y = " + switches + "; } class Z {}";
+  std::string conditions = "class A { boolean b; int y = " +
+                           repeat("b ? 1 : ", 6000) + "0; } class Z {}";
+  std::string parentheses = "class A { int x = " + std::string(20000, '(') +
+                            "1" + std::string(20000, ')') + "; } class Z {}";
+  run_level25_cases("--list-class", {
+      {"an if ... else if chain of 4,000 branches", branches, "A Z "},
+      {"3,000 nested member classes", members, member_list + "Z "},
+      {"3,000 nested switch expressions", switches, "A Z "},
+      {"a ?: chain of 6,000", conditions, "A Z "},
+      {"20,000 nested parentheses", parentheses, "A Z "},
+  });
+  // The stacks a deep file grew serve the next file too.
+  run_cli_cases({
+      {"a deep file, then another", {{"D.java", parentheses}, {"E.java",
+       "class E { int x = ((1)); }"}},
+       {"--source", "25", "--list-class", "-j", "1", "D.java", "E.java"},
+       "A Z \nE \n", "", 0},
+  });
+}
+
 TEST(Level25, TheMainRule) {
   run_level25_cases("--print-main", {
       {"the declaring type, not the type listed last",
@@ -144,6 +187,21 @@ TEST(Level25, TheMainRule) {
        "class A { A(int x) {} static void main(String a[][]) {} } class B { "
        "static void main(@X String a[]) {} }",
        "B"},
+      {"a type annotation inside java.lang.String[]",
+       "class A { static void main(java.lang.@X String[] a) {} }", "A"},
+      {"inside java.lang.String...",
+       "class A { static void main(java.lang.@X String... a) {} }", "A"},
+      {"on the package's last part",
+       "class A { static void main(java.@X lang.String[] a) {} }", "A"},
+      {"with brackets after the name",
+       "class A { static void main(final java.lang.@X String a[]) {} }", "A"},
+      {"with annotations before the ellipsis",
+       "class A { static void main(final java.lang.@X String @Y ... a) {} }",
+       "A"},
+      {"but not another package",
+       "class A { static void main(java.@X util.String[] a) {} }", ""},
+      {"nor two dimensions",
+       "class A { static void main(java.lang.@X String @Y [] a[]) {} }", ""},
       {"two parameters never, a receiver parameter is none",
        "class A { static void main(String[] a, int b) {} } class B { "
        "void main(B this) {} }",

@@ -194,8 +194,21 @@ TEST(JsonFormat, RecordsOfEachFile) {
 }
 
 TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
+  // Anonymous bodies nested deeper than 10,000 parser stack entries.
+  std::string anonymous = "class A { Object o = ";
+  for (int i = 0; i < 2000; ++i) anonymous += "new Object() { Object o = ";
+  anonymous += "null; class In {}";
+  for (int i = 0; i < 2000; ++i) anonymous += " };";
+  anonymous += " } class Z {}";
+  const int in_column = static_cast<int>(anonymous.find("In {")) + 1;
+  const int z_column = static_cast<int>(anonymous.rfind('Z')) + 1;
   run_record_cases(
       {
+          {"2,000 nested anonymous bodies", anonymous, none,
+           {named("class", "A", "A", "A", 1, 7),
+            unnamed("class", "In", 1, in_column),
+            named("class", "Z", "Z", "Z", 1, z_column)},
+           none, none},
           {"every kind; an enum constant's body is an anonymous class; local "
            "records, enums and interfaces",
            "package p;\nenum E { A { class InConst {} }; interface I {} }\n"

@@ -66,9 +66,6 @@ void report_constructor(const constructor_event& constructor) {
 }
 void report_anonymous_begin() { events.push_back("begin anonymous"); }
 void report_anonymous_end() { events.push_back("end anonymous"); }
-// The parse asks whether to keep the places of its recoveries: no report
-// here wants them.
-bool report_wants_places() { return false; }
 void report_variables(const variables_event& variables) {
   events.push_back(std::string(variables.kind == variables_kind::field ? "field"
                                                                        : "local") +
