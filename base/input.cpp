@@ -14,8 +14,8 @@
 #include "base/platform.h"
 #include "base/settings.h"
 
-thread_local input_file input_stream;
-thread_local void (*input_before_special_file)();
+constinit thread_local input_file input_stream;
+constinit thread_local input_hook input_before_special_file;
 static thread_local size_t bytes_read;
 // The bytes input_load_in_steps hands out, a step at a time; none when the
 // input is a file.

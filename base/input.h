@@ -40,7 +40,7 @@ struct input_file {
   bool partial;       // more of a regular file may be read from fd
   int fd;
 };
-extern thread_local input_file input_stream;
+extern constinit thread_local input_file input_stream;
 
 constexpr int INPUT_END = -1;
 constexpr size_t INPUT_TAIL = 16;
@@ -73,7 +73,8 @@ int input_open(const char* path);
 // When set, input_open calls this before it opens a file that is not a
 // regular file (a pipe, a terminal, a device), whose bytes may differ when
 // it is read again or out of turn.
-extern thread_local void (*input_before_special_file)();
+using input_hook = void (*)();
+extern constinit thread_local input_hook input_before_special_file;
 // Makes a copy of data[0 .. size) the input, as if read from a file.
 void input_load(const unsigned char* data, size_t size);
 // The same, but handed to the scanner `step` bytes (at least 1) at a time:

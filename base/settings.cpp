@@ -2,4 +2,4 @@
 
 int option_warn_stops;
 int option_level_25;
-thread_local const char* input_path;
+constinit thread_local const char* input_path;
