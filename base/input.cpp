@@ -12,7 +12,6 @@
 #include "base/diagnostics.h"
 #include "base/memory.h"
 #include "base/platform.h"
-#include "base/settings.h"
 
 constinit thread_local input_file input_stream;
 constinit thread_local input_hook input_before_special_file;
@@ -136,7 +135,7 @@ bool input_read_more(size_t wanted) {
                   : wanted > 2 * before   ? wanted
                                           : 2 * before;
   if (target > in.whole_size) target = in.whole_size;
-  if (!read_part(target)) input_report_unreadable(input_path);
+  if (!read_part(target)) input_report_unreadable(in.path);
   bytes_read += in.size - before;
   if (in.size == in.whole_size) end_partial();
   return in.size > before;
@@ -166,6 +165,7 @@ static int open_partial(int fd, size_t expected) {
 
 int input_open(const char* path) {
   if (input_stream.partial) end_partial();
+  input_stream.path = path;
   input_stream.size = 0;
   input_stream.pos = 0;
   input_stream.whole_size = 0;

@@ -32,6 +32,7 @@
 // so that what the blocks hold between files hardly depends on the largest
 // files met.
 struct input_file {
+  const char* path;  // the name it was opened by (input_open)
   unsigned char* bytes;
   size_t size;
   size_t pos;
@@ -66,7 +67,7 @@ inline int input_read_byte() {
 inline void input_unread_byte() { --input_stream.pos; }
 inline size_t input_tell() { return input_stream.pos; }
 
-// Opens the file named path into input_stream, reading it whole or its
+// Opens the file named path (kept as input_stream.path) into input_stream, reading it whole or its
 // first part.  Returns 0, with input_stream empty, when it cannot be opened
 // or read or is a directory.
 int input_open(const char* path);

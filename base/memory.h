@@ -143,6 +143,7 @@ struct record_array {
   bool empty() const { return count == 0; }
   size_t size() const { return count; }
   T& back() { return items[count - 1]; }
+  const T& back() const { return items[count - 1]; }
   T& operator[](size_t i) { return items[i]; }
   const T& operator[](size_t i) const { return items[i]; }
   T* data() { return items; }

@@ -3,11 +3,21 @@
 #include "base/diagnostics.h"
 #include "base/input.h"
 #include "base/memory.h"
-#include "base/settings.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
 
-int parse_file() { return option_level_25 ? parse_source25() : parse_source(); }
+namespace {
+run_settings settings = {&java11_level, false};
+}  // namespace
+
+void set_run_settings(const run_settings& chosen) {
+  settings = chosen;
+  java_set_level(chosen.level->scan_level);
+}
+
+int parse_file() {
+  return settings.level->parse(settings.warn_stops || report_wants_places());
+}
 
 void begin_file_runs() {
   scratch_pool_init();
@@ -15,7 +25,6 @@ void begin_file_runs() {
 }
 
 bool open_source_file(const char* path) {
-  input_path = path;
   return input_open(path) != 0;
 }
 
@@ -58,9 +67,9 @@ static bool parse_stopped(int parse_result, parse_stop* stop) {
 static void tell_of_stop(int parse_result) {
   parse_stop stop;
   if (!parse_stopped(parse_result, &stop)) return;
-  if (option_warn_stops)
+  if (settings.warn_stops)
     report_place_warning(
-        input_path, stop.line, stop.column,
+        input_stream.path, stop.line, stop.column,
         stop.reason == stop_reason::stack_limit
             ? "parse stopped at the parser's stack limit; later declarations "
               "are not listed"
@@ -70,10 +79,11 @@ static void tell_of_stop(int parse_result) {
 }
 
 int run_open_file(file_scan scan) {
-  report_file_begin(input_path);
+  report_file_begin(input_stream.path,
+                    {settings.level->name, settings.level->main});
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  if (option_warn_stops || report_wants_places()) tell_of_stop(status);
+  if (settings.warn_stops || report_wants_places()) tell_of_stop(status);
   report_file_end();
   input_close();
   release_file_memory();

@@ -146,11 +146,11 @@ static source_place last_token_place() {
 static type_event* begin_type(type_kind kind, const char* name,
                               const parse_value* modifiers, bool local = false) {
   auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
-  *type = {kind, name, last_token_place,
+  *type = {kind, name,
+           report_wants_places() ? last_token_place() : source_place{1, 0},
            modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr,
            local};
   report_type_begin(*type);
-  type->name_place = nullptr;
   return type;
 }
 

@@ -34,6 +34,10 @@ thread_local parse_stacks<tables, parse_value> stacks;
 
 }  // namespace
 
+static int parse11(bool) { return parse_source(); }
+const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
+                                     &java11_main_rule};
+
 int parse_source() {
   scanner_source source;
   java11_actions actions;
