@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 const char* program_name = "jdecls";
-thread_local void (*fatal_message_handler)(const char* message);
-thread_local void (*warning_line_handler)(const char* line, size_t size);
+constinit thread_local fatal_handler fatal_message_handler;
+constinit thread_local warning_handler warning_line_handler;
 
 namespace {
 

@@ -17,11 +17,13 @@ extern const char* program_name;  // argv[0], exactly as received
 // inside the frame, zero-terminated) to this handler instead of writing it
 // and ending the process, so that the run can end in input order.  The
 // handler never returns.
-extern thread_local void (*fatal_message_handler)(const char* message);
+using fatal_handler = void (*)(const char* message);
+extern constinit thread_local fatal_handler fatal_message_handler;
 // Likewise for warnings: when set, report_warning gives its whole line
 // (frame and newline included) to this handler, which keeps it for the
 // main thread to write in input order with write_diagnostic_lines.
-extern thread_local void (*warning_line_handler)(const char* line, size_t size);
+using warning_handler = void (*)(const char* line, size_t size);
+extern constinit thread_local warning_handler warning_line_handler;
 void write_diagnostic_lines(const char* lines, size_t size);
 // When set, called before any diagnostic is written: the report's finished
 // lines go out first, so that merged streams read in order.

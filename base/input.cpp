@@ -12,11 +12,10 @@
 #include "base/diagnostics.h"
 #include "base/memory.h"
 #include "base/platform.h"
-#include "base/settings.h"
 
-thread_local input_file input_stream;
-thread_local void (*input_before_special_file)();
-thread_local bool (*input_seam_read_part)(size_t target);
+constinit thread_local input_file input_stream;
+constinit thread_local input_hook input_before_special_file;
+constinit thread_local input_seam_hook input_seam_read_part;
 static thread_local size_t bytes_read;
 
 // Files read in part keep their descriptors open: so many at most at once
@@ -128,7 +127,7 @@ bool input_read_more(size_t wanted) {
   size_t before = in.size;
   size_t target = wanted > 2 * before ? wanted : 2 * before;
   if (target > in.whole_size) target = in.whole_size;
-  if (!read_part(target)) input_report_unreadable(input_path);
+  if (!read_part(target)) input_report_unreadable(in.path);
   bytes_read += in.size - before;
   if (in.size == in.whole_size) input_end_partial();
   return in.size > before;
@@ -158,6 +157,7 @@ static int open_partial(int fd, size_t expected) {
 
 int input_open(const char* path) {
   if (input_stream.partial) input_end_partial();
+  input_stream.path = path;
   input_stream.size = 0;
   input_stream.pos = 0;
   input_stream.whole_size = 0;

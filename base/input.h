@@ -32,6 +32,7 @@
 // so that what the blocks hold between files hardly depends on the largest
 // files met.
 struct input_file {
+  const char* path;  // the name it was opened by (input_open)
   unsigned char* bytes;
   size_t size;
   size_t pos;
@@ -40,7 +41,7 @@ struct input_file {
   bool partial;       // more of a regular file may be read from fd
   int fd;
 };
-extern thread_local input_file input_stream;
+extern constinit thread_local input_file input_stream;
 
 constexpr int INPUT_END = -1;
 constexpr size_t INPUT_TAIL = 16;
@@ -66,14 +67,15 @@ inline int input_read_byte() {
 inline void input_unread_byte() { --input_stream.pos; }
 inline size_t input_tell() { return input_stream.pos; }
 
-// Opens the file named path into input_stream, reading it whole or its
+// Opens the file named path (kept as input_stream.path) into input_stream, reading it whole or its
 // first part.  Returns 0, with input_stream empty, when it cannot be opened
 // or read or is a directory.
 int input_open(const char* path);
 // When set, input_open calls this before it opens a file that is not a
 // regular file (a pipe, a terminal, a device), whose bytes may differ when
 // it is read again or out of turn.
-extern thread_local void (*input_before_special_file)();
+using input_hook = void (*)();
+extern constinit thread_local input_hook input_before_special_file;
 void input_close();
 // The bytes of every file input_open has read on this thread so far.
 size_t input_bytes_read();
@@ -88,7 +90,8 @@ size_t input_bytes_read();
 // of reading a descriptor (to read bytes[size .. target), or fewer, and
 // zero the tail; false when a read fails), and input_end_partial, when the
 // input is whole or closed, clears it and closes nothing.
-extern thread_local bool (*input_seam_read_part)(size_t target);
+using input_seam_hook = bool (*)(size_t target);
+extern constinit thread_local input_seam_hook input_seam_read_part;
 // Makes room for `needed` bytes, keeping the first `kept`.
 void input_reserve(size_t needed, size_t kept);
 // The input read in part is whole, or is given up.

@@ -8,7 +8,7 @@
 
 #include "base/diagnostics.h"
 
-thread_local scratch_pool_state scratch_pool;
+constinit thread_local scratch_pool_state scratch_pool;
 
 [[noreturn]] static void memory_exhausted() {
   report_fatal("virtual memory exhausted");
@@ -101,8 +101,8 @@ thread_local kept_chunk* spare_chunk;  // the thread's spare, or none
 thread_local char* pool_first_object;  // the bottom of the scratch pool
 }  // namespace
 
-thread_local char* kept_free;
-thread_local char* kept_free_end;
+constinit thread_local char* kept_free;
+constinit thread_local char* kept_free_end;
 
 // `size` is already rounded to KEPT_ALIGN and does not fit the free part.
 void* alloc_kept_slow(size_t size) {

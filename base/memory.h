@@ -39,8 +39,8 @@ void give_shared_block(void* block, size_t capacity);
 constexpr size_t KEPT_ALIGN = alignof(void*) > alignof(long long)
                                   ? alignof(void*)
                                   : alignof(long long);
-extern thread_local char* kept_free;
-extern thread_local char* kept_free_end;
+extern constinit thread_local char* kept_free;
+extern constinit thread_local char* kept_free_end;
 void* alloc_kept_slow(size_t size);
 
 // `slack` more bytes after the block may be written as scratch: they are
@@ -81,7 +81,7 @@ struct scratch_pool_state {
   char* limit;
   struct scratch_chunk* chunk;  // the newest; each links to the one before
 };
-extern thread_local scratch_pool_state scratch_pool;
+extern constinit thread_local scratch_pool_state scratch_pool;
 
 void scratch_pool_init();
 
@@ -143,6 +143,7 @@ struct record_array {
   bool empty() const { return count == 0; }
   size_t size() const { return count; }
   T& back() { return items[count - 1]; }
+  const T& back() const { return items[count - 1]; }
   T& operator[](size_t i) { return items[i]; }
   const T& operator[](size_t i) const { return items[i]; }
   T* data() { return items; }

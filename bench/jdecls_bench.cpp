@@ -87,8 +87,8 @@ int parse_counting_bytes() {
 
 // The tool's per-file steps, from the file's text in memory.
 int parse_one(const source_file& file, size_t* read) {
-  input_path = file.path.c_str();
   open_text(file.text);
+  input_stream.path = file.path.c_str();
   bytes_parsed = 0;
   int status = run_open_file(parse_counting_bytes);
   *read += bytes_parsed;

@@ -21,6 +21,7 @@
 #include "base/output.h"
 #include "base/platform.h"
 #include "base/settings.h"
+#include "driver/run_file.h"
 #include "driver/run_files.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
@@ -233,8 +234,9 @@ int main(int argc, char** argv) {
           "the same time");
   }
   int jobs = jobs_wanted(options.jobs);
-  option_level_25 = level_25_wanted(options.source);
-  if (option_level_25) java_set_level(JAVA_LEVEL_25);
+  set_run_settings({level_25_wanted(options.source) ? &java25_level
+                                                    : &java11_level,
+                    option_warn_stops != 0});
 
   output_identity_from_path(options.output_path);
   for (int i = 1; i < argc; ++i)

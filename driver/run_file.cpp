@@ -5,12 +5,22 @@
 #include "base/diagnostics.h"
 #include "base/input.h"
 #include "base/memory.h"
-#include "base/settings.h"
 #include "lexer/scanner.h"
 #include "parser/recoveries.h"
 #include "report/report.h"
 
-int parse_file() { return option_level_25 ? parse_source25() : parse_source(); }
+namespace {
+run_settings settings = {&java11_level, false};
+}  // namespace
+
+void set_run_settings(const run_settings& chosen) {
+  settings = chosen;
+  java_set_level(chosen.level->scan_level);
+}
+
+int parse_file() {
+  return settings.level->parse(settings.warn_stops || report_wants_places());
+}
 
 void begin_file_runs() {
   scratch_pool_init();
@@ -18,7 +28,6 @@ void begin_file_runs() {
 }
 
 bool open_source_file(const char* path) {
-  input_path = path;
   return input_open(path) != 0;
 }
 
@@ -61,9 +70,9 @@ static bool parse_stopped(int parse_result, parse_stop* stop) {
 static void tell_of_stop(int parse_result) {
   parse_stop stop;
   if (!parse_stopped(parse_result, &stop)) return;
-  if (option_warn_stops)
+  if (settings.warn_stops)
     report_place_warning(
-        input_path, stop.line, stop.column,
+        input_stream.path, stop.line, stop.column,
         stop.reason == stop_reason::stack_limit
             ? "parse stopped at the parser's stack limit; later declarations "
               "are not listed"
@@ -80,12 +89,12 @@ static void tell_of_recoveries() {
     const syntax_recovery& found = recovery_at(i);
     parse_recovery recovery = {found.error.line, found.error.column + 1,
                                found.resumed.line, found.resumed.column + 1};
-    if (option_warn_stops) {
+    if (settings.warn_stops) {
       char message[96];
       snprintf(message, sizeof message,
                "syntax error; the parse went on at %zu:%ld",
                recovery.resumed_line, recovery.resumed_column);
-      report_place_warning(input_path, recovery.line, recovery.column,
+      report_place_warning(input_stream.path, recovery.line, recovery.column,
                            message);
     }
     report_parse_recovery(recovery);
@@ -93,10 +102,11 @@ static void tell_of_recoveries() {
 }
 
 int run_open_file(file_scan scan) {
-  report_file_begin(input_path);
+  report_file_begin(input_stream.path,
+                    {settings.level->name, settings.level->main});
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  if (option_warn_stops || report_wants_places()) {
+  if (settings.warn_stops || report_wants_places()) {
     tell_of_recoveries();
     tell_of_stop(status);
   }

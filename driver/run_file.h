@@ -13,20 +13,29 @@
 // the tool (the parser of the run's level), the token dump for jdecls-tokens.  Its result is passed on.
 using file_scan = int (*)();
 
-// Once, before the first file: the scratch pool, then the scan context
-// that all files share.
+// The run's level and whether it warns of stops (--warn-stops): set once
+// by the entry routine, before any file, and handed to each file's parse
+// and report.
+struct run_settings {
+  const language_level* level;
+  bool warn_stops;
+};
+void set_run_settings(const run_settings& settings);
+
+// Once on each thread, before its first file: the scratch pool, then the
+// scan context that all its files share.
 void begin_file_runs();
 
-// parse_source or parse_source25, as --source chose.
+// The parse of the run's level.
 int parse_file();
 
-// Sets input_path to path and reads the file into input_stream, then runs
+// Reads the file into input_stream, then runs
 // it as run_open_file does.  A file that cannot be opened or read ends the
 // run with "File not found `PATH'".
 int run_file(const char* path, file_scan scan = parse_file);
 
 // The first half of run_file, for a worker that must not end the run
-// itself: sets input_path and reads the file; false when it cannot be
+// itself: reads the file; false when it cannot be
 // opened or read.
 bool open_source_file(const char* path);
 [[noreturn]] void report_file_not_found(const char* path);

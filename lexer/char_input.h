@@ -111,7 +111,7 @@ struct scan_context {
 constexpr int32_t TOKEN_NONE = -1;
 constexpr int32_t TOKEN_KEPT = -2;
 
-extern thread_local scan_context* ctxp;
+extern constinit thread_local scan_context* ctxp;
 
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.  A token begun in the active line is placed first

@@ -12,7 +12,7 @@
 #include "base/memory.h"
 #include "lexer/char_input.h"
 
-thread_local scan_context* ctxp;
+constinit thread_local scan_context* ctxp;
 
 scan_line* java_new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));

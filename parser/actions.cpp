@@ -145,10 +145,10 @@ static source_place last_token_place() {
 // which the declaration's end reads again from the identifier's value.
 static type_event* begin_interface(const char* name, const parse_value* modifiers) {
   auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
-  *type = {type_kind::interface_type, name, last_token_place,
+  *type = {type_kind::interface_type, name,
+           report_wants_places() ? last_token_place() : source_place{1, 0},
            modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr};
   report_type_begin(*type);
-  type->name_place = nullptr;
   return type;
 }
 
@@ -158,20 +158,15 @@ static type_event* begin_interface(const char* name, const parse_value* modifier
 // (working it out costs a scan of the name's line).
 struct class_name {
   type_event type;
-  source_place place;
 };
-
-// The place of the name of the class whose header is being reported.
-static thread_local source_place reported_name_place;
-static source_place class_name_place() { return reported_name_place; }
 
 // A class's name, as it is shifted with `below` the state under the class
 // declaration: a class begun in a block is local.
 static class_name* name_class(const char* name, int below) {
   auto* declared = static_cast<class_name*>(alloc_kept(sizeof(class_name)));
-  declared->type = {type_kind::class_type, name, nullptr, 0, false,
-                    java11_grammar::state_set::block_context[below]};
-  declared->place = report_wants_places() ? last_token_place() : source_place{1, 0};
+  declared->type = {type_kind::class_type, name,
+                    report_wants_places() ? last_token_place() : source_place{1, 0},
+                    0, false, java11_grammar::state_set::block_context[below]};
   return declared;
 }
 
@@ -181,10 +176,7 @@ static void begin_class(class_name* declared, const parse_value* modifiers) {
     type.modifiers = modifiers->modifiers;
     type.has_modifiers = true;
   }
-  reported_name_place = declared->place;
-  type.name_place = class_name_place;
   report_type_begin(type);
-  type.name_place = nullptr;
 }
 
 static void method_header(const parse_value* modifiers, const char* result_type,

@@ -2,7 +2,6 @@
 // scanner's tokens as the grammar's %map says and running its actions.
 #include <cassert>
 
-#include "base/settings.h"
 #include "grammars/java11_grammar.h"
 #include "lexer/scanner.h"
 #include "parser/actions.h"
@@ -58,11 +57,16 @@ thread_local parse_stacks<tables, parse_value> stacks;
 
 }  // namespace
 
-int parse_source() {
-  scanner_source source{option_warn_stops != 0 || report_wants_places()};
+// Recoveries are noted only when `keep_places`.
+static int parse11(bool keep_places) {
+  scanner_source source{keep_places};
   clear_recoveries();
   java11_actions actions;
   int result = lalr_parse(stacks, source, actions);
   end_java11_actions();
   return result;
 }
+const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
+                                     &java11_main_rule};
+
+int parse_source() { return parse11(report_wants_places()); }

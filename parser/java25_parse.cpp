@@ -1,10 +1,9 @@
-// parse_source25: the engine over the Java 25 grammar's tables, reading the
+// The level-25 parse: the engine over the Java 25 grammar's tables, reading the
 // scanner through the level-25 token filter and running the grammar's
 // actions, inside the level-25 report of the file.
 #include <new>
 
 #include "base/memory.h"
-#include "base/settings.h"
 #include "grammars/java25_grammar.h"
 #include "lexer/scanner.h"
 #include "parser/engine.h"
@@ -142,7 +141,7 @@ thread_local bool last_parse_at_25;
 
 // Kept out of its caller, which also holds the 1.1 parse: that loop, with
 // its actions inlined, is the one every 1.1 run spends its time in.
-[[gnu::noinline]] int parse_source25() {
+[[gnu::noinline]] static int parse25(bool keep_places) {
   if (parse == nullptr)
     parse = ::new (alloc_checked(sizeof(level25_parse))) level25_parse();
   if (!kinds_made) {
@@ -150,7 +149,7 @@ thread_local bool last_parse_at_25;
     kinds_made = true;
   }
   java25_filter_start(parse->source.filter, would_shift, nullptr,
-                      option_warn_stops != 0 || report_wants_places(),
+                      keep_places,
                       kinds.filter);
   clear_recoveries();
   java25_actions actions;
@@ -159,6 +158,9 @@ thread_local bool last_parse_at_25;
   last_parse_at_25 = true;
   return status;
 }
+
+const language_level java25_level = {"25", JAVA_LEVEL_25, parse25,
+                                     &java25_main_rule};
 
 java_token_place parse25_type_name_place() {
   return java25_filter_type_name_place(parse->source.filter);

@@ -3,6 +3,7 @@
 #define JDECLS_PARSER_PARSE_H
 
 #include "lexer/scanner.h"
+#include "report/decls.h"
 
 // Parses one compilation unit from the current scan context, running the
 // grammar actions as rules are reduced.  Returns 0 when the input was
@@ -11,16 +12,31 @@
 // input it is not called again during the call.
 int parse_source();
 
-// The same at level 25: the Java 25 grammar, reading the scanner through
-// the level-25 token filter and reporting through the level-25 reports.
-int parse_source25();
+
+// A language level, chosen once for the run: what the scanner reads, the
+// parse, and what the report is told of it (its name, its main rule).
+// At level 25 the parse reads the scanner through the level-25 token
+// filter.  keep_places: the run wants where the parse stopped and where type names
+// stand (--warn-stops, or a report that wants places).
+struct language_level {
+  const char* name;
+  java_level scan_level;
+  int (*parse)(bool keep_places);
+  const main_rule* main;
+};
+extern const language_level java11_level;
+extern const language_level java25_level;
+
+// The main rules of the two levels (parser/main_rules.cpp).
+extern const main_rule java11_main_rule;
+extern const main_rule java25_main_rule;
 
 // Where the token the parser last read begins: the scanner's last token at
 // level 1.1; at level 25, whose filter reads ahead, the last one it handed
-// on after parse_source25 (for --warn-stops).
+// on after its parse (for --warn-stops).
 java_token_place parse_stop_place();
 
-// During parse_source25, while a type's header is reported: where the
+// During the level-25 parse, while a type's header is reported: where the
 // type's name begins, when the places are kept (--warn-stops, or a report
 // that wants where the parse stopped).
 java_token_place parse25_type_name_place();

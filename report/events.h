@@ -36,6 +36,7 @@ enum class type_kind : uint8_t {
   enum_type,
   record_type,
   annotation_type,
+  anonymous_class,  // an instance creation's class body (the model's only)
 };
 
 // The modifiers, as bits of a modifier_set.
@@ -59,7 +60,7 @@ using modifier_set = uint32_t;
 constexpr modifier_set modifier_bit(modifier m) { return modifier_set{1} << m; }
 
 // Where a name stands: its line, from 1, and its display column, from 0, as
-// java_last_token_place gives them.
+// the scanner places its tokens.
 struct source_place {
   size_t line;
   long column;
@@ -69,14 +70,9 @@ struct source_place {
 struct type_event {
   type_kind kind;
   const char* name;  // its simple name
-  // Where the name stands, for a report that asks during report_type_begin
-  // (none at report_type_end).  The scanner works it out when asked, at a
-  // cost that grows with the length of the name's line, so nothing pays for
-  // it unless a report needs it; a report that needs it at the end keeps
-  // what it got at the begin.  At level 25 the filter keeps the place
-  // only when the run asks for places (report_wants_places): else the
-  // answer is line 1, column 0.
-  source_place (*name_place)();
+  // Where the name stands, taken as the name was read, when the report
+  // wants places (report_wants_places); else line 1, column 0.
+  source_place place;
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
   // Declared directly in a block (a local type); at level 25, a record's
@@ -122,6 +118,11 @@ struct variables_event {
   modifier_set modifiers;
   bool has_modifiers;
 };
+
+// Whether the report of the run needs places: where a parse stopped and
+// where the names of types stand.  The run works them out only for a
+// report or a warning that needs them.
+bool report_wants_places();
 
 // The package declaration's dotted name; at most once per file, before
 // every other event.

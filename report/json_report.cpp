@@ -8,58 +8,10 @@
 
 namespace {
 
-// A type of the record.  Its texts are the events', valid until the
-// file's end.
-struct json_type {
-  type_kind kind;
-  const char* name;
-  source_place place;  // of the name: line from 1, column from 0
-  int parent;          // the type it is a member of; -1: none
-  bool named;          // it has a canonical and a binary name
-  bool reported;
-  bool implicit;       // the implicit class of a compact source file
-  const type_event* event;  // what its end is told apart by
-};
-
-// Marks an anonymous class body among the open types.
-constexpr int ANONYMOUS = -1;
-
-// An array that grows by doubling; its block is kept from file to file.
-template <class T>
-struct growing_array {
-  T* items;
-  size_t count;
-  size_t capacity;
-  void push(const T& item) {
-    if (count == capacity) {
-      capacity = capacity < 16 ? 16 : capacity * 2;
-      items = static_cast<T*>(realloc_checked(items, capacity * sizeof(T)));
-    }
-    items[count++] = item;
-  }
-};
-
-// The record of the file being parsed, emptied by json_file_begin.
-struct json_record {
-  const char* path;
-  const char* level;
-  const char* package;  // none without a package declaration
-  growing_array<json_type> types;
-  // The types and anonymous bodies whose bodies are open, innermost last:
-  // indices of types, or ANONYMOUS.
-  growing_array<int> open;
-  int implicit;  // the implicit class's index; -1: none
-  const char* main_package;
-  const char* main_name;  // none: no main answer
-  bool stopped;
-  parse_stop stop;
-};
-thread_local json_record record;
-// The record's recovered list, emptied with it.
-thread_local growing_array<parse_recovery> recovered;
 // The record's line, and a name being joined; kept from file to file.
 thread_local json_buffer line;
 thread_local json_buffer joined;
+thread_local record_array<int> chain;
 
 void put_string(const char* text) {
   if (text == nullptr)
@@ -68,26 +20,25 @@ void put_string(const char* text) {
     json_put_string(&line, text, strlen(text));
 }
 
-// The canonical name of a named type (with member '.'), or its binary
+// The canonical name of a named entry (with member '.'), or its binary
 // name (with member '$'), quoted.
-void put_name(const json_type& type, char member) {
-  thread_local growing_array<const json_type*> chain;
-  chain.count = 0;
-  for (const json_type* t = &type;; t = &record.types.items[t->parent]) {
-    chain.push(t);
-    if (t->parent < 0) break;
+void put_name(const file_decls& decls, int type, char member) {
+  chain.clear();
+  for (int t = type;; t = decls.types[t].parent) {
+    chain.push_back(t);
+    if (decls.types[t].parent < 0) break;
   }
   // In a compact source file the top-level types are its implicit class's
   // members.
-  if (record.implicit >= 0 && !chain.items[chain.count - 1]->implicit)
-    chain.push(&record.types.items[record.implicit]);
+  if (decls.implicit_class >= 0 && !decls.types[chain.back()].implicit)
+    chain.push_back(decls.implicit_class);
   joined.length = 0;
-  if (record.package != nullptr) {
-    json_put_text(&joined, record.package);
+  if (decls.package != nullptr) {
+    json_put_text(&joined, decls.package);
     json_put_char(&joined, '.');
   }
   for (size_t i = chain.count; i-- > 0;) {
-    json_put_text(&joined, chain.items[i]->name);
+    json_put_text(&joined, decls.types[chain[i]].name);
     if (i > 0) json_put_char(&joined, member);
   }
   json_put_string(&line, joined.bytes, joined.length);
@@ -100,6 +51,7 @@ const char* kind_name(type_kind kind) {
     case type_kind::enum_type: return "enum";
     case type_kind::record_type: return "record";
     case type_kind::annotation_type: return "annotation";
+    case type_kind::anonymous_class: return "anonymous";
   }
   return "class";
 }
@@ -123,19 +75,21 @@ void pass_line_on() {
   line.bytes[0] = '\0';
 }
 
-void put_type(const json_type& type) {
+void put_type(const file_decls& decls, int index) {
+  const decl_type& type = decls.types[index];
+  bool named = decl_named(decls, index);
   json_put_text(&line, "{\"kind\":\"");
   json_put_text(&line, kind_name(type.kind));
   json_put_text(&line, "\",\"name\":");
   put_string(type.name);
   json_put_text(&line, ",\"canonical\":");
-  if (type.named)
-    put_name(type, '.');
+  if (named)
+    put_name(decls, index, '.');
   else
     json_put_text(&line, "null");
   json_put_text(&line, ",\"binary\":");
-  if (type.named)
-    put_name(type, '$');
+  if (named)
+    put_name(decls, index, '$');
   else
     json_put_text(&line, "null");
   if (type.implicit) {
@@ -150,12 +104,12 @@ void put_type(const json_type& type) {
 }
 
 // The recovered list: each entry's four numbers after their keys.
-void put_recovered() {
+void put_recovered(const record_array<parse_recovery>& recovered) {
   static const char* const keys[] = {"{\"line\":", ",\"column\":",
                                      ",\"resumed_line\":", ",\"resumed_column\":"};
   json_put_text(&line, ",\"recovered\":[");
   for (size_t i = 0; i < recovered.count; ++i) {
-    const parse_recovery& r = recovered.items[i];
+    const parse_recovery& r = recovered[i];
     const unsigned long long numbers[] = {
         r.line, static_cast<unsigned long long>(r.column), r.resumed_line,
         static_cast<unsigned long long>(r.resumed_column)};
@@ -170,130 +124,59 @@ void put_recovered() {
   json_put_char(&line, ']');
 }
 
-void put_record() {
+void put_record(const file_decls& decls, const char* level,
+                const parse_stop* stop,
+                const record_array<parse_recovery>& recovered) {
   json_put_text(&line, "{\"path\":");
-  json_put_path(&line, record.path);
+  json_put_path(&line, decls.path);
   json_put_text(&line, ",\"level\":\"");
-  json_put_text(&line, record.level);
+  json_put_text(&line, level);
   json_put_text(&line, "\",\"package\":");
-  put_string(record.package);
+  put_string(decls.package);
   json_put_text(&line, ",\"types\":[");
   bool first = true;
-  for (size_t i = 0; i < record.types.count; ++i) {
-    if (!record.types.items[i].reported) continue;
+  for (size_t i = 0; i < decls.types.count; ++i) {
+    if (!decls.types[i].listed) continue;
     if (!first) json_put_char(&line, ',');
     first = false;
-    put_type(record.types.items[i]);
+    put_type(decls, static_cast<int>(i));
     if (line.length >= LINE_PIECE) pass_line_on();
   }
   json_put_text(&line, "],\"main\":");
-  if (record.main_name == nullptr) {
+  if (decls.main < 0) {
     json_put_text(&line, "null");
   } else {
+    const decl_type& main = decls.types[decls.main];
     joined.length = 0;
-    if (record.main_package != nullptr) {
-      json_put_text(&joined, record.main_package);
+    if (decls.package != nullptr && !main.implicit) {
+      json_put_text(&joined, decls.package);
       json_put_char(&joined, '.');
     }
-    json_put_text(&joined, record.main_name);
+    json_put_text(&joined, main.name);
     json_put_string(&line, joined.bytes, joined.length);
   }
   json_put_text(&line, ",\"stopped\":");
-  if (!record.stopped) {
+  if (stop == nullptr) {
     json_put_text(&line, "null");
   } else {
     json_put_text(&line, "{\"line\":");
-    json_put_number(&line, record.stop.line);
+    json_put_number(&line, stop->line);
     json_put_text(&line, ",\"column\":");
-    json_put_number(&line, static_cast<unsigned long long>(record.stop.column));
+    json_put_number(&line, static_cast<unsigned long long>(stop->column));
     json_put_text(&line, ",\"reason\":\"");
-    json_put_text(&line, reason_name(record.stop.reason));
+    json_put_text(&line, reason_name(stop->reason));
     json_put_text(&line, "\"}");
   }
-  put_recovered();
+  put_recovered(recovered);
   json_put_text(&line, "}\n");
 }
 
 }  // namespace
 
-void json_file_begin(const char* path, const char* level) {
-  record.path = path;
-  record.level = level;
-  record.package = nullptr;
-  record.types.count = 0;
-  record.open.count = 0;
-  record.implicit = -1;
-  record.main_package = record.main_name = nullptr;
-  record.stopped = false;
-  recovered.count = 0;
-}
-
-void json_file_end() {
+void json_write_record(const file_decls& decls, const char* level,
+                       const parse_stop* stop,
+                       const record_array<parse_recovery>& recovered) {
   line.length = 0;
-  put_record();
+  put_record(decls, level, stop, recovered);
   pass_line_on();
-  json_file_begin(nullptr, nullptr);
-}
-
-void json_package(const char* name) { record.package = name; }
-
-void json_type_begin(const type_event& type, bool reported) {
-  int parent = record.open.count > 0 ? record.open.items[record.open.count - 1] : -1;
-  bool in_anonymous = record.open.count > 0 && parent == ANONYMOUS;
-  bool named = !type.local && !in_anonymous &&
-               (parent < 0 || record.types.items[parent].named);
-  record.types.push({type.kind, type.name, type.name_place(),
-                     in_anonymous ? -1 : parent, named, reported, false, &type});
-  record.open.push(static_cast<int>(record.types.count) - 1);
-}
-
-// The type is reported, and its body ends, and with it those of every type
-// and anonymous class begun inside it whose ends never came (dropped by
-// the parser's error recovery).
-void json_type_end(const type_event& type) {
-  for (size_t depth = record.open.count; depth-- > 0;) {
-    int index = record.open.items[depth];
-    if (index < 0 || record.types.items[index].event != &type) continue;
-    record.types.items[index].reported = true;
-    record.open.count = depth;
-    return;
-  }
-  // Not open (an anonymous end that never matched its begin closed it):
-  // still reported.
-  for (size_t i = record.types.count; i-- > 0;) {
-    if (record.types.items[i].event != &type) continue;
-    record.types.items[i].reported = true;
-    return;
-  }
-}
-
-void json_implicit_class(const char* name) {
-  record.types.push({type_kind::class_type, name, {0, 0}, -1, true, true, true,
-                     nullptr});
-  record.implicit = static_cast<int>(record.types.count) - 1;
-}
-
-void json_anonymous_begin() { record.open.push(ANONYMOUS); }
-
-// Ends the innermost anonymous body, and the types begun inside it.
-void json_anonymous_end() {
-  for (size_t depth = record.open.count; depth-- > 0;) {
-    if (record.open.items[depth] != ANONYMOUS) continue;
-    record.open.count = depth;
-    return;
-  }
-}
-
-void json_main(const char* package, const char* name) {
-  record.main_package = package;
-  record.main_name = name;
-}
-
-void json_stop(const parse_stop& stop) {
-  record.stopped = true;
-  record.stop = stop;
-}
-
-void json_recovery(const parse_recovery& recovery) {
-  recovered.push(recovery);
 }

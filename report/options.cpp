@@ -1,6 +1,4 @@
-// The report options (report.h), alone in this file: both reports read
-// them, and the level-1.1 report calls the level-25 one, so that neither
-// file refers back to the other.
+// The report options (report.h), set once by the entry routine.
 #include "report/report.h"
 
 int option_print_main;

@@ -1,171 +1,124 @@
 #include "report/report.h"
 
-#include <cstring>
-
 #include "base/output.h"
-#include "base/settings.h"
 #include "report/events.h"
-#include "report/java25_report.h"
 #include "report/json_report.h"
 
 namespace {
 
-// The report state of the file being parsed: reset by report_file_begin
-// and report_file_end, and otherwise changed by the events alone.  The
-// texts are the events', valid until the file's end.
+// The report of the file being parsed: its model, and the line printer's
+// state, reset by report_file_begin and report_file_end.
 struct file_report {
-  const char* path;
-  const char* package;      // none without a package declaration
-  const char* listed_last;  // the type listed most recently
-  bool line_begun;  // anything of the file's line printed
-  bool main_found;  // the main class printed, or put in the JSON record
-  bool json;       // the record of --format=json in place of the line
-  bool lists;      // --list-class, unless json
-  bool wants_main; // --print-main, or json
-  // `public` and `static` read since the last declaration with modifiers,
-  // or interface, ended.
-  int modifier_count;
+  file_decls decls;
+  const char* level;
+  bool line_begun;  // the line printer printed anything for this file
+  bool stopped;
+  parse_stop stop;
+  record_array<parse_recovery> recovered;
 };
-thread_local file_report report;
+const main_rule no_rule = {};
+const decls_printer no_printer = {nullptr, nullptr};
+// Before the first file the events go to a model with no rule and no
+// printer.
+constinit thread_local file_report report = {
+    {nullptr, nullptr, {}, {}, {}, -1, -1, -1, 0, &no_rule, &no_printer},
+    nullptr, false, false, {}, {}};
 
-// "PACKAGE.NAME" with a package, "NAME" without.
-void put_qualified(const char* name) {
-  if (report.package != nullptr) {
-    output_put_text(report.package);
+// The line printer: it writes the class list as the model lists the types,
+// and the main answer once it is chosen.
+void begin_line() {
+  if (!report.line_begun && option_list_filename) {
+    output_put_text(report.decls.path);
+    output_put_text(": ");
+  }
+  report.line_begun = true;
+}
+
+void put_listed(const file_decls& decls, int index) {
+  const decl_type& type = decls.types[index];
+  begin_line();
+  if (!type.implicit && decls.package != nullptr) {
+    output_put_text(decls.package);
     output_put_char('.');
   }
-  output_put_text(name);
+  output_put_text(type.name);
+  output_put_char(' ');
 }
 
-// Prints the type's name when the class list is asked for, and makes it
-// the type listed most recently.
-void list_type(const char* name) {
-  if (report.lists) {
-    if (!report.line_begun) {
-      if (option_list_filename) {
-        output_put_text(report.path);
-        output_put_text(": ");
-      }
-      report.line_begun = true;
-    }
-    put_qualified(name);
-    output_put_char(' ');
+// The space after a packaged name, and only there, is the report's.
+void put_main(const file_decls& decls) {
+  const decl_type& type = decls.types[decls.main];
+  report.line_begun = true;
+  if (type.implicit || decls.package == nullptr) {
+    output_put_text(type.name);
+    return;
   }
-  report.listed_last = name;
+  output_put_text(decls.package);
+  output_put_char('.');
+  output_put_text(type.name);
+  output_put_char(' ');
 }
 
-// The one parameter is a String array: "[String" or "[java.lang.String".
-bool is_string_array(const char* parameter_types) {
-  return parameter_types != nullptr && parameter_types[0] == '[' &&
-         (strcmp(parameter_types + 1, "String") == 0 ||
-          strcmp(parameter_types + 1, "java.lang.String") == 0);
-}
-
-bool is_main(const method_event& method) {
-  return method.has_modifiers && report.modifier_count == 2 &&
-         method.result_type == nullptr && strcmp(method.name, "main") == 0 &&
-         is_string_array(method.parameter_types);
-}
+const decls_printer class_list_printer = {put_listed, nullptr};
+const decls_printer main_printer = {nullptr, put_main};
 
 }  // namespace
 
-// At level 25 every event goes to the level-25 reports
-// (report/java25_report.h); the newline stays here.
 
-void report_file_begin(const char* path) {
-  if (option_level_25) return java25_report_file_begin(path);
-  report = file_report{};
-  report.path = path;
-  report.json = option_format == report_format::json;
-  report.lists = option_list_class && !report.json;
-  report.wants_main = option_print_main || report.json;
-  if (report.json) json_file_begin(path, "1.1");
+void report_file_begin(const char* path, const report_level& level) {
+  const decls_printer* printer = &no_printer;
+  if (option_format == report_format::lines)
+    printer = option_list_class ? &class_list_printer
+              : option_print_main ? &main_printer
+                                  : &no_printer;
+  decls_begin(report.decls, path, level.main, printer);
+  report.level = level.name;
+  report.line_begun = false;
+  report.stopped = false;
+  report.recovered.count = 0;
 }
 
 void report_file_end() {
-  if (option_level_25) {
-    if (java25_report_file_end()) output_put_char('\n');
-    return;
-  }
-  if (report.json)
-    json_file_end();
+  file_decls& decls = report.decls;
+  if (decls.rule->on_file_end != nullptr) decls.rule->on_file_end(decls);
+  if (option_format == report_format::json)
+    json_write_record(decls, report.level, report.stopped ? &report.stop : nullptr,
+                      report.recovered);
   else if (report.line_begun)
     output_put_char('\n');
-  report = file_report{};
+  decls_begin(decls, nullptr, decls.rule, &no_printer);
 }
 
 bool report_wants_places() { return option_format == report_format::json; }
 
 void report_parse_recovery(const parse_recovery& recovery) {
-  if (option_format == report_format::json) json_recovery(recovery);
+  if (option_format == report_format::json) report.recovered.push(recovery);
 }
 
 void report_parse_stop(const parse_stop& stop) {
-  if (option_format == report_format::json) json_stop(stop);
+  report.stopped = true;
+  report.stop = stop;
 }
 
-void report_package(const char* name) {
-  if (option_level_25) return java25_report_package(name);
-  report.package = name;
-  if (report.json) json_package(name);
-}
+// ---- The events: the model of the file being reported takes them ----------
 
-void report_modifier(modifier m) {
-  if (m == modifier_public || m == modifier_static) ++report.modifier_count;
-}
-
-// Interfaces are listed at their end, every other type at its header.
+void report_package(const char* name) { decls_package(report.decls, name); }
+void report_modifier(modifier m) { decls_modifier(report.decls, m); }
 void report_type_begin(const type_event& type) {
-  if (option_level_25) return java25_report_type_begin(type);
-  if (report.json)
-    json_type_begin(type, type.kind != type_kind::interface_type);
-  if (type.kind == type_kind::interface_type) return;
-  list_type(type.name);
-  if (type.has_modifiers) report.modifier_count = 0;
+  decls_type_begin(report.decls, type);
 }
-
 void report_type_end(const type_event& type) {
-  if (option_level_25) return java25_report_type_end(type);
-  if (report.json) json_type_end(type);
-  if (type.kind != type_kind::interface_type) return;
-  list_type(type.name);
-  report.modifier_count = 0;
+  decls_type_end(report.decls, type);
 }
-
+void report_anonymous_begin() { decls_anonymous_begin(report.decls); }
+void report_anonymous_end() { decls_anonymous_end(report.decls); }
+void report_top_level_member() { decls_top_level_member(report.decls); }
 void report_method(const method_event& method) {
-  if (option_level_25) return java25_report_method(method);
-  if (report.wants_main && !report.main_found &&
-      report.listed_last != nullptr && is_main(method)) {
-    if (report.json) {
-      json_main(report.package, report.listed_last);
-    } else {
-      // The space after a packaged name, and only there, is the report's.
-      put_qualified(report.listed_last);
-      if (report.package != nullptr) output_put_char(' ');
-      report.line_begun = true;
-    }
-    report.main_found = true;
-  }
-  if (method.has_modifiers) report.modifier_count = 0;
+  decls_method(report.decls, method);
 }
-
 void report_constructor(const constructor_event& constructor) {
-  if (option_level_25) return java25_report_constructor(constructor);
-  if (constructor.has_modifiers) report.modifier_count = 0;
+  decls_constructor(report.decls, constructor);
 }
-
 void report_variables(const variables_event& variables) {
-  if (variables.has_modifiers) report.modifier_count = 0;
+  decls_variables(report.decls, variables);
 }
-
-void report_anonymous_begin() {
-  if (option_level_25) return java25_report_anonymous_begin();
-  if (report.json) json_anonymous_begin();
-}
-
-void report_anonymous_end() {
-  if (option_level_25) return java25_report_anonymous_end();
-  if (report.json) json_anonymous_end();
-}
-
-void report_top_level_member() { java25_report_top_level_member(); }

@@ -4,18 +4,15 @@
 // report state and the newline that ends a file's report; the run calls
 // report_file_begin and report_file_end around each file's parse.
 //
-// The reports, as the events make them:
-// - --list-class: "NAME " for every class and interface, NAME its simple
-//   name after the file's package and a dot, if it has a package; a class
-//   is listed once its header's name is read, an interface once its body is
-//   read.  --list-filename puts "PATH: " before the file's first name.
-// - --print-main: the name of the type listed most recently (not restored
-//   when a nested type ends; "PACKAGE.NAME " with a package, "NAME" without)
-//   for the file's first method that is void, named main, takes one String
-//   or java.lang.String array and has a modifier list, when exactly two
-//   `public` or `static` have been read since the last declaration with
-//   modifiers ended (a class's header, a field, method or local variable
-//   declaration, a constructor) or the last interface did.
+// The reports, as the model of the file's declarations (report/decls.h)
+// makes them:
+// - --list-class: "NAME " for every type the model lists, NAME its simple
+//   name after the file's package and a dot, if it has a package (not for
+//   the implicit class of a compact source file), as it is listed.
+//   --list-filename puts "PATH: " before the file's first name.
+// - --print-main: the main answer the level's rule chooses, as
+//   "PACKAGE.NAME " with a package (not for the implicit class), "NAME"
+//   without.
 // - A file whose report printed anything ends it with one newline.
 // - --format=json writes neither report as a line but one JSON record per
 //   file read, with the types the class list names and the main answer
@@ -25,6 +22,8 @@
 
 #include <cstddef>
 #include <cstdint>
+
+#include "report/decls.h"
 
 // The --format of the report: the line of --list-class or --print-main,
 // or a JSON record.
@@ -60,18 +59,22 @@ struct parse_recovery {
   long resumed_column;
 };
 
+// The level the run reads, as the report sees it: its name in the JSON
+// record and its main rule.
+struct report_level {
+  const char* name;
+  const main_rule* main;
+};
+
 // Starts the report of the file named `path` (kept until report_file_end),
-// with an empty per-file state.
-void report_file_begin(const char* path);
+// with an empty model.
+void report_file_begin(const char* path, const report_level& level);
+
 // Ends the file's report: the newline if it printed anything, and the
 // per-file state emptied, so that each file's report depends on that file
 // alone.
 void report_file_end();
 
-// Whether the report of the run needs places: where a parse stopped
-// (report_parse_stop) and where the names of types stand.  The run works
-// them out only for a report or a warning that needs them.
-bool report_wants_places();
 // Between report_file_begin and report_file_end, once the parse is done:
 // it stopped before the end of the file.
 void report_parse_stop(const parse_stop& stop);

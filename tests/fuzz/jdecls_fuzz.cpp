@@ -30,11 +30,13 @@
 
 namespace {
 
+const language_level* fuzz_level = &java11_level;
+
 bool set_up() {
   const char* level = getenv("JDECLS_FUZZ_LEVEL");
   if (level != nullptr && strcmp(level, "25") == 0) {
-    option_level_25 = 1;
-    java_set_level(JAVA_LEVEL_25);
+    fuzz_level = &java25_level;
+    set_run_settings({fuzz_level, false});
   }
   output_open("/dev/null");
   begin_file_runs();
@@ -48,7 +50,7 @@ void run_one_file(const uint8_t* data, size_t size, size_t step = 0) {
     input_load_in_steps(data, size, step);
   else
     input_load(data, size);
-  input_path = "fuzz.java";
+  input_stream.path = "fuzz.java";
   run_open_file();
 }
 
@@ -95,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     option_list_filename = way.list_filename;
     option_print_main = way.print_main;
     option_warn_stops = way.warn_stops;
+    set_run_settings({fuzz_level, way.warn_stops != 0});
     option_format = way.format;
     test_seam_decode_all_lines = way.decode_all;
     if (!way.also_in_steps) {
