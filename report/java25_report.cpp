@@ -3,8 +3,10 @@
 
 #include <cstring>
 
+#include "base/diagnostics.h"
 #include "base/memory.h"
 #include "base/output.h"
+#include "base/settings.h"
 #include "report/report.h"
 #include "report/events.h"
 #include "report/json_report.h"
@@ -79,12 +81,14 @@ void close_type() {
   if (state.open.count != 0) --state.open.count;
 }
 
-// The file name's last component up to its last dot.
+// The file name's last component up to its last dot; none when that is
+// empty (a file named `.java`), which names no class.
 const char* implicit_class_name() {
   const char* base = strrchr(state.path, '/');
   base = base == nullptr ? state.path : base + 1;
   const char* dot = strrchr(base, '.');
   size_t length = dot == nullptr ? strlen(base) : static_cast<size_t>(dot - base);
+  if (length == 0) return nullptr;
   char* name = static_cast<char*>(alloc_kept(length + 1));
   memcpy(name, base, length);
   name[length] = '\0';
@@ -191,6 +195,9 @@ void java25_report_anonymous_end() {
   if (state.json) json_anonymous_end();
 }
 
+// An implicit class without a name is not listed, and its main methods are
+// no answer; its member types are still members, listed as top-level ones
+// (no name leads theirs).
 void java25_report_top_level_member() {
   if (state.implicit_class >= 0) return;
   const char* name = implicit_class_name();
@@ -198,6 +205,13 @@ void java25_report_top_level_member() {
                 false};
   state.types.push_back(t);
   state.implicit_class = static_cast<int>(state.types.size()) - 1;
+  if (name == nullptr) {
+    if (option_warn_stops)
+      report_file_warning(state.path,
+                          "a compact source file needs a name before `.java'; "
+                          "its implicit class is not listed");
+    return;
+  }
   if (state.json) json_implicit_class(name);
   list_type(name, false);
 }
