@@ -108,6 +108,10 @@ void report_place_warning(const char* path, size_t line, long column,
                           message);
 }
 
+void report_file_warning(const char* path, const char* message) {
+  report_unframed_warning("%s: warning: %s", path, message);
+}
+
 void report_warning(const char* format, ...) {
   char small[1024];
   va_list args;

@@ -2,10 +2,11 @@
 //
 // Every line is framed as "<program_name>: error: <message>\n" or
 // "<program_name>: warning: <message>\n" (a warning about a place in a
-// source file as "<file>:<line>:<column>: warning: <message>\n"), and reaches standard error in one
-// write, so that the lines of runs sharing it never mix inside a line.  The
-// format is always a constant of ours; outside text (arguments, file names)
-// travels through "%s".
+// source file as "<file>:<line>:<column>: warning: <message>\n", about a
+// whole file as "<file>: warning: <message>\n"), and reaches standard
+// error in one write, so that the lines of runs sharing it never mix inside
+// a line.  The format is always a constant of ours; outside text
+// (arguments, file names) travels through "%s".
 #ifndef JDECLS_BASE_DIAGNOSTICS_H
 #define JDECLS_BASE_DIAGNOSTICS_H
 
@@ -39,5 +40,7 @@ void report_warning(const char* format, ...)
 // same way as report_warning.
 void report_place_warning(const char* path, size_t line, long column,
                           const char* message);
+// A warning about a source file as a whole: "PATH: warning: MESSAGE\n".
+void report_file_warning(const char* path, const char* message);
 
 #endif

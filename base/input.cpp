@@ -1,6 +1,8 @@
 #include "base/input.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,15 +19,99 @@ constinit thread_local input_file input_stream;
 constinit thread_local input_hook input_before_special_file;
 constinit thread_local input_seam_hook input_seam_read_part;
 static thread_local size_t bytes_read;
+// Why the last input_open on this thread failed, or the last read.
+static thread_local input_failure last_failure;
 
 // Files read in part keep their descriptors open: so many at most at once
-// in the process, so that a run of many threads does not use up the
-// descriptors it may open (the files past it are read whole).
+// in the process, and no more than a quarter of the descriptors it may
+// have, so that a run of many threads does not use up the descriptors it
+// may open (the files past it are read whole).
 static constexpr int PARTIAL_FILES = 64;
 static std::atomic<int> partial_files;
 
-void input_report_unreadable(const char* path) {
-  report_fatal("File not found `%s'", path);
+// Found once, by whichever thread first asks (each finds the same).
+static std::atomic<int> partial_files_limit{-1};
+
+static int partial_files_allowed() {
+  int allowed = partial_files_limit.load(std::memory_order_relaxed);
+  if (allowed >= 0) return allowed;
+  struct rlimit limit;
+  allowed = getrlimit(RLIMIT_NOFILE, &limit) != 0 ||
+                    limit.rlim_cur == RLIM_INFINITY ||
+                    limit.rlim_cur / 4 >= PARTIAL_FILES
+                ? PARTIAL_FILES
+                : static_cast<int>(limit.rlim_cur / 4);
+  partial_files_limit.store(allowed, std::memory_order_relaxed);
+  return allowed;
+}
+
+// The descriptors of sources that are open on any thread, counted from
+// before each open, and the count of their closes.  An open that finds no
+// descriptor free while others are held waits for one of them to close
+// (descriptors_closed): every holder is reading a file, and gives its
+// descriptor back before it waits for anything (input_read_rest).  It
+// fails only when none is held, or none closed since it tried.
+static std::atomic<int> descriptors_held;
+static std::atomic<unsigned> descriptors_closed;
+static std::atomic<int> descriptor_waiters;
+static pthread_mutex_t descriptor_lock = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t descriptor_freed = PTHREAD_COND_INITIALIZER;
+
+// Gives back a count of descriptors_held, `closed` when its descriptor was
+// closed, and wakes the opens that wait.
+static void release_descriptor(bool closed) {
+  if (closed) descriptors_closed.fetch_add(1);
+  descriptors_held.fetch_sub(1);
+  if (descriptor_waiters.load() == 0) return;
+  pthread_mutex_lock(&descriptor_lock);
+  pthread_cond_broadcast(&descriptor_freed);
+  pthread_mutex_unlock(&descriptor_lock);
+}
+
+// The descriptor of the source this thread has open, or -1.
+static thread_local int open_fd = -1;
+
+static void close_descriptor(int fd) {
+  close(fd);
+  open_fd = -1;
+  release_descriptor(true);
+}
+
+// open(path, O_RDONLY), waiting for a descriptor while the process has
+// none free and other threads hold some.  -1 with errno when it fails.
+static int open_descriptor(const char* path) {
+  for (;;) {
+    unsigned closed_before = descriptors_closed.load();
+    descriptors_held.fetch_add(1);
+    int fd = open(path, O_RDONLY);
+    if (fd >= 0) return open_fd = fd;
+    int error = errno;
+    release_descriptor(false);
+    if (error == EMFILE || error == ENFILE) {
+      pthread_mutex_lock(&descriptor_lock);
+      descriptor_waiters.fetch_add(1);
+      while (descriptors_closed.load() == closed_before &&
+             descriptors_held.load() > 0)
+        pthread_cond_wait(&descriptor_freed, &descriptor_lock);
+      descriptor_waiters.fetch_sub(1);
+      pthread_mutex_unlock(&descriptor_lock);
+      if (descriptors_closed.load() != closed_before) continue;
+    }
+    errno = error;
+    return -1;
+  }
+}
+
+input_failure input_last_failure() { return last_failure; }
+
+void input_report_failure(const char* path, input_failure failure) {
+  if (failure.error == 0)
+    report_fatal("File not found `%s'", path);
+  if (failure.reading)
+    report_fatal("Can't read source file `%s': %s", path,
+                 strerror(failure.error));
+  report_fatal("Can't open source file `%s': %s", path,
+               strerror(failure.error));
 }
 
 // The thread's own buffer, which ordinary files fit; a larger file's buffer
@@ -76,6 +162,7 @@ static int input_read_all(int fd, size_t expected, bool regular) {
     ssize_t got = read(fd, input_stream.bytes + size, asked);
     if (got < 0) {
       if (errno == EINTR) continue;
+      last_failure = {errno, true};
       return 0;
     }
     if (got == 0) break;
@@ -99,6 +186,7 @@ static bool read_part(size_t target) {
     ssize_t got = read(in.fd, in.bytes + in.size, target - in.size);
     if (got < 0) {
       if (errno == EINTR) continue;
+      last_failure = {errno, true};
       return false;
     }
     if (got == 0) {
@@ -114,7 +202,7 @@ static bool read_part(size_t target) {
 // The file read in part is whole: its descriptor goes.
 void input_end_partial() {
   if (input_seam_read_part == nullptr) {
-    close(input_stream.fd);
+    close_descriptor(input_stream.fd);
     partial_files.fetch_sub(1, std::memory_order_relaxed);
   }
   input_seam_read_part = nullptr;
@@ -127,7 +215,7 @@ bool input_read_more(size_t wanted) {
   size_t before = in.size;
   size_t target = wanted > 2 * before ? wanted : 2 * before;
   if (target > in.whole_size) target = in.whole_size;
-  if (!read_part(target)) input_report_unreadable(in.path);
+  if (!read_part(target)) input_report_failure(in.path, last_failure);
   bytes_read += in.size - before;
   if (in.size == in.whole_size) input_end_partial();
   return in.size > before;
@@ -136,7 +224,8 @@ bool input_read_more(size_t wanted) {
 // Whether one more file may be read in part: the process holds few such
 // files open.  When true, input_end_partial gives the place back.
 static bool take_partial_place() {
-  if (partial_files.fetch_add(1, std::memory_order_relaxed) < PARTIAL_FILES)
+  if (partial_files.fetch_add(1, std::memory_order_relaxed) <
+      partial_files_allowed())
     return true;
   partial_files.fetch_sub(1, std::memory_order_relaxed);
   return false;
@@ -164,23 +253,46 @@ int input_open(const char* path) {
   // The kind and size of the file come from the name, before it is opened:
   // a file that is not regular is opened only in its turn.
   struct stat info;
-  if (stat(path, &info) != 0 || S_ISDIR(info.st_mode)) return 0;
+  if (stat(path, &info) != 0) {
+    last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
+    return 0;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    last_failure = {0, false};
+    return 0;
+  }
   bool regular = S_ISREG(info.st_mode);
   if (!regular && input_before_special_file != nullptr)
     input_before_special_file();
-  int fd = open(path, O_RDONLY);
-  if (fd < 0) return 0;
+  int fd = open_descriptor(path);
+  if (fd < 0) {
+    last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
+    return 0;
+  }
   size_t expected = regular ? static_cast<size_t>(info.st_size) : 0;
   int ok;
   if (regular && expected > INPUT_FIRST_READ && take_partial_place()) {
     ok = open_partial(fd, expected);
   } else {
     ok = input_read_all(fd, expected, regular);
-    close(fd);
+    close_descriptor(fd);
   }
   if (!ok) input_stream.size = input_stream.whole_size = 0;
   bytes_read += input_stream.size;
   return ok;
+}
+
+void input_read_rest() {
+  while (input_stream.partial) input_read_more(input_stream.whole_size);
+}
+
+void input_give_back_descriptor() {
+  if (open_fd < 0) return;
+  if (input_stream.partial && input_stream.fd == open_fd) {
+    partial_files.fetch_sub(1, std::memory_order_relaxed);
+    input_stream.partial = false;
+  }
+  close_descriptor(open_fd);
 }
 
 size_t input_bytes_read() { return bytes_read; }

@@ -53,8 +53,12 @@ constexpr size_t INPUT_FIRST_READ = 16 << 10;
 // logarithmic number of reads.  Callers rely on no more than one byte more
 // (the test seam's input grows by one step, whatever is wanted).
 // False when nothing more came: the file is whole.  A failing read ends the
-// run, as one at the open does, with "File not found `PATH'".
+// run (input_report_failure).
 bool input_read_more(size_t wanted);
+// Reads the rest of a file read in part, which gives its descriptor back:
+// before the thread waits for another, which may be waiting for a
+// descriptor.
+void input_read_rest();
 inline bool input_whole() { return !input_stream.partial; }
 
 inline int input_read_byte() {
@@ -69,7 +73,11 @@ inline size_t input_tell() { return input_stream.pos; }
 
 // Opens the file named path (kept as input_stream.path) into input_stream, reading it whole or its
 // first part.  Returns 0, with input_stream empty, when it cannot be opened
-// or read or is a directory.
+// or read or is a directory (input_last_failure tells why).
+//
+// The descriptors of the files read stay within what the process may
+// open: while none is free and other threads hold some (reading a file, or
+// a file read in part), the open waits until one of them is given back.
 int input_open(const char* path);
 // When set, input_open calls this before it opens a file that is not a
 // regular file (a pipe, a terminal, a device), whose bytes may differ when
@@ -80,9 +88,23 @@ void input_close();
 // The bytes of every file input_open has read on this thread so far.
 size_t input_bytes_read();
 
-// "File not found `PATH'", which ends the run: a file that cannot be opened
-// or read.
-[[noreturn]] void input_report_unreadable(const char* path);
+// Why input_open failed on this thread: `error` is 0 when no source file
+// has the name (none exists, or it is a directory), else the errno of the
+// failing open, or of the failing read when `reading`.
+struct input_failure {
+  int error;
+  bool reading;
+};
+input_failure input_last_failure();
+// Ends the run for a source that could not be opened or read: "File not
+// found `PATH'" when no file has the name, else "Can't open source file
+// `PATH': REASON" or "Can't read source file `PATH': REASON", with the
+// system's text for the error.
+[[noreturn]] void input_report_failure(const char* path, input_failure failure);
+// On the way to a fatal error on a worker, which then waits for the run to
+// end: closes the source's descriptor, if it holds one, so that no other
+// thread waits for it.
+void input_give_back_descriptor();
 
 // For the test seam (base/input_seam.h), which loads bytes from memory as
 // the input; the tool sets none of it.  While input_seam_read_part is set,

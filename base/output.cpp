@@ -49,6 +49,9 @@ constexpr size_t OUTPUT_ATOMIC = 4096;  // PIPE_BUF on Linux
 constexpr size_t OUTPUT_HOLD_LIMIT = 64 * 1024;
 thread_local char* output_buffer;
 thread_local size_t output_length, output_line_end, output_capacity;
+// Bytes of the line being built that are written already: a line longer
+// than OUTPUT_ATOMIC, or one a worker's turn wrote out.
+thread_local size_t output_line_written;
 thread_local long output_count;
 thread_local bool output_held;
 thread_local void (*output_wait_for_turn)();
@@ -98,7 +101,8 @@ static bool output_copy_deferred() {
 }
 
 // An unnamed file for reading and writing in path's directory, else in the
-// temporary directory; -1 when none can be made.
+// temporary directory; -1, with errno of the last try, when none can be
+// made.
 static int open_temporary_beside(const char* path) {
   const char* slash = strrchr(path, '/');
   size_t length = slash == nullptr ? 0 : slash == path ? 1 : static_cast<size_t>(slash - path);
@@ -120,7 +124,9 @@ static int open_temporary_beside(const char* path) {
     fd = mkstemp(name);
     if (fd >= 0) unlink(name);
   }
+  int error = errno;
   free(name);
+  errno = error;
   return fd;
 }
 
@@ -142,21 +148,34 @@ static void output_flush_lines() {
 // Writes everything buffered, a partial line included.
 void output_write_buffered() {
   size_t length = output_length;
+  output_line_written += length - output_line_end;
   output_length = output_line_end = 0;
   if (!write_fully(output_buffer, length)) output_failed();
 }
 
-// The end of the process writes whatever is left, a partial line included,
-// so that a fatal error keeps the report printed before it.  Only a fatal
-// error leaves anything here (a normal end has written it all), and the run
-// already ends with status 1, so a failing write is not reported again:
-// reporting would mean leaving the process from inside its exit.
+// Takes back the part of the line being built that is written already,
+// where the output can be cut (a regular file); a pipe or a terminal keeps
+// it.
+static void output_drop_written_part() {
+  off_t end = lseek(output_stream, 0, SEEK_CUR);
+  off_t written = static_cast<off_t>(output_line_written);
+  output_line_written = 0;
+  if (end >= written) (void)!ftruncate(output_stream, end - written);
+}
+
+// The end of the process writes the complete lines that are left, so that
+// a fatal error keeps the report printed before it; the line being built,
+// that of the file the error ended, is dropped.  Only a fatal error leaves
+// anything here (a normal end has written it all), and the run already
+// ends with status 1, so a failing write is not reported again: reporting
+// would mean leaving the process from inside its exit.
 static void output_flush_at_exit() {
   if (output_broken) return;
-  size_t length = output_length;
+  size_t complete = output_line_end;
   output_length = output_line_end = 0;
-  if (write_fully(output_buffer, length) && output_deferred)
-    output_copy_deferred();
+  if (!write_fully(output_buffer, complete)) return;
+  if (output_line_written > 0) output_drop_written_part();
+  if (output_deferred) output_copy_deferred();
 }
 
 static void output_append(const char* text, size_t size) {
@@ -170,6 +189,7 @@ static void output_append(const char* text, size_t size) {
       // The line being built is longer than one atomic write.
       if (!write_fully(output_buffer, output_length) || !write_fully(text, size))
         output_failed();
+      output_line_written += output_length + size;
       output_length = 0;
       output_count += static_cast<long>(size);
       return;
@@ -215,7 +235,9 @@ int output_open(const char* path, bool names_follow) {
       S_ISREG(info.st_mode)) {
     // Standard output is never emptied: the copy goes where it stands.
     int temporary = open_temporary_beside(path != nullptr ? path : "./");
-    if (temporary < 0) return 0;
+    if (temporary < 0)
+      report_fatal("Can't make a temporary file for the report: %s",
+                   strerror(errno));
     output_stream = temporary;
     output_deferred = true;
   }
@@ -247,6 +269,7 @@ void output_printf(const char* format, ...) {
 // The end of a line: the buffer may be written up to here.
 static void output_end_line() {
   output_line_end = output_length;
+  output_line_written = 0;
   if (output_is_terminal && !output_held) output_flush_lines();
 }
 

@@ -2,7 +2,10 @@
 //
 // Everything written to the report goes through output_printf,
 // output_put_char and output_put_text.  Output is buffered by whole lines
-// (see output.cpp); a failed write ends the run with status 1.
+// (see output.cpp); a failed write ends the run with status 1.  A fatal
+// error ends the report after its last complete line: the line being built,
+// that of the file the error ended, is dropped (where written already, as
+// far as the output can be cut).
 #ifndef JDECLS_BASE_OUTPUT_H
 #define JDECLS_BASE_OUTPUT_H
 
@@ -19,7 +22,9 @@ extern int output_target;
 // opened, never emptied nor written during the run: the report goes to an
 // unnamed temporary file beside it (or in the temporary directory), and is
 // copied into it when the run ends, at a fatal error too (the -o file is
-// emptied first; standard output gets it where it stands).
+// emptied first; standard output gets it where it stands).  When that
+// temporary file cannot be made, the run ends with "Can't make a temporary
+// file for the report: REASON".
 int output_open(const char* path, bool names_follow = false);
 // The -o file is an input: it is left as it was, the temporary report is
 // dropped.
@@ -50,7 +55,8 @@ void output_take_turn();
 // At the end of a worker's file: hands the held report over in *bytes and
 // *size (a block for free(), or none when nothing was printed), or, when the
 // file's turn came, writes out what is left (quietly: ignoring a failure, on
-// the way to a fatal error).  The next file is held again.
+// the way to a fatal error, and then only the complete lines, as at the
+// end of the process).  The next file is held again.
 void output_release(char** bytes, size_t* size, bool quietly);
 // The same at the ordinary end of a worker's file, but the held report is
 // copied into *block (grown as needed; *capacity is its size), which the

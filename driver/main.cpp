@@ -4,12 +4,12 @@
 // The run, in order: make sure the standard descriptors are open; answer
 // --help or --version if one is asked; scan the whole argument vector for
 // options (blanking them out, so that what is left are the files in
-// command-line order); refuse an unknown format; for the lines, stop at
-// once when no report is asked for and refuse both reports together;
-// refuse a number of jobs that is no number; refuse an
-// -o file that is also a source; open the file lists and settle the output
-// stream; then run each file (driver/run_files.h): the file name arguments
-// first, then the names of each list.
+// command-line order); refuse an unknown format and an unsupported source
+// version; for the lines, stop at once when no report is asked for and
+// refuse both reports together; refuse a number of jobs that is no number;
+// refuse an -o file that is also a source; open the file lists and settle
+// the output stream; then run each file (driver/run_files.h): the file name
+// arguments first, then the names of each list.
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -225,6 +225,9 @@ int main(int argc, char** argv) {
   answer_help_or_version(argc, argv);
   run_options options = scan_options(argc, argv);
   option_format = format_wanted(options.format);
+  // A bad --source is an error even on a line that asks for no report:
+  // its operand may be an option taken for a version.
+  bool level_25 = level_25_wanted(options.source);
   // A JSON record holds both reports, whatever options ask for them.
   if (option_format == report_format::lines) {
     if (!option_print_main && !option_list_class) exit(0);
@@ -234,8 +237,7 @@ int main(int argc, char** argv) {
           "the same time");
   }
   int jobs = jobs_wanted(options.jobs);
-  set_run_settings({level_25_wanted(options.source) ? &java25_level
-                                                    : &java11_level,
+  set_run_settings({level_25 ? &java25_level : &java11_level,
                     option_warn_stops != 0});
 
   output_identity_from_path(options.output_path);

@@ -31,12 +31,8 @@ bool open_source_file(const char* path) {
   return input_open(path) != 0;
 }
 
-void report_file_not_found(const char* path) {
-  report_fatal("File not found `%s'", path);
-}
-
 int run_file(const char* path, file_scan scan) {
-  if (!open_source_file(path)) report_file_not_found(path);
+  if (!open_source_file(path)) input_report_failure(path, input_last_failure());
   return run_open_file(scan);
 }
 

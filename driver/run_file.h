@@ -31,14 +31,13 @@ int parse_file();
 
 // Reads the file into input_stream, then runs
 // it as run_open_file does.  A file that cannot be opened or read ends the
-// run with "File not found `PATH'".
+// run (input_report_failure: "File not found `PATH'" when there is none).
 int run_file(const char* path, file_scan scan = parse_file);
 
 // The first half of run_file, for a worker that must not end the run
-// itself: reads the file; false when it cannot be
-// opened or read.
+// itself: reads the file; false when it cannot be opened or read
+// (input_last_failure tells why).
 bool open_source_file(const char* path);
-[[noreturn]] void report_file_not_found(const char* path);
 
 // The steps of the file now in input_stream: begin its report, start the
 // scan context, scan, end its report (report_file_end: the newline rule),

@@ -70,7 +70,8 @@ struct file_slot {
   std::atomic<int> state;  // slot_state
   bool from_list;          // checked against the -o file when it is opened
   bool is_output;
-  bool not_found;
+  bool unopened;          // failure tells why
+  input_failure failure;
   unsigned char spilled;  // which texts are heap blocks, not block text
   char* name;
   char* warnings;  // the file's warning lines
@@ -186,8 +187,10 @@ void post(slot_state state) {
 }
 
 // output_hold's wait, and a special file's: the report is written directly
-// once every earlier file is written.
+// once every earlier file is written.  The file is read whole first, so
+// that the worker holds no descriptor while it waits.
 void wait_for_turn() {
+  input_read_rest();
   file_slot* slot = slot_of(current_file);
   post(WAITING_TURN);
   pthread_mutex_lock(&pool.lock);
@@ -212,6 +215,7 @@ void keep_warning(const char* line, size_t size) {
 // it reaches the file.  The worker then waits for the process to end.
 [[noreturn]] void worker_fatal(const char* message) {
   fatal_message_handler = nullptr;
+  input_give_back_descriptor();
   file_slot* slot = slot_of(current_file);
   // strdup may fail only when memory is exhausted, and then the message
   // is that.
@@ -252,7 +256,8 @@ void run_slot(long n, file_slot* slot) {
     run_open_file();
     pool.reading_bytes.fetch_sub(size, std::memory_order_relaxed);
   } else {
-    slot->not_found = true;
+    slot->unopened = true;
+    slot->failure = input_last_failure();
   }
   output_release_copy(&report_copy, &report_copy_capacity, &report_copy_size);
   report_copied = true;
@@ -426,7 +431,7 @@ bool fill_slot(long n) {
   slot->state.store(QUEUED, std::memory_order_relaxed);
   slot->from_list = file_names_last_from_list();
   slot->is_output = false;
-  slot->not_found = false;
+  slot->unopened = false;
   slot->warnings = nullptr;
   slot->warnings_size = 0;
   slot->report = nullptr;
@@ -465,9 +470,14 @@ void write_slot(long n) {
   if (slot->is_output) report_output_as_input(slot->name);
   if (slot->warnings_size > 0)
     write_diagnostic_lines(slot->warnings, slot->warnings_size);
-  output_put_held(slot->report, slot->report_size);
+  size_t report_size = slot->report_size;
+  // The line a fatal error left unfinished is not written.
+  if (slot->fatal_message != nullptr)
+    while (report_size > 0 && slot->report[report_size - 1] != '\n')
+      --report_size;
+  output_put_held(slot->report, report_size);
   if (slot->fatal_message != nullptr) report_fatal("%s", slot->fatal_message);
-  if (slot->not_found) report_file_not_found(slot->name);
+  if (slot->unopened) input_report_failure(slot->name, slot->failure);
   long spilled = 0;
   if (slot->spilled & NAME_SPILLED) {
     spilled += static_cast<long>(strlen(slot->name) + 1);

@@ -120,23 +120,28 @@ void decls_anonymous_end(file_decls& decls) {
 
 // The implicit class is named after the file: its name's last component
 // up to its last dot.  It stands nowhere, so it holds no entry's body (the
-// top-level types are named as its members all the same).
+// top-level types are named as its members all the same).  A file named
+// `.java` gives it no name: it is not listed, its main methods are no
+// answer, and the top-level types are named as if it were not there.
 void decls_top_level_member(file_decls& decls) {
   if (decls.implicit_class >= 0) return;
   const char* base = strrchr(decls.path, '/');
   base = base == nullptr ? decls.path : base + 1;
   const char* dot = strrchr(base, '.');
   size_t length = dot == nullptr ? strlen(base) : static_cast<size_t>(dot - base);
-  char* name = static_cast<char*>(alloc_kept(length + 1));
-  memcpy(name, base, length);
-  name[length] = '\0';
+  char* name = nullptr;
+  if (length > 0) {
+    name = static_cast<char*>(alloc_kept(length + 1));
+    memcpy(name, base, length);
+    name[length] = '\0';
+  }
   decl_type t{};
   t.kind = type_kind::class_type;
   t.name = name;
   t.parent = -1;
   t.implicit = true;
   decls.implicit_class = add_type(decls, t);
-  list(decls, decls.implicit_class);
+  if (name != nullptr) list(decls, decls.implicit_class);
 }
 
 void decls_method(file_decls& decls, const method_event& method) {

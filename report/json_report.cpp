@@ -30,7 +30,8 @@ void put_name(const file_decls& decls, int type, char member) {
   }
   // In a compact source file the top-level types are its implicit class's
   // members.
-  if (decls.implicit_class >= 0 && !decls.types[chain.back()].implicit)
+  if (decls.implicit_class >= 0 && !decls.types[chain.back()].implicit &&
+      decls.types[decls.implicit_class].name != nullptr)
     chain.push_back(decls.implicit_class);
   joined.length = 0;
   if (decls.package != nullptr) {

@@ -1,6 +1,8 @@
 #include "report/report.h"
 
+#include "base/diagnostics.h"
 #include "base/output.h"
+#include "base/settings.h"
 #include "report/events.h"
 #include "report/json_report.h"
 
@@ -75,12 +77,17 @@ void report_file_begin(const char* path, const report_level& level) {
   report.level = level.name;
   report.line_begun = false;
   report.stopped = false;
-  report.recovered.count = 0;
+  report.recovered.clear();
 }
 
 void report_file_end() {
   file_decls& decls = report.decls;
   if (decls.rule->on_file_end != nullptr) decls.rule->on_file_end(decls);
+  if (option_warn_stops && decls.implicit_class >= 0 &&
+      decls.types[decls.implicit_class].name == nullptr)
+    report_file_warning(decls.path,
+                        "a compact source file needs a name before `.java'; "
+                        "its implicit class is not listed");
   if (option_format == report_format::json)
     json_write_record(decls, report.level, report.stopped ? &report.stop : nullptr,
                       report.recovered);
@@ -92,7 +99,7 @@ void report_file_end() {
 bool report_wants_places() { return option_format == report_format::json; }
 
 void report_parse_recovery(const parse_recovery& recovery) {
-  if (option_format == report_format::json) report.recovered.push(recovery);
+  if (option_format == report_format::json) report.recovered.push_back(recovery);
 }
 
 void report_parse_stop(const parse_stop& stop) {

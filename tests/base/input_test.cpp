@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/input.h"
+#include "base/settings.h"
 
 namespace {
 
@@ -86,6 +87,20 @@ TEST(InputFiles, ManyLargeFilesOpenAtOnce) {
   EXPECT_EQ(right, THREADS);
   EXPECT_GT(partial, 0);
   EXPECT_LT(partial, THREADS);
+}
+
+// A read that fails past the first part ends the run with the system's
+// reason, never as a file not found.
+TEST(InputFilesDeathTest, AReadErrorPastTheFirstPartSaysWhatFailed) {
+  temporary_file file(bytes_of_size(300000));
+  EXPECT_EXIT(
+      {
+        if (input_open(file.path.c_str()) != 1 || input_whole()) exit(2);
+        close(input_stream.fd);
+        read_through();
+      },
+      testing::ExitedWithCode(1),
+      "error: Can't read source file `" + file.path + "': Bad file descriptor");
 }
 
 }  // namespace

@@ -135,12 +135,21 @@ void run_cli_case(const cli_case& c) {
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(address_space_limit);
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
     }
+    if (c.descriptor_limit != 0) {
+      struct rlimit limit;
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(c.descriptor_limit);
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(126);
+    }
     close(in_pipe[0]); close(in_pipe[1]);
     close(out_pipe[0]); close(out_pipe[1]);
     close(err_pipe[0]); close(err_pipe[1]);
     std::string binary = c.binary.empty() ? JDECLS_BINARY : c.binary;
     std::string name = fs::path(binary).filename().string();
     for (int fd : c.closed_descriptors) close(fd);
+    // Under a descriptor limit the tool gets none but its standard ones,
+    // whatever this process inherited.
+    if (c.descriptor_limit != 0)
+      for (int fd = 3; fd < 4096; ++fd) close(fd);
     std::vector<char*> argv;
     argv.push_back(name.data());
     for (const auto& arg : c.args) argv.push_back(const_cast<char*>(arg.c_str()));

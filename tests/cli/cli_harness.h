@@ -44,6 +44,9 @@ struct cli_case {
   // The bytes the program reads on standard input, when stdin_path is not
   // set.
   std::string stdin_bytes = {};
+  // When not 0, the tool may have no more descriptors open than this
+  // (RLIMIT_NOFILE), its three standard ones included.
+  int descriptor_limit = 0;
 };
 
 // Runs one case and records every mismatch as a test failure.

@@ -54,6 +54,34 @@ TEST(Level25, SourceOption) {
       {"the operand is the next argument", {{"A.java", source}},
        {"--source", "--list-class", "--list-class", "A.java"}, "",
        "jdecls: error: Unsupported source version `--list-class" + bad_tail, 1},
+      {"a bad operand is an error though no report is left to ask for",
+       {{"A.java", source}}, {"--source", "--list-class", "A.java"}, "",
+       "jdecls: error: Unsupported source version `--list-class" + bad_tail, 1},
+      {"and so it is alone", {}, {"--source", "x"}, "",
+       "jdecls: error: Unsupported source version `x" + bad_tail, 1},
+  });
+}
+
+TEST(Level25, ACompactFileWithoutAName) {
+  // `.java` names no class: its implicit class is not listed, and its
+  // main is no answer; --warn-stops says so, once.
+  const std::string source =
+      "class Before {}\nvoid main() {}\nint x;\nclass Inner {}\n";
+  const std::string warning =
+      ": warning: a compact source file needs a name before `.java'; its "
+      "implicit class is not listed\n";
+  run_cli_cases({
+      {"the types around it are listed", {{".java", source}},
+       {"--source", "25", "--list-class", ".java"}, "Before Inner \n", "", 0},
+      {"warned of, with the name as given", {{"dir/.java", source}},
+       {"--source", "25", "--list-class", "--warn-stops", "dir/.java"},
+       "Before Inner \n", "dir/.java" + warning, 0},
+      {"no main class", {{".java", source}},
+       {"--source", "25", "--print-main", "--warn-stops", ".java"}, "",
+       ".java" + warning, 0},
+      {"a name before the dot is a name", {{"x.java", source}, {"x..java", source}},
+       {"--source", "25", "--list-class", "--warn-stops", "x.java", "x..java"},
+       "Before x Inner \nBefore x. Inner \n", "", 0},
   });
 }
 

@@ -258,6 +258,26 @@ TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
       "25");
 }
 
+TEST(JsonFormat, ACompactFileWithoutAName) {
+  // `.java` names no class: no implicit class is listed, its member types
+  // are named as top-level ones, and its own main is no answer.
+  const std::string source = "class Before {}\nvoid main() {}\nclass Inner {}\n";
+  const std::vector<json_type> types = {
+      named("class", "Before", "Before", "Before", 1, 7),
+      named("class", "Inner", "Inner", "Inner", 3, 7)};
+  run_cli_cases({
+      {"in the working directory", {{".java", source}},
+       {"--source", "25", "--format=json", ".java"},
+       record(text_path(".java"), none, types, none, none, "25"), "", 0},
+      {"in a directory, warned of", {{"dir/.java", source}},
+       {"--source", "25", "--format=json", "--warn-stops", "dir/.java"},
+       record(text_path("dir/.java"), none, types, none, none, "25"),
+       "dir/.java: warning: a compact source file needs a name before "
+       "`.java'; its implicit class is not listed\n",
+       0},
+  });
+}
+
 TEST(JsonFormat, PathsAsTextOrBytes) {
   const std::string source = "class A {}";
   const std::vector<json_type> a = {named("class", "A", "A", "A", 1, 7)};

@@ -187,6 +187,20 @@ TEST(Jobs, FatalErrorsEndTheRunInInputOrder) {
     memory.address_space_limit = 100L << 20;
     cases.push_back(memory);
 
+    args = {"--list-class", "-j", jobs};
+    before.clear();
+    // Its class is listed before the 32 MB string that memory cannot hold:
+    // that unfinished line is not written.
+    cli_case long_line{
+        "memory runs out in the middle of a file",
+        around("long.java",
+               {{"long.java", "class L { String s = \"" +
+                                  std::string(32 << 20, 'x') + "\"; }\n"}},
+               &args, &before),
+        args, before, "jdecls: error: virtual memory exhausted\n", 1};
+    long_line.address_space_limit = 56L << 20;
+    cases.push_back(long_line);
+
     args = {"--list-class", "-j", jobs, "-o", "/dev/full"};
     before.clear();
     cases.push_back({"the output device is full",
@@ -195,6 +209,43 @@ TEST(Jobs, FatalErrorsEndTheRunInInputOrder) {
                      1});
   }
   run_cli_cases(cases);
+}
+
+TEST(Jobs, DescriptorsWithinTheLimit) {
+  // Files large enough to be read in part, more threads than the
+  // descriptors left free: each file waits for a descriptor or is read
+  // whole, and every one is listed.
+  file_list files;
+  std::vector<std::string> args = {"--list-class", "-j", "8"};
+  std::string lines;
+  for (int i = 0; i < 200; ++i) {
+    std::string name = "F" + std::to_string(i);
+    files.push_back({name + ".java", "class " + name + " {}\n" +
+                                         std::string(45000, ' ')});
+    args.push_back(name + ".java");
+    lines += name + " \n";
+  }
+  cli_case many{"many large files at eight jobs, eight descriptors", files,
+                args, lines, "", 0};
+  many.descriptor_limit = 8;
+  // With the -o file open no descriptor is left for a source; the file is
+  // there, and the message says what failed.
+  cli_case none_left{"no descriptor left for a source", abc,
+                     {"--list-class", "-o", "out.txt", "A.java"}, "",
+                     "jdecls: error: Can't open source file `A.java': Too "
+                     "many open files\n", 1};
+  none_left.descriptor_limit = 4;
+  // Standard output is a regular file and a list follows, so the report
+  // would go to a temporary file first, for which no descriptor is left.
+  cli_case no_temporary{"no descriptor left for the temporary report",
+                        with(abc, "list.txt", "A.java\n"),
+                        {"--list-class", "--files-from", "list.txt"}, "",
+                        "jdecls: error: Can't make a temporary file for the "
+                        "report: Too many open files\n", 1};
+  no_temporary.stdout_path = "out.txt";
+  no_temporary.descriptor_limit = 4;
+  no_temporary.expected_files = {{"out.txt", ""}};
+  run_cli_cases({many, none_left, no_temporary});
 }
 
 // What a worker would write to standard error waits for its file's turn.
