@@ -12,7 +12,9 @@
 #
 # LEVEL=25 runs every shape with --source 25, and the shapes of that level
 # as well: deep type arguments, nested parentheses and lambdas, a long
-# text block, many lambdas.
+# text block, many lambdas, and decisions that read to the file's end: a
+# case label of many elements, an annotation of many values in a cast, a
+# chain of comparisons.
 set -euo pipefail
 
 runs=${1:-5}
@@ -74,6 +76,14 @@ generate() {
     many_lambdas)
       printf 'class Z { void f() {'; repeat ' g((a, b) -> a + b, x -> x, (int y) -> { return y; });' "$2"
       printf ' } }\n' ;;
+    case_elements)
+      printf 'class Z { void f(Object o) { switch (o) { case R(A a)'
+      repeat ', R(A a)' "$2"; printf ' -> {} } } }\n' ;;
+    annotation_values)
+      printf 'class Z { Object o = (@A(x = {'; repeat '1, ' "$2"
+      printf '1}) String) null; }\n' ;;
+    comparisons)
+      printf 'class Z { boolean b = a'; repeat ' < a' "$2"; printf '; }\n' ;;
     text_block)
       printf 'class Z { String s = """\n'
       { yes '  text with "quotes", \\" and \\ backslashes' || true; } | head -c "$2" | sed '$d'
@@ -87,7 +97,8 @@ echo "machine: $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC'); $timer, median 
 printf '%-15s %6s %12s %10s %9s %10s %9s\n' shape MB bytes median ns/byte 'peak RSS' RSS/byte
 shapes=(long_line backslashes block_comment string_literal long_import
         long_field_type many_brackets many_parameters)
-[ "$level" = 1.1 ] || shapes+=(type_arguments parentheses many_lambdas text_block)
+[ "$level" = 1.1 ] || shapes+=(type_arguments parentheses many_lambdas text_block
+                               case_elements annotation_values comparisons)
 echo "level:   $level"
 for shape in "${shapes[@]}"; do
   for mb in "${sizes[@]}"; do

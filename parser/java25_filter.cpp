@@ -1,6 +1,7 @@
 // The level-25 token filter: the decisions java25_filter.h lists.
 #include "parser/java25_filter.h"
 
+#include <cstdlib>
 #include <initializer_list>
 
 namespace {
@@ -9,23 +10,54 @@ using filter = java25_filter;
 
 // ---- The tokens ahead ------------------------------------------------------
 
+// A token's facts: what its span holds, and the answers of the scans that
+// began there.
+enum : uint16_t {
+  SPAN_KNOWN = 1,      // span is known: past the closer, from this token
+  SPAN_NONE = 2,       // no closer: the scan from here fails
+  SPAN_OVER_1 = 4,     // "<": one more closer in the closing token
+  SPAN_OVER_2 = 8,     // "<": two more
+  SPAN_ANNOTATED = 16, // "<": an annotation stands in the arguments
+  REFERENCE_KNOWN = 32,   // "<": whether a reference's type begins here
+  REFERENCE_TYPE = 64,
+  ELEMENT_KNOWN = 128,    // a case label element: whether it is a pattern
+  ELEMENT_PATTERN = 256,
+};
+
+filter::token& token_at(filter& f, unsigned ahead) {
+  return f.ring[(f.first + ahead) & f.ring_mask];
+}
+
 // The kind of the token `ahead` places past the next one to hand on (0: the
-// next one), read from the scanner as needed; the end of input past the
-// look-ahead bound, so that no scan goes further.
+// next one), read from the scanner as needed; the end of input once the
+// input has ended.
 int32_t read_ahead(filter& f, unsigned ahead);
 
 inline int32_t peek(filter& f, unsigned ahead) {
-  if (ahead < f.count) return f.ring[(f.first + ahead) & (filter::RING - 1)].kind;
+  if (ahead < f.count) return token_at(f, ahead).kind;
   return read_ahead(f, ahead);
 }
 
+// Twice the room, the tokens read ahead moved to its start in order.
+void grow_ring(filter& f) {
+  unsigned size = f.ring_mask + 1;
+  auto* grown = static_cast<filter::token*>(
+      alloc_checked(2 * size * sizeof(filter::token)));
+  for (unsigned i = 0; i < f.count; ++i) grown[i] = token_at(f, i);
+  free(f.ring);
+  f.ring = grown;
+  f.ring_mask = 2 * size - 1;
+  f.first = 0;
+}
+
 int32_t read_ahead(filter& f, unsigned ahead) {
-  if (ahead > FILTER_LOOKAHEAD) return END_OF_INPUT_CODE;
   while (f.count <= ahead) {
-    filter::token& t = f.ring[(f.first + f.count) & (filter::RING - 1)];
+    if (f.count > f.ring_mask) grow_ring(f);
+    filter::token& t = token_at(f, f.count);
+    t.facts = 0;
     if (f.ended) {
       t.kind = END_OF_INPUT_CODE;
-      t.place = f.ring[(f.first + f.count - 1) & (filter::RING - 1)].place;
+      t.place = token_at(f, f.count - 1).place;
     } else {
       t.kind = java_lex_ahead(&t.value);
       if (f.keep_places) t.place = java_last_token_place();
@@ -34,12 +66,12 @@ int32_t read_ahead(filter& f, unsigned ahead) {
     }
     ++f.count;
   }
-  return f.ring[(f.first + ahead) & (filter::RING - 1)].kind;
+  return token_at(f, ahead).kind;
 }
 
 filter::token& next_token(filter& f) {
   peek(f, 0);
-  return f.ring[f.first & (filter::RING - 1)];
+  return token_at(f, 0);
 }
 
 void drop(filter& f) {
@@ -154,47 +186,137 @@ void choose_table(filter& f) {
 // Each returns the place (in tokens ahead) just past what it read, or 0
 // when the tokens there are not of that shape.
 
+// Just past the ")" that matches the "(" at `at`, or 0 when the input ends
+// first.  Every "(" it passes learns its own closer, and one that knows it
+// is passed in one step.
+unsigned closing_paren(filter& f, unsigned at) {
+  uint16_t facts = token_at(f, at).facts;
+  if (facts & SPAN_KNOWN) return facts & SPAN_NONE ? 0 : at + token_at(f, at).span;
+  record_array<unsigned>& open = f.open_parens;
+  open.clear();
+  open.push_back(at);
+  for (unsigned p = at + 1;;) {
+    int32_t k = peek(f, p);
+    if (k == OP_TK) {
+      filter::token& t = token_at(f, p);
+      if (!(t.facts & SPAN_KNOWN)) {
+        open.push_back(p++);
+        continue;
+      }
+      if (!(t.facts & SPAN_NONE)) {
+        p += t.span;
+        continue;
+      }
+      k = END_OF_INPUT_CODE;
+    }
+    if (k == END_OF_INPUT_CODE) {
+      for (unsigned o : open) token_at(f, o).facts |= SPAN_KNOWN | SPAN_NONE;
+      return 0;
+    }
+    ++p;
+    if (k != CP_TK) continue;
+    unsigned o = open.back();
+    open.pop_back();
+    filter::token& opener = token_at(f, o);
+    opener.span = p - o;
+    opener.facts |= SPAN_KNOWN;
+    if (open.empty()) return p;
+  }
+}
+
 // "@" name, with its arguments skipped as balanced parentheses.
 unsigned skip_annotation(filter& f, unsigned at) {
   if (peek(f, at) != AT_TK || !is_identifier(peek(f, at + 1))) return 0;
   at += 2;
   while (peek(f, at) == DOT_TK && is_identifier(peek(f, at + 1))) at += 2;
   if (peek(f, at) != OP_TK) return at;
-  int depth = 0;
-  for (;; ++at) {
-    int32_t k = peek(f, at);
-    if (k == END_OF_INPUT_CODE) return 0;
-    if (k == OP_TK) ++depth;
-    if (k == CP_TK && --depth == 0) return at + 1;
+  return closing_paren(f, at);
+}
+
+// Whether a token may stand in type arguments (an annotation aside).
+bool in_type_arguments(int32_t k) {
+  switch (k) {
+    case DOT_TK: case C_TK: case REL_QM_TK: case EXTENDS_TK: case SUPER_TK:
+    case AND_TK: case OSB_TK: case CSB_TK:
+      return true;
+    default:
+      return is_lax_identifier(k) || is_primitive(k);
+  }
+}
+
+// The type arguments from the "<" at `at`: the token's facts, with its
+// span known, through the tokens until as many closers as the "<" it
+// opens and those nested in it (each closer of ">>" and ">>>" counts); the
+// scan fails at a token that cannot stand in type arguments.  Every "<"
+// it passes learns its own facts, and one that knows them is passed in
+// one step.
+void scan_type_arguments(filter& f, unsigned at) {
+  if (token_at(f, at).facts & SPAN_KNOWN) return;
+  record_array<unsigned>& open = f.open_angles;
+  open.clear();
+  open.push_back(at);
+  unsigned last_annotation = 0;  // where the last annotation read begins
+  // Closes the innermost open "<" with the closing token just before p,
+  // `more` closers of that token left after this one.
+  auto close = [&](unsigned p, unsigned more) {
+    unsigned o = open.back();
+    open.pop_back();
+    filter::token& opener = token_at(f, o);
+    opener.span = p - o;
+    opener.facts |= SPAN_KNOWN | (more == 1   ? SPAN_OVER_1
+                                  : more == 2 ? SPAN_OVER_2
+                                              : 0) |
+                    (last_annotation > o ? SPAN_ANNOTATED : 0);
+  };
+  auto fail = [&]() {
+    for (unsigned o : open) token_at(f, o).facts |= SPAN_KNOWN | SPAN_NONE;
+  };
+  for (unsigned p = at + 1;;) {
+    int32_t k = peek(f, p);
+    unsigned closers = 0;
+    switch (k) {
+      case LT_TK: {
+        filter::token& t = token_at(f, p);
+        if (!(t.facts & SPAN_KNOWN)) {
+          open.push_back(p++);
+          continue;
+        }
+        if (t.facts & SPAN_NONE) return fail();
+        if (t.facts & SPAN_ANNOTATED) last_annotation = p;
+        closers = t.facts & SPAN_OVER_1 ? 1 : t.facts & SPAN_OVER_2 ? 2 : 0;
+        p += t.span;
+        break;
+      }
+      case GT_TK: closers = 1; ++p; break;
+      case SRS_TK: closers = 2; ++p; break;
+      case ZRS_TK: closers = 3; ++p; break;
+      case AT_TK: {
+        unsigned end = skip_annotation(f, p);
+        if (end == 0) return fail();
+        last_annotation = p;
+        p = end;
+        continue;
+      }
+      default:
+        if (!in_type_arguments(k)) return fail();
+        ++p;
+        continue;
+    }
+    while (closers-- > 0) {
+      close(p, closers);
+      if (open.empty()) return;
+    }
   }
 }
 
 // Type arguments from the "<" at `at`, to just past the closer that
 // balances it.
 unsigned skip_type_arguments(filter& f, unsigned at, bool* annotated) {
-  int depth = 1;
-  for (++at;;) {
-    int32_t k = peek(f, at);
-    switch (k) {
-      case LT_TK: ++depth; break;
-      case GT_TK: depth -= 1; break;
-      case SRS_TK: depth -= 2; break;
-      case ZRS_TK: depth -= 3; break;
-      case AT_TK:
-        at = skip_annotation(f, at);
-        if (at == 0) return 0;
-        *annotated = true;
-        continue;
-      case DOT_TK: case C_TK: case REL_QM_TK: case EXTENDS_TK: case SUPER_TK:
-      case AND_TK: case OSB_TK: case CSB_TK:
-        break;
-      default:
-        if (!is_lax_identifier(k) && !is_primitive(k)) return 0;
-    }
-    ++at;
-    if (depth == 0) return at;
-    if (depth < 0) return 0;
-  }
+  scan_type_arguments(f, at);
+  const filter::token& t = token_at(f, at);
+  if (t.facts & (SPAN_NONE | SPAN_OVER_1 | SPAN_OVER_2)) return 0;
+  if (t.facts & SPAN_ANNOTATED) *annotated = true;
+  return at + t.span;
 }
 
 struct type_scan {
@@ -265,7 +387,13 @@ enum paren_reading { PLAIN_PAREN, LAMBDA_PAREN, CAST_PAREN };
 paren_reading read_paren(filter& f) {
   int32_t first = peek(f, 1);
   if (first == CP_TK) return peek(f, 2) == ARROW_TK ? LAMBDA_PAREN : PLAIN_PAREN;
-  if (first == FINAL_TK) return LAMBDA_PAREN;
+  // `final` among the first parameter's annotations: javac's reading of
+  // any modifier list in any order.
+  for (unsigned at = 1; peek(f, at) == AT_TK || peek(f, at) == FINAL_TK;) {
+    if (peek(f, at) == FINAL_TK) return LAMBDA_PAREN;
+    at = skip_annotation(f, at);
+    if (at == 0) return PLAIN_PAREN;
+  }
   type_scan type = scan_type(f, 1);
   if (type.end == 0) return PLAIN_PAREN;
   unsigned at = type.end;
@@ -288,97 +416,201 @@ paren_reading read_paren(filter& f) {
 
 // The "<" next to hand on, after an identifier: whether type arguments
 // follow that lead, through more names, type arguments and bracket pairs,
-// to "::".
+// to "::".  Each "<" the chain passes has the same answer, and learns it.
 bool type_arguments_of_reference(filter& f) {
+  uint16_t facts = token_at(f, 0).facts;
+  if (facts & REFERENCE_KNOWN) return facts & REFERENCE_TYPE;
+  record_array<unsigned>& chain = f.groups;
   bool annotated = false;
+  bool answer = false;
   unsigned at = skip_type_arguments(f, 0, &annotated);
-  if (at == 0) return false;
-  for (;;) {
+  chain.clear();
+  chain.push_back(0);
+  while (at != 0) {
     int32_t k = peek(f, at);
-    if (k == COLON_COLON_TK) return true;
+    if (k == COLON_COLON_TK) {
+      answer = true;
+      break;
+    }
     if (k == DOT_TK && is_identifier(peek(f, at + 1))) {
       at += 2;
     } else if (k == LT_TK) {
+      chain.push_back(at);
       at = skip_type_arguments(f, at, &annotated);
-      if (at == 0) return false;
     } else if (k == OSB_TK && peek(f, at + 1) == CSB_TK) {
       at += 2;
     } else {
-      return false;
+      break;
     }
+  }
+  for (unsigned p : chain)
+    token_at(f, p).facts |= REFERENCE_KNOWN | (answer ? REFERENCE_TYPE : 0);
+  return answer;
+}
+
+// Whether case label elements are patterns: javac's analysis of the same
+// tokens, one scan from each element's first token with a depth of type
+// arguments, one of parentheses and a pending answer (a pattern, once the
+// parentheses close), until it answers.
+//
+// The scans from the elements of one label run together: the scan from
+// an element that reaches a "," outside parentheses is joined there by
+// the scan of the element after it, at the same depth of parentheses and
+// at a depth of type arguments of its own, 0.  Each scan's depth of type
+// arguments is `depth - base`, depth counting every scan's "<" and ">";
+// a scan that joins later has the greater base, and a scan is never
+// below depth 0 (it answers there), so the scans stand in the order they
+// joined with their depths falling, those at depth 0 last.  Scans with the
+// same base and pending answer go on alike: they are one group, and a
+// group is three entries of f.groups (base, pending, first member) with
+// its elements in f.members from its first one to the next group's.
+struct element_scans {
+  filter& f;
+  int depth;         // of type arguments, counted by every scan
+  int paren_depth;   // shared by every scan
+  record_array<unsigned>& groups;
+  record_array<unsigned>& members;
+
+  unsigned count() const { return groups.size() / 3; }
+  int base(unsigned g) const { return static_cast<int>(groups[3 * g]); }
+  bool pending(unsigned g) const { return groups[3 * g + 1] != 0; }
+
+  void learn(unsigned element, bool pattern) {
+    token_at(f, element).facts |=
+        ELEMENT_KNOWN | (pattern ? ELEMENT_PATTERN : 0);
+  }
+  // The last group answers: pattern, or its pending answer.
+  void answer_last(int answer) {
+    unsigned g = count() - 1;
+    bool pattern = answer < 0 ? pending(g) : answer != 0;
+    for (unsigned m = groups[3 * g + 2]; m < members.size(); ++m)
+      learn(members[m], pattern);
+    members.count = groups[3 * g + 2];
+    groups.count -= 3;
+  }
+  // Every group answers: `answer` 1 a pattern, 0 an expression, -1 each
+  // its pending answer.
+  void answer_all(int answer) {
+    while (count() != 0) answer_last(answer);
+  }
+  // Whether the last group is at depth 0.
+  bool last_at_zero() const { return count() != 0 && base(count() - 1) == depth; }
+  void answer_at_zero(int answer) {
+    while (last_at_zero()) answer_last(answer);
+  }
+  // An identifier before another at depth 0: a pattern outside
+  // parentheses, a pending one inside.
+  void name_before_name() {
+    if (paren_depth == 0) return answer_at_zero(1);
+    // The groups at depth 0 become one, pending.
+    if (!last_at_zero()) return;
+    unsigned g = count() - 1;
+    if (g > 0 && base(g - 1) == depth) {
+      groups.count -= 3;
+      --g;
+    }
+    groups[3 * g + 1] = 1;
+  }
+  void join(unsigned element) {
+    unsigned g = count();
+    if (g != 0 && base(g - 1) == depth && !pending(g - 1)) {
+      members.push_back(element);
+      return;
+    }
+    groups.push_back(static_cast<unsigned>(depth));
+    groups.push_back(0);
+    groups.push_back(static_cast<unsigned>(members.size()));
+    members.push_back(element);
+  }
+};
+
+// Runs the scans from the element at `start` and those joining them, until
+// each has answered.
+void scan_case_elements(filter& f, unsigned start) {
+  element_scans s{f, 0, 0, f.groups, f.members};
+  s.groups.clear();
+  s.members.clear();
+  unsigned at = start;
+  for (;;) {
+    // An element begins at `at`.
+    int32_t first = peek(f, at);
+    if (first == FINAL_TK || first == AT_TK) {
+      s.learn(at, true);
+      if (s.count() == 0) return;
+    } else {
+      s.join(at);
+    }
+    for (;; ++at) {
+      int32_t k = peek(f, at);
+      int32_t next = peek(f, at + 1);
+      switch (k) {
+        case UNDERSCORE_TK:
+          if (next == CP_TK || next == C_TK) s.answer_at_zero(1);
+          else if (is_lax_identifier(next)) s.name_before_name();
+          break;
+        case DOT_TK: case REL_QM_TK: case EXTENDS_TK: case SUPER_TK:
+        case C_TK:
+          break;
+        case LT_TK:
+          ++s.depth;
+          break;
+        case ZRS_TK: case SRS_TK: case GT_TK:
+          s.depth -= k == ZRS_TK ? 3 : k == SRS_TK ? 2 : 1;
+          while (s.count() != 0 && s.base(s.count() - 1) > s.depth)
+            s.answer_last(0);
+          if (next != DOT_TK)
+            s.answer_at_zero(is_lax_identifier(next) || next == OP_TK);
+          break;
+        case AT_TK: {
+          unsigned end = skip_annotation(f, at);
+          if (end == 0) s.answer_all(-1);
+          else at = end - 1;
+          break;
+        }
+        case OSB_TK:
+          if (next == CSB_TK && is_lax_identifier(peek(f, at + 2))) s.answer_all(1);
+          else if (next != CSB_TK) s.answer_all(-1);
+          else ++at;
+          break;
+        case OP_TK:
+          if (next == CP_TK)
+            s.answer_all(!(s.paren_depth != 0 && peek(f, at + 2) == ARROW_TK));
+          else
+            ++s.paren_depth;
+          break;
+        case CP_TK:
+          --s.paren_depth;
+          if (s.paren_depth == 0 && next == WHEN_TK) s.answer_at_zero(1);
+          break;
+        case ARROW_TK:
+          s.answer_all(s.paren_depth > 0 ? 0 : -1);
+          break;
+        case FINAL_TK:
+          s.answer_all(s.paren_depth > 0 ? 1 : -1);
+          break;
+        default:
+          if (is_primitive(k) || k == VOID_TK || is_lax_identifier(k)) {
+            if (is_lax_identifier(next)) s.name_before_name();
+            else if (s.paren_depth == 0 && (next == ARROW_TK || next == C_TK))
+              s.answer_at_zero(0);
+            break;
+          }
+          s.answer_all(-1);
+          break;
+      }
+      if (s.count() == 0) return;
+      if (k == C_TK && s.paren_depth == 0) break;
+    }
+    ++at;
   }
 }
 
 // Whether the case label element starting with the next token is a
-// pattern; javac's analysis of the same tokens.
+// pattern.
 bool element_is_pattern(filter& f) {
-  int32_t first = peek(f, 0);
-  if (first == FINAL_TK || first == AT_TK) return true;
-  int type_depth = 0;
-  int paren_depth = 0;
-  bool pending = false;  // a pattern, once the parentheses close
-  for (unsigned at = 0; at <= FILTER_LOOKAHEAD; ++at) {
-    int32_t k = peek(f, at);
-    int32_t next = peek(f, at + 1);
-    switch (k) {
-      case UNDERSCORE_TK:
-        if (type_depth == 0 && (next == CP_TK || next == C_TK)) return true;
-        if (type_depth == 0 && is_lax_identifier(next)) {
-          if (paren_depth == 0) return true;
-          pending = true;
-        }
-        break;
-      case DOT_TK: case REL_QM_TK: case EXTENDS_TK: case SUPER_TK: case C_TK:
-        break;
-      case LT_TK:
-        ++type_depth;
-        break;
-      case ZRS_TK: case SRS_TK: case GT_TK:
-        type_depth -= k == ZRS_TK ? 3 : k == SRS_TK ? 2 : 1;
-        if (type_depth == 0 && next != DOT_TK)
-          return is_lax_identifier(next) || next == OP_TK;
-        if (type_depth < 0) return false;
-        break;
-      case AT_TK: {
-        unsigned end = skip_annotation(f, at);
-        if (end == 0) return pending;
-        at = end - 1;
-        break;
-      }
-      case OSB_TK:
-        if (next == CSB_TK && is_lax_identifier(peek(f, at + 2))) return true;
-        if (next != CSB_TK) return pending;
-        ++at;
-        break;
-      case OP_TK:
-        if (next == CP_TK)
-          return !(paren_depth != 0 && peek(f, at + 2) == ARROW_TK);
-        ++paren_depth;
-        break;
-      case CP_TK:
-        --paren_depth;
-        if (paren_depth == 0 && type_depth == 0 && next == WHEN_TK) return true;
-        break;
-      case ARROW_TK:
-        return paren_depth > 0 ? false : pending;
-      case FINAL_TK:
-        if (paren_depth > 0) return true;
-        return pending;
-      default:
-        if (is_primitive(k) || k == VOID_TK || is_lax_identifier(k)) {
-          if (type_depth == 0 && is_lax_identifier(next)) {
-            if (paren_depth == 0) return true;
-            pending = true;
-          } else if (type_depth == 0 && paren_depth == 0 &&
-                     (next == ARROW_TK || next == C_TK)) {
-            return false;
-          }
-          break;
-        }
-        return pending;
-    }
-  }
-  return pending;
+  peek(f, 0);
+  if (!(token_at(f, 0).facts & ELEMENT_KNOWN)) scan_case_elements(f, 0);
+  return token_at(f, 0).facts & ELEMENT_PATTERN;
 }
 
 // The kind a contextual word next to hand on is given.
@@ -509,6 +741,12 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
                          const java25_kind_tables& tables) {
   f.keep_places = keep_places;
   f.tables = &tables;
+  if (f.ring == nullptr) {
+    constexpr unsigned first_size = 128;  // more than common decisions read
+    f.ring = static_cast<filter::token*>(
+        alloc_checked(first_size * sizeof(filter::token)));
+    f.ring_mask = first_size - 1;
+  }
   f.first = 0;
   f.count = 0;
   f.ended = false;
@@ -536,8 +774,9 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
     choose_table(f);
     return f.previous = kind;
   }
-  filter::token& t = f.ring[f.first & (filter::RING - 1)];
+  filter::token& t = token_at(f, 0);
   t.kind = kind;
+  t.facts = 0;
   t.value = *value;
   t.place = f.keep_places ? f.last_place
                           : java_token_place{1, 0, kind == END_OF_INPUT_CODE};
@@ -550,7 +789,7 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
 int java25_filter_decide(java25_filter& f, token_value* value) {
   // A token read ahead that needs nothing is handed on at once.
   if (!f.element_next && !f.in_case_label && !f.keep_places) {
-    filter::token& t = f.ring[f.first & (filter::RING - 1)];
+    filter::token& t = token_at(f, 0);
     int32_t kind = t.kind;
     if (!plain_special.of[kind]) {
       *value = t.value;
@@ -560,6 +799,16 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
     }
   }
   return decide_next(f, value);
+}
+
+void java25_filter_free(java25_filter& f) {
+  free(f.ring);
+  f.ring = nullptr;
+  for (record_array<unsigned>* a :
+       {&f.open_parens, &f.open_angles, &f.groups, &f.members}) {
+    free(a->items);
+    *a = record_array<unsigned>{};
+  }
 }
 
 java_token_place java25_filter_type_name_place(const java25_filter& f) {

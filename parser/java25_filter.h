@@ -22,19 +22,27 @@
 // - Before a case label element that is a pattern the filter inserts
 //   PATTERN_KIND.
 //
-// Look-ahead bound.  Every decision reads at most FILTER_LOOKAHEAD tokens
-// past the one being decided, and a scan stops at the first token that
-// cannot continue what it reads: a type (names, dots, type arguments,
-// wildcards, brackets, annotations), a lambda's first parameter, or a case
-// label element.  A parenthesis decision never reads past the "(" of an
-// expression, since no type holds one (but an annotation's arguments, whose
-// scan the bound cuts), so nested parentheses are each scanned to their
-// first non-type token only.  So the filter's work is at most
-// FILTER_LOOKAHEAD steps per token, linear in the file.  The bound is
-// enough with room to spare: over the JDK 25 sources (15,224 files) no
-// decision reads more than 21 tokens ahead (a third of the bound), and past
-// the bound the filter takes the reading that needs no look-ahead (a plain
-// "(" or "<", a constant case element).
+// Look-ahead.  A decision reads as far as javac's analysis of the same
+// tokens does, without a bound, and stays linear in the file: the filter
+// keeps every token it has read ahead until it hands it on, and remembers
+// on a token what a scan learnt there, so that no scan goes over the same
+// tokens twice:
+// - on a "(", where its matching ")" stands (an annotation's arguments are
+//   skipped in one step);
+// - on a "<", where the type arguments it opens end, by one, two or three
+//   of the closers of ">", ">>" and ">>>", or that they do not; and whether
+//   the reference's type it may begin leads to "::";
+// - on the first token of a case label element, whether it is a pattern:
+//   the scan from one element follows at once every element that starts
+//   inside what it reads (each of them is the same scan from a depth of
+//   type arguments of its own), so that the elements of one label are read
+//   in one pass.
+// A scan stops at the first token that cannot continue what it reads: a
+// type (names, dots, type arguments, wildcards, brackets, annotations), a
+// lambda's first parameter, or a case label element.  A parenthesis
+// decision never reads past the "(" of an expression, since no type holds
+// one (but an annotation's arguments, skipped whole), so nested
+// parentheses are each scanned to their first non-type token only.
 //
 // The query "would the parser shift this kind now" is the engine's: it
 // follows the reductions the parser would make on that kind from its
@@ -44,6 +52,7 @@
 
 #include <cstdint>
 
+#include "base/memory.h"
 #include "lexer/scanner.h"
 #include "lexer/tokens.h"
 
@@ -56,8 +65,6 @@ enum java25_filter_kind : int32_t {
   NON_SEALED_KIND,
   LAST_FILTER_KIND = NON_SEALED_KIND
 };
-
-constexpr int FILTER_LOOKAHEAD = 64;
 
 // Per raw kind, the grammar's terminal for it, plus NEEDS_FILTER when the
 // filter must look at the token (a decision to make, a place to keep, a
@@ -82,14 +89,25 @@ using java25_shift_query = bool (*)(void* parser, int kind);
 struct java25_filter {
   struct token {
     int32_t kind;
+    uint32_t span;  // what a scan learnt, in tokens from this one (facts)
     token_value value;
     java_token_place place;
+    uint16_t facts;  // the filter's own bits: what span means, and more
   };
-  static constexpr int RING = 128;  // a power of two above the look-ahead
-  static_assert(RING > FILTER_LOOKAHEAD + 8, "the ring holds the look-ahead");
-  token ring[RING];
+  // The tokens read ahead, in a ring of ring_mask + 1 places (a power of
+  // two), grown while a decision reads further; null before the first
+  // start.  Kept from one file to the next.
+  token* ring = nullptr;
+  unsigned ring_mask = 0;
   unsigned first;  // index of the next token to hand on
   unsigned count;  // tokens read ahead, from first
+  // Scratch of the scans, kept from one file to the next: the open "(" of
+  // a scan for a closer, the open "<" of one over type arguments, and the
+  // groups of a scan over case label elements with the elements of each.
+  record_array<unsigned> open_parens = {};
+  record_array<unsigned> open_angles = {};
+  record_array<unsigned> groups = {};
+  record_array<unsigned> members = {};
   bool ended;      // java_lex returned the end of input
   int32_t previous;             // the kind last handed on
   java_token_place last_place;  // the place of the token last handed on
@@ -114,6 +132,8 @@ struct java25_filter {
 void java25_filter_start(java25_filter& f, java25_shift_query query,
                          void* parser, bool keep_places,
                          const java25_kind_tables& tables);
+// Frees what the filter holds (a worker's filter is kept until the end).
+void java25_filter_free(java25_filter& f);
 // A "(" after this kind opens arguments or a condition: it follows a name,
 // `this`, `super` or a statement keyword.
 inline bool java25_opens_arguments(int32_t previous) {

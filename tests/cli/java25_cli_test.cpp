@@ -18,6 +18,13 @@ struct level25_case {
   const char* file = "T.java";
 };
 
+// `piece` n times, joined by `glue`.
+std::string repeat(const std::string& piece, int n, const std::string& glue = "") {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += (i == 0 ? "" : glue) + piece;
+  return out;
+}
+
 void run_level25_cases(const char* mode,
                        const std::vector<level25_case>& cases) {
   for (const level25_case& lc : cases) {
@@ -248,6 +255,101 @@ TEST(Level25, TheMainRule) {
        "class A { public static <T> void main(String[] a) throws Exception {}"
        " }",
        "A"},
+  });
+}
+
+TEST(Level25, ModifiersInAnyOrder) {
+  const std::string ann =
+      "@interface X {} ";
+  run_level25_cases("--list-class", {
+      {"an annotation before final on a lambda's parameter",
+       ann + "class A { void m(java.util.List<String> list) { "
+       "list.forEach((@Deprecated final String s) -> { class InLambda {} }); "
+       "} class After {} }",
+       "X A InLambda After \n"},
+      {"on the first of two, with final alone on the second",
+       ann + "class A { A(int x) {} void m() { "
+       "java.util.function.BinaryOperator<Integer> f = (@X final Integer a, "
+       "final Integer b) -> { class L {} return a; }; } void main() {} }",
+       "X A L \n", "Main.java"},
+      {"two annotations, and inferred var parameters either way",
+       ann + "class A { void m() { java.util.function.BinaryOperator<Integer> "
+       "g = (@X @Deprecated final Integer a, @X final Integer b) -> a; "
+       "java.util.function.Function<String, String> h = (@X final var v) -> "
+       "{ class InVar {} return v; }; java.util.function.Function<String, "
+       "String> k = (final @X var v) -> v; } class After {} }",
+       "X A InVar After \n"},
+      {"locals, for, try, catch, patterns, classes and parameters",
+       ann + "class A { void m(java.util.List<String> list, Object o) { "
+       "@X final int x1 = 1; final @X int x2 = 2; "
+       "for (@X final String s : list) { class InFor {} } "
+       "for (final @X String s : list) {} "
+       "try (@X final AutoCloseable c = null) { class InTry {} } "
+       "catch (@X final Exception e) { class InCatch {} } "
+       "try { } catch (final @X RuntimeException e) { } "
+       "if (o instanceof @X final java.util.List<?> l) { class InIf {} } "
+       "switch (o) { case @X final String s -> { class InCase {} } "
+       "case final @X Integer i -> {} default -> {} } "
+       "@X final class Local {} final @X class Local2 {} } "
+       "void p(@X final int a, final @X int b, @Deprecated final @X String... "
+       "c) {} record R(@X int a) {} class After {} }",
+       "X A InFor InTry InCatch InIf InCase Local Local2 R After \n"},
+  });
+  run_level25_cases("--print-main", {
+      {"the members after such a lambda stay the class's",
+       ann + "class A { A(int x) {} void m() { "
+       "java.util.function.BinaryOperator<Integer> f = (@X final Integer a, "
+       "final Integer b) -> { class L {} return a; }; } void main() {} }",
+       "", "Main.java"},
+  });
+}
+
+// Decisions that read far ahead: a case label element, the parameters of
+// a lambda, a cast.
+TEST(Level25, DecisionsAtAnyDistance) {
+  const std::string target =
+      "import java.lang.annotation.*; @Target({ElementType.TYPE_USE, "
+      "ElementType.PARAMETER}) @interface A { int[] x(); } ";
+  const std::string elements =
+      "@A(x = {" + repeat("1", 28, ", ") + "})";
+  std::string nest;
+  for (int i = 1; i <= 30; ++i) nest += "static class a" + std::to_string(i) + " { ";
+  nest += "record Q(int x) {}" + repeat(" }", 30);
+  std::string qualified;
+  for (int i = 0; i <= 30; ++i) qualified += "a" + std::to_string(i) + ".";
+  const std::string deep =
+      repeat("java.util.List<", 10) + "String" + repeat(">", 10);
+  run_level25_cases("--list-class", {
+      {"a type pattern ten type arguments deep",
+       "class F { void m(" + deep + " l) { switch (l) { case " + deep +
+           " s -> { class InDeep {} } } } class After {} }",
+       "F InDeep After \n"},
+      {"a type pattern of 32 dimensions",
+       "class F { void m(Object o) { switch (o) { case String" +
+           repeat("[]", 32) +
+           " s -> { class InDims {} } default -> {} } } class After {} }",
+       "F InDims After \n"},
+      {"32 nested record patterns",
+       "record R(Object o) {} class F { void m(Object o) { switch (o) { "
+       "case " + repeat("R(", 32) + "var x" + repeat(")", 32) +
+           " -> { class InRecords {} } default -> {} } } class After {} }",
+       "R F InRecords After \n"},
+      {"a record pattern of a name of 32 parts",
+       "class a0 { " + nest + " } class F { void m(Object o) { switch (o) { "
+       "case " + qualified + "Q(var x): class InQualified {} break; "
+       "default: } } class After {} }",
+       "a0 a1 a2 a3 a4 a5 a6 a7 a8 a9 a10 a11 a12 a13 a14 a15 a16 a17 a18 "
+       "a19 a20 a21 a22 a23 a24 a25 a26 a27 a28 a29 a30 Q F InQualified "
+       "After \n"},
+      {"a lambda's parameter with an annotation of 28 values",
+       target + "class F { void m() { java.util.function.Function<String, "
+       "Object> f = (" + elements + " String s) -> { class InLambda {} "
+       "return s; }; } class After {} }",
+       "A F InLambda After \n"},
+      {"a cast of a lambda with an annotation of 28 values",
+       target + "class F { void m() { Object c = (" + elements +
+           " Runnable) () -> { class InCast {} }; } class After {} }",
+       "A F InCast After \n"},
   });
 }
 

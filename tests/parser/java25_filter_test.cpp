@@ -58,6 +58,7 @@ std::string filtered(const std::string& source,
     if (!out.empty()) out += ' ';
     out += kind_name(kind);
   }
+  java25_filter_free(f);
   return out;
 }
 
@@ -87,6 +88,8 @@ TEST(Java25Filter, Parentheses) {
        "LAMBDA( id LT id GT id CP ARROW id"},
       {"var and _", "(var _) -> 1", "LAMBDA( id UNDERSCORE CP ARROW INT_LIT"},
       {"final", "(final A a) -> a", "LAMBDA( FINAL id id CP ARROW id"},
+      {"annotations before final", "(@A @B(1) final C c) -> c",
+       "LAMBDA( AT id AT id OP INT_LIT CP FINAL id id CP ARROW id"},
       {"varargs", "(A... a) -> a", "LAMBDA( id ELLIPSIS id CP ARROW id"},
       {"a cast to a generic type", "(List<String>) x",
        "CAST( id LT id GT CP id"},
@@ -141,6 +144,20 @@ TEST(Java25Filter, CasePatterns) {
        "CASE id OP id C id CP ARROW INT_LIT SC"},
       {"after the label, commas are not elements", "case A: f(a, b);",
        "CASE id REL_CL id OP id C id CP SC"},
+      {"a comparison's comma starts an element at depth 0",
+       "case a < b, C<D> d -> 1;",
+       "CASE id LT id C PATTERN id LT id GT id ARROW INT_LIT SC"},
+      {"a comma in type arguments: no pattern from there",
+       "case Map<A, B> m -> 1;",
+       "CASE PATTERN id LT id C id GT id ARROW INT_LIT SC"},
+      {"a pending pattern across elements",
+       "case R(A a), S(B b) when c -> 1;",
+       "CASE PATTERN id OP id id CP C PATTERN id OP id id CP WHEN id ARROW "
+       "INT_LIT SC"},
+      {"final and an annotation begin patterns after a comma",
+       "case f(x), final A a, @B C c -> 1;",
+       "CASE id OP id CP C PATTERN FINAL id id C PATTERN AT id id id ARROW "
+       "INT_LIT SC"},
   });
 }
 
@@ -168,16 +185,26 @@ TEST(Java25Filter, ContextualWords) {
   });
 }
 
-TEST(Java25Filter, LookAheadBound) {
-  // A cast whose type is longer than the look-ahead: the plain reading.
+TEST(Java25Filter, DecisionsAtAnyDistance) {
+  // A cast whose type is long: still a cast.
   std::string type = "A";
-  for (int i = 0; i < FILTER_LOOKAHEAD; ++i) type += ".a";
-  std::string kinds = filtered("(" + type + "<B>) x");
-  EXPECT_EQ(kinds.substr(0, 5), "OP id");
+  std::string dots;
+  for (int i = 0; i < 200; ++i) type += ".a", dots += " DOT id";
+  EXPECT_EQ(filtered("(" + type + "<B>) x"),
+            "CAST( id" + dots + " LT id GT CP id");
   // Many nested parentheses are each read to their first non-type token.
   std::string nested(5000, '(');
   std::string out = filtered(nested + "a");
   EXPECT_EQ(out.size(), 5000 * 3 + 2);
+  // Every element of a long label is decided, each on its own tokens.
+  std::string label = "case ";
+  std::string kinds = "CASE";
+  for (int i = 0; i < 100; ++i) {
+    label += i % 2 ? "R(A a), " : "a < b, ";
+    kinds += i % 2 ? " PATTERN id OP id id CP C" : " id LT id C";
+  }
+  EXPECT_EQ(filtered(label + "B b -> 1;"),
+            kinds + " PATTERN id id ARROW INT_LIT SC");
 }
 
 }  // namespace
