@@ -133,11 +133,6 @@ TEST(Level25, EveryKindInTheOrderOfTheirHeaders) {
 // Nesting that needs more than 10,000 stack entries at level 25, of the
 // shapes that need the most for their size, each well past that; the class
 // after it shows that the parse went on to the end.
-std::string repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
 
 TEST(Level25, NestingOfAnyDepth) {
   std::string branches = "class A { void m(int x) { if (x == 0) {}" +
