@@ -780,9 +780,18 @@ size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
   return count_lfs(bytes, pos, end);
 }
 
+size_t java_lfs_before(size_t to) {
+  scan_context* c = ctxp;
+  if (to >= c->lf_seen_to)
+    c->lf_seen += count_lfs(input_stream.bytes, c->lf_seen_to, to);
+  else
+    c->lf_seen -= count_lfs(input_stream.bytes, to, c->lf_seen_to);
+  c->lf_seen_to = to;
+  return c->lf_seen;
+}
+
 size_t java_lines_ended() {
-  return ctxp->lines_ended +
-         count_lfs(input_stream.bytes, 0, ctxp->lf_counted_to);
+  return ctxp->lines_ended + java_lfs_before(ctxp->lf_counted_to);
 }
 
 // Where the two paths meet: a line is served straight from the input when
@@ -857,6 +866,16 @@ int64_t java_column_at(scan_line* line, int32_t index) {
     for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
     }
     column = 0;
+  } else if (line->bytes != nullptr && index - i > 16) {
+    // The lines of the record before index's are skipped a block at a
+    // time, so that a place costs the bytes since the last one (the
+    // comments between tokens included) at block speed.
+    size_t lf = last_lf_before(line->bytes, static_cast<size_t>(i),
+                               static_cast<size_t>(index));
+    if (lf != static_cast<size_t>(index)) {
+      i = static_cast<int32_t>(lf) + 1;
+      column = 0;
+    }
   }
   for (; i < index; ++i) {
     uint16_t ch = java_line_char(line, i);

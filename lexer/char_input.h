@@ -112,6 +112,11 @@ struct scan_line {
 // lines_ended + 1 (in that sense), or that less one when it ends with LF.
 // Nothing in the scan depends on it; it places a token for a message,
 // which java_lines_ended works out.
+//
+// lf_seen is the number of LF bytes in input_stream.bytes[0 .. lf_seen_to):
+// the last answer of java_lfs_before, from which the next one counts, so
+// that placing every token costs the bytes between them, not a count from
+// the start of the file.
 struct scan_context {
   scan_line* prior_line;
   scan_line* active_line;
@@ -125,6 +130,8 @@ struct scan_context {
   size_t special_at;
   size_t lines_ended;
   size_t lf_counted_to;
+  size_t lf_seen;
+  size_t lf_seen_to;
   // The kept place: the token's line is kept_lines_ended + the LF bytes in
   // input_stream.bytes[0 .. kept_lf_counted_to) + 1.
   size_t kept_lines_ended;
@@ -160,6 +167,10 @@ size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end);
 // The lines of the current file that the filling ended with LF, the active
 // line included.
 size_t java_lines_ended();
+
+// The number of LF bytes in input_stream.bytes[0 .. to) (to <= size),
+// counted from the previous answer's end either way.
+size_t java_lfs_before(size_t to);
 
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {

@@ -41,6 +41,8 @@ void java_start_file() {
   ctxp->special_valid = 0;
   ctxp->lines_ended = 0;
   ctxp->lf_counted_to = 0;
+  ctxp->lf_seen = 0;
+  ctxp->lf_seen_to = 0;
   ctxp->token_start = TOKEN_NONE;
   ctxp->stopped_at_invalid = false;
 }
@@ -52,23 +54,33 @@ java_token_place java_last_token_place() {
     int64_t column = ctxp->kept_column;
     if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
     return {ctxp->kept_lines_ended +
-                java_count_lfs(input_stream.bytes, 0, ctxp->kept_lf_counted_to) +
-                1,
+                java_lfs_before(ctxp->kept_lf_counted_to) + 1,
             static_cast<long>(column), 0};
   }
-  java_token_place place = {java_lines_ended() + 1, 0, 0};
   scan_line* line = ctxp->active_line;
-  if (line->length == 0) return place;  // nothing read yet
+  if (line->length == 0) return {java_lines_ended() + 1, 0, 0};  // nothing read yet
+  java_token_place place = {ctxp->lines_ended + 1, 0, 0};
   // The active line holds the token; the LFs of its record from the
   // token on are already counted (a decoded line holds one at most, its
   // last).
   int32_t at = line->next_index - 1;
   if (at < 0 || java_line_char(line, at) != EOF_CHAR) at = ctxp->token_start;
-  if (line->bytes != nullptr)
-    place.line -= java_count_lfs(line->bytes, static_cast<size_t>(at),
-                                 static_cast<size_t>(line->length));
-  else if (java_line_char(line, line->length - 1) == LF_CHAR)
-    --place.line;
+  if (line->bytes != nullptr) {
+    // The LFs before the token, and those between the record's end and
+    // lf_counted_to (either way; none as a rule): a plain record may be
+    // a whole stretch of lines, so no count runs from the token to its end.
+    size_t from = static_cast<size_t>(line->bytes - input_stream.bytes);
+    size_t end = from + static_cast<size_t>(line->length);
+    size_t counted_to = ctxp->lf_counted_to;
+    place.line += java_lfs_before(at < 0 ? end : from + static_cast<size_t>(at));
+    if (counted_to >= end)
+      place.line += java_count_lfs(input_stream.bytes, end, counted_to);
+    else
+      place.line -= java_count_lfs(input_stream.bytes, counted_to, end);
+  } else {
+    place.line += java_lfs_before(ctxp->lf_counted_to);
+    if (java_line_char(line, line->length - 1) == LF_CHAR) --place.line;
+  }
   // The end of input is the one token whose start java_lex does not set:
   // its place is that of the EOF_CHAR it read, the last one handed out.
   // Any other token's last character, or the character that starts no
