@@ -12,6 +12,7 @@
 #include "base/memory.h"
 #include "lexer/scanner.h"
 #include "report/events.h"
+#include "report/report.h"
 
 // Bracket pairs after the name in the variable_declarator_id reduced last.
 static thread_local int declarator_dims;
@@ -133,10 +134,12 @@ static modifier_set add_modifier(modifier_set set, int32_t kind) {
   return set | modifier_bit(m);
 }
 
-// The place of the token read last.  A type header's action runs while
-// the name's token is the last one read (the state after the name reduces
-// the mid-rule symbol without a lookahead), so it is the name's place.
+// The place of the token read last, when the run asks for places.  A type
+// header's action runs while the name's token is the last one read (the
+// state after the name reduces the mid-rule symbol without a lookahead),
+// so it is the name's place.
 static source_place last_token_place() {
+  if (!report_wants_places()) return {1, 0};
   java_token_place place = java_last_token_place();
   return {place.line, place.column};
 }
@@ -146,11 +149,10 @@ static source_place last_token_place() {
 static type_event* begin_type(type_kind kind, const char* name,
                               const parse_value* modifiers, bool local = false) {
   auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
-  *type = {kind, name, last_token_place,
+  *type = {kind, name, last_token_place(),
            modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr,
            local};
   report_type_begin(*type);
-  type->name_place = nullptr;
   return type;
 }
 

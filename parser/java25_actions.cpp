@@ -99,14 +99,13 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
   *type = type_event{};
   type->kind = kind;
   type->name = name;
-  type->name_place = type_name_place;
+  type->name_place = type_name_place();
   type->modifiers = static_cast<modifier_set>(modifiers);
   type->has_modifiers = has_modifiers;
   type->local = local;
   type->record_components = components;
   state.open_types.push_back(type);
   report_type_begin(*type);
-  type->name_place = nullptr;
 }
 
 void end_type() {

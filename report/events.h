@@ -69,14 +69,9 @@ struct source_place {
 struct type_event {
   type_kind kind;
   const char* name;  // its simple name
-  // Where the name stands, for a report that asks during report_type_begin
-  // (none at report_type_end).  The scanner works it out when asked, at a
-  // cost that grows with the length of the name's line, so nothing pays for
-  // it unless a report needs it; a report that needs it at the end keeps
-  // what it got at the begin.  At level 25 the filter keeps the place
-  // only when the run asks for places (report_wants_places): else the
-  // answer is line 1, column 0.
-  source_place (*name_place)();
+  // Where the name stands, taken as the name is read when the run asks for
+  // places (report_wants_places); else line 1, column 0.
+  source_place name_place;
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
   // Declared directly in a block (a local type); at level 25, a record's

@@ -217,7 +217,7 @@ void json_type_begin(const type_event& type, bool reported) {
   bool in_anonymous = record.open.count > 0 && parent == ANONYMOUS;
   bool named = !type.local && !in_anonymous &&
                (parent < 0 || record.types.items[parent].named);
-  record.types.push({type.kind, type.name, type.name_place(),
+  record.types.push({type.kind, type.name, type.name_place,
                      in_anonymous ? -1 : parent, named, reported, false, &type});
   record.open.push(static_cast<int>(record.types.count) - 1);
 }

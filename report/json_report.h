@@ -33,8 +33,8 @@ void json_file_begin(const char* path, const char* level);
 void json_file_end();
 
 void json_package(const char* name);
-// A type's name is read; called from report_type_begin, where its place
-// may be asked.  A type that is `reported` now is part of the record; any
+// A type's name is read; called from report_type_begin, with its place.
+// A type that is `reported` now is part of the record; any
 // other becomes part of it at its end, and not when it never ends.
 void json_type_begin(const type_event& type, bool reported);
 void json_type_end(const type_event& type);

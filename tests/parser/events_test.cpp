@@ -36,10 +36,11 @@ const char* kind_name(type_kind kind) {
 
 }  // namespace
 
+bool report_wants_places() { return true; }
 void report_package(const char* name) { events.push_back("package " + text(name)); }
 void report_modifier(modifier m) { events.push_back("modifier " + std::to_string(m)); }
 void report_type_begin(const type_event& type) {
-  source_place place = type.name_place();
+  source_place place = type.name_place;
   events.push_back(std::string("begin ") + (type.local ? "local " : "") +
                    kind_name(type.kind) + " " + type.name +
                    " " + std::to_string(place.line) + ":" +
@@ -47,8 +48,7 @@ void report_type_begin(const type_event& type) {
                    modifiers(type.modifiers, type.has_modifiers));
 }
 void report_type_end(const type_event& type) {
-  events.push_back(std::string("end ") + kind_name(type.kind) + " " + type.name +
-                   (type.name_place == nullptr ? "" : " with a place"));
+  events.push_back(std::string("end ") + kind_name(type.kind) + " " + type.name);
 }
 void report_method(const method_event& method) {
   events.push_back("method " + text(method.result_type) + " " + method.name + "(" +
