@@ -860,31 +860,43 @@ uint16_t java_skip_plain_comment() {
 int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
+  size_t lfs = line->column_lfs;
   if (index < i) {
     // A tab's width depends on the column it stands at, so columns add up
     // forwards only: walk index's line from its start.
+    int32_t from = i;
     for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
     }
+    if (line->bytes != nullptr)
+      lfs -= count_lfs(line->bytes, static_cast<size_t>(i),
+                       static_cast<size_t>(from));
+    else
+      for (int32_t k = i; k < from; ++k) lfs -= line->text[k] == LF_CHAR;
     column = 0;
   } else if (line->bytes != nullptr && index - i > 16) {
-    // The lines of the record before index's are skipped a block at a
+    // The lines of the record before index's are crossed a block at a
     // time, so that a place costs the bytes since the last one (the
     // comments between tokens included) at block speed.
     size_t lf = last_lf_before(line->bytes, static_cast<size_t>(i),
                                static_cast<size_t>(index));
     if (lf != static_cast<size_t>(index)) {
+      lfs += count_lfs(line->bytes, static_cast<size_t>(i), lf + 1);
       i = static_cast<int32_t>(lf) + 1;
       column = 0;
     }
   }
   for (; i < index; ++i) {
     uint16_t ch = java_line_char(line, i);
-    column = ch == LF_CHAR ? 0
-                           : java_column_after(column, ch,
-                                               java_line_escaped(line, i));
+    if (ch == LF_CHAR) {
+      ++lfs;
+      column = 0;
+    } else {
+      column = java_column_after(column, ch, java_line_escaped(line, i));
+    }
   }
   line->column_index = i;
   line->column_before = column;
+  line->column_lfs = lfs;
   return column;
 }
 

@@ -55,10 +55,13 @@
 //
 // Display columns are worked out only when asked for (java_column_at), at
 // most once a file outside the tests: filling a line, handing out and
-// pushing back keep no account of widths.  column_index and column_before
-// (the column before character column_index) remember the last answer, so
-// that successive answers forwards in a long line cost the distance between
-// them, not their distance from the start of the line.
+// pushing back keep no account of widths.  column_index, column_before
+// (the column before character column_index) and column_lfs (the LFs among
+// the characters before it) remember the last answer, so that successive
+// answers forwards in a long line cost the distance between them, not
+// their distance from the start of the line.  first_line is the line of
+// the record's first character in the file, from 1, once a place in the
+// record was asked for (java_last_token_place); 0 until then.
 struct scan_line {
   const uint8_t* bytes;
   uint16_t* text;
@@ -70,6 +73,8 @@ struct scan_line {
   int32_t next_index;
   int32_t column_index;
   int64_t column_before;
+  size_t column_lfs;
+  size_t first_line;
   int32_t blank_so_far;
 };
 
@@ -205,7 +210,9 @@ inline void java_unget_unicode() {
 // 0 at the start of its line: 6 columns for a \uXXXX escape, a tab to the
 // next multiple of 8, 1 for every other character.  Walked forwards from
 // the remembered answer, or from the start of index's line when index lies
-// before it.
+// before it; the lines of a plain record before index's are crossed a
+// block at a time.  Afterwards line->column_lfs is the number of LFs
+// before index in the record.
 int64_t java_column_at(scan_line* line, int32_t index);
 
 // Appends ch to the scratch-pool object under construction: UTF-8, except

@@ -562,14 +562,18 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
 
 int java25_filter_decide(java25_filter& f, token_value* value) {
   // A token read ahead that needs nothing is handed on at once.
-  if (!f.element_next && !f.in_case_label && !f.keep_places) {
+  if (!f.element_next && !f.in_case_label) {
     filter::token& t = f.ring[f.first & (filter::RING - 1)];
     int32_t kind = t.kind;
     if (!plain_special.of[kind]) {
       *value = t.value;
+      if (f.keep_places) {
+        f.last_place = t.place;
+        keep_type_name_place(f);
+      }
       ++f.first;
       if (--f.count == 0) f.table = f.tables->plain;
-      return f.previous = kind;
+      return hand_on(f, kind);
     }
   }
   return decide_next(f, value);
