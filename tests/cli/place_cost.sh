@@ -42,7 +42,7 @@ instructions() {
   awk '/^summary:/ { print $2 }' "$work/callgrind.out"
 }
 
-failed=0; [ -n "${SHOW:-}" ] && set -x
+failed=0
 for level in 1.1 25; do
   list=$(instructions --source "$level" --list-class)
   for mode in --format=json "--list-class --warn-stops"; do
