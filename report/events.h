@@ -70,7 +70,8 @@ struct type_event {
   type_kind kind;
   const char* name;  // its simple name
   // Where the name stands, taken as the name is read when the run asks for
-  // places (report_wants_places); else line 1, column 0.
+  // places (report_wants_places; at level 25 --warn-stops too); else line
+  // 1, column 0.
   source_place name_place;
   modifier_set modifiers;  // of the declaration's modifier list
   bool has_modifiers;      // whether it has a modifier list
