@@ -105,7 +105,9 @@ constinit thread_local char* kept_free;
 constinit thread_local char* kept_free_end;
 
 // `size` is already rounded to KEPT_ALIGN and does not fit the free part.
-void* alloc_kept_slow(size_t size) {
+// Never inlined: taken once a chunk, it stays out of the scanner's loop,
+// whose registers it would crowd (0.8 % of the level-25 instructions).
+[[gnu::noinline]] void* alloc_kept_slow(size_t size) {
   // A large block gets a chunk of its own; the current chunk stays in use.
   kept_chunk* chunk;
   if (size > KEPT_CHUNK / 4) {

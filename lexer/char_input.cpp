@@ -780,9 +780,18 @@ size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
   return count_lfs(bytes, pos, end);
 }
 
+size_t java_lfs_before(size_t to) {
+  scan_context* c = ctxp;
+  if (to >= c->lf_seen_to)
+    c->lf_seen += count_lfs(input_stream.bytes, c->lf_seen_to, to);
+  else
+    c->lf_seen -= count_lfs(input_stream.bytes, to, c->lf_seen_to);
+  c->lf_seen_to = to;
+  return c->lf_seen;
+}
+
 size_t java_lines_ended() {
-  return ctxp->lines_ended +
-         count_lfs(input_stream.bytes, 0, ctxp->lf_counted_to);
+  return ctxp->lines_ended + java_lfs_before(ctxp->lf_counted_to);
 }
 
 // Where the two paths meet: a line is served straight from the input when
@@ -851,21 +860,43 @@ uint16_t java_skip_plain_comment() {
 int64_t java_column_at(scan_line* line, int32_t index) {
   int32_t i = line->column_index;
   int64_t column = line->column_before;
+  size_t lfs = line->column_lfs;
   if (index < i) {
     // A tab's width depends on the column it stands at, so columns add up
     // forwards only: walk index's line from its start.
+    int32_t from = i;
     for (i = index; i > 0 && java_line_char(line, i - 1) != LF_CHAR; --i) {
     }
+    if (line->bytes != nullptr)
+      lfs -= count_lfs(line->bytes, static_cast<size_t>(i),
+                       static_cast<size_t>(from));
+    else
+      for (int32_t k = i; k < from; ++k) lfs -= line->text[k] == LF_CHAR;
     column = 0;
+  } else if (line->bytes != nullptr && index - i > 16) {
+    // The lines of the record before index's are crossed a block at a
+    // time, so that a place costs the bytes since the last one (the
+    // comments between tokens included) at block speed.
+    size_t lf = last_lf_before(line->bytes, static_cast<size_t>(i),
+                               static_cast<size_t>(index));
+    if (lf != static_cast<size_t>(index)) {
+      lfs += count_lfs(line->bytes, static_cast<size_t>(i), lf + 1);
+      i = static_cast<int32_t>(lf) + 1;
+      column = 0;
+    }
   }
   for (; i < index; ++i) {
     uint16_t ch = java_line_char(line, i);
-    column = ch == LF_CHAR ? 0
-                           : java_column_after(column, ch,
-                                               java_line_escaped(line, i));
+    if (ch == LF_CHAR) {
+      ++lfs;
+      column = 0;
+    } else {
+      column = java_column_after(column, ch, java_line_escaped(line, i));
+    }
   }
   line->column_index = i;
   line->column_before = column;
+  line->column_lfs = lfs;
   return column;
 }
 

@@ -43,9 +43,11 @@
 // character read ahead after the line's lone terminator; it opens the next
 // line.  blank_so_far: the filling stored only blanks, tabs, form feeds and
 // the final LF (a carried first character unexamined); the record is then
-// reused.  column_index, column_before: the last display column worked out
-// (java_column_at, only when asked, at most once a file outside the tests),
-// so that answers forwards in a line cost the distance between them.
+// reused.  column_index, column_before, column_lfs: the last display column
+// worked out (java_column_at, only when asked) and the LFs among the
+// characters before it, so that answers forwards in a line cost the
+// distance between them.  first_line: the line of the record's first
+// character, from 1, once a place in it was asked for; 0 until then.
 struct scan_line {
   const uint8_t* bytes;
   uint16_t* text;
@@ -57,6 +59,8 @@ struct scan_line {
   int32_t next_index;
   int32_t column_index;
   int64_t column_before;
+  size_t column_lfs;
+  size_t first_line;
   int32_t blank_so_far;
 };
 
@@ -81,7 +85,12 @@ struct scan_line {
 //                 input_stream.bytes[0 .. lf_counted_to) (modulo 2^64): a
 //                 plain record or crossed comment line moves lf_counted_to,
 //                 a decoded line adds what it ended less the LF bytes it
-//                 consumed.  Only messages read it (java_lines_ended).
+//                 consumed.  Only places read it (java_lines_ended).
+//   lf_seen, lf_seen_to
+//                 the LF bytes in input_stream.bytes[0 .. lf_seen_to): the
+//                 last answer of java_lfs_before, from which the next one
+//                 counts, so that placing every token costs the bytes
+//                 between them
 // Columns count in 64 bits: a line of INT32_MAX characters of width 8
 // reaches 2^35 at most, so a negative column is a bug.
 struct scan_context {
@@ -97,6 +106,8 @@ struct scan_context {
   size_t special_at;
   size_t lines_ended;
   size_t lf_counted_to;
+  size_t lf_seen;
+  size_t lf_seen_to;
   // The kept place: the token's line is kept_lines_ended + the LF bytes in
   // input_stream.bytes[0 .. kept_lf_counted_to) + 1.
   size_t kept_lines_ended;
@@ -133,6 +144,10 @@ size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end);
 // line included.
 size_t java_lines_ended();
 
+// The number of LF bytes in input_stream.bytes[0 .. to) (to <= size),
+// counted from the previous answer's end either way.
+size_t java_lfs_before(size_t to);
+
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {
   return line->bytes != nullptr ? line->bytes[i] : line->text[i];
@@ -166,7 +181,9 @@ inline void java_unget_unicode() {
 // 0 at the start of its line: 6 columns for a \uXXXX escape, a tab to the
 // next multiple of 8, 1 for every other character.  Walked forwards from
 // the remembered answer, or from the start of index's line when index lies
-// before it.
+// before it; the lines of a plain record before index's are crossed a
+// block at a time.  Afterwards line->column_lfs is the number of LFs
+// before index in the record.
 int64_t java_column_at(scan_line* line, int32_t index);
 
 // Appends ch to the scratch-pool object under construction: UTF-8, except

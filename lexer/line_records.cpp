@@ -78,6 +78,8 @@ scan_line* java_begin_line(line_carry* carry) {
   line->next_index = 0;
   line->column_index = 0;
   line->column_before = 0;
+  line->column_lfs = 0;
+  line->first_line = 0;
   line->carry_char = 0;
   line->carry_from_escape = 0;
   line->blank_so_far = 1;

@@ -41,46 +41,61 @@ void java_start_file() {
   ctxp->special_valid = 0;
   ctxp->lines_ended = 0;
   ctxp->lf_counted_to = 0;
+  ctxp->lf_seen = 0;
+  ctxp->lf_seen_to = 0;
   ctxp->token_start = TOKEN_NONE;
   ctxp->stopped_at_invalid = false;
 }
 
 bool java_stopped_at_invalid_character() { return ctxp->stopped_at_invalid; }
 
+// The line of the active line's first character.  Every LF before the
+// record is counted in lines_ended and lf_counted_to, and so are those of
+// the record itself (a decoded line holds one at most, its last), and
+// perhaps a few after it, up to lf_counted_to; a plain record's bytes are
+// the input's.  Worked out once a record, so that a stretch of plain lines
+// is not counted again for each token in it.
+static size_t first_line_of(scan_line* line) {
+  if (line->first_line != 0) return line->first_line;
+  size_t first = ctxp->lines_ended + 1;
+  size_t counted_to = ctxp->lf_counted_to;
+  if (line->bytes != nullptr) {
+    size_t from = static_cast<size_t>(line->bytes - input_stream.bytes);
+    size_t end = from + static_cast<size_t>(line->length);
+    first += java_lfs_before(from);
+    if (counted_to >= end)
+      first += java_count_lfs(input_stream.bytes, end, counted_to);
+    else
+      first -= java_count_lfs(input_stream.bytes, counted_to, end);
+  } else {
+    first += java_lfs_before(counted_to);
+    if (java_line_char(line, line->length - 1) == LF_CHAR) --first;
+  }
+  line->first_line = first;
+  return first;
+}
+
 java_token_place java_last_token_place() {
   if (ctxp->token_start == TOKEN_KEPT) {
     int64_t column = ctxp->kept_column;
     if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
     return {ctxp->kept_lines_ended +
-                java_count_lfs(input_stream.bytes, 0, ctxp->kept_lf_counted_to) +
-                1,
+                java_lfs_before(ctxp->kept_lf_counted_to) + 1,
             static_cast<long>(column), 0};
   }
-  java_token_place place = {java_lines_ended() + 1, 0, 0};
   scan_line* line = ctxp->active_line;
-  if (line->length == 0) return place;  // nothing read yet
-  // The active line holds the token; the LFs of its record from the
-  // token on are already counted (a decoded line holds one at most, its
-  // last).
-  int32_t at = line->next_index - 1;
-  if (at < 0 || java_line_char(line, at) != EOF_CHAR) at = ctxp->token_start;
-  if (line->bytes != nullptr)
-    place.line -= java_count_lfs(line->bytes, static_cast<size_t>(at),
-                                 static_cast<size_t>(line->length));
-  else if (java_line_char(line, line->length - 1) == LF_CHAR)
-    --place.line;
+  if (line->length == 0) return {java_lines_ended() + 1, 0, 0};  // nothing read yet
   // The end of input is the one token whose start java_lex does not set:
   // its place is that of the EOF_CHAR it read, the last one handed out.
   // Any other token's last character, or the character that starts no
   // token (pushed back, so possibly at index 0), is not EOF_CHAR.
   int32_t last = line->next_index - 1;
   if (last >= 0 && java_line_char(line, last) == EOF_CHAR) {
-    place.at_end = 1;
-    place.column = static_cast<long>(java_column_at(line, last));
-    return place;
+    long column = static_cast<long>(java_column_at(line, last));
+    return {first_line_of(line) + line->column_lfs, column, 1};
   }
-  int64_t column = java_column_at(line, ctxp->token_start);
+  int32_t at = ctxp->token_start < 0 ? 0 : ctxp->token_start;  // set by now
+  int64_t column = java_column_at(line, at);
   if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
-  place.column = static_cast<long>(column);
-  return place;
+  return {first_line_of(line) + line->column_lfs, static_cast<long>(column), 0};
 }

@@ -134,9 +134,11 @@ static modifier_set add_modifier(modifier_set set, int32_t kind) {
   return set | modifier_bit(m);
 }
 
-// The place of the token read last.  A mark before a type's name runs as
-// the name is shifted, so the name is the token read last.
+// The place of the token read last, when the run asks for places.  A mark
+// before a type's name runs as the name is shifted, so the name is the
+// token read last.
 static source_place last_token_place() {
+  if (!report_wants_places()) return {1, 0};
   java_token_place place = java_last_token_place();
   return {place.line, place.column};
 }
@@ -145,8 +147,7 @@ static source_place last_token_place() {
 // which the declaration's end reads again from the identifier's value.
 static type_event* begin_interface(const char* name, const parse_value* modifiers) {
   auto* type = static_cast<type_event*>(alloc_kept(sizeof(type_event)));
-  *type = {type_kind::interface_type, name,
-           report_wants_places() ? last_token_place() : source_place{1, 0},
+  *type = {type_kind::interface_type, name, last_token_place(),
            modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr};
   report_type_begin(*type);
   return type;
@@ -165,7 +166,7 @@ struct class_name {
 static class_name* name_class(const char* name, int below) {
   auto* declared = static_cast<class_name*>(alloc_kept(sizeof(class_name)));
   declared->type = {type_kind::class_type, name,
-                    report_wants_places() ? last_token_place() : source_place{1, 0},
+                    last_token_place(),
                     0, false, java11_grammar::state_set::block_context[below]};
   return declared;
 }

@@ -60,7 +60,7 @@ int32_t read_ahead(filter& f, unsigned ahead) {
       t.place = token_at(f, f.count - 1).place;
     } else {
       t.kind = java_lex_ahead(&t.value);
-      if (f.keep_places) t.place = java_last_token_place();
+      if (f.keep_places) f.last_read_place = t.place = java_last_token_place();
       else t.place = java_token_place{1, 0, t.kind == END_OF_INPUT_CODE};
       if (t.kind == END_OF_INPUT_CODE) f.ended = true;
     }
@@ -156,8 +156,7 @@ bool yield_statement_follows(filter& f) {
 }
 
 // The kinds that need a decision: contextual words, "(", "<", `case` and
-// the end; in a case label also the kinds follow_case_label reads; when
-// places are kept, every kind.
+// the end; in a case label also the kinds follow_case_label reads.
 struct kind_set {
   bool of[LAST_RAW_KIND_CODE + 1];
 };
@@ -177,9 +176,21 @@ constexpr kind_set case_label_special = make_special(true);
 // The table for the next token: none while tokens are read ahead.
 void choose_table(filter& f) {
   f.table = f.count != 0 || f.element_next ? nullptr
-            : f.keep_places                ? f.tables->every
             : f.in_case_label              ? f.tables->case_label
                                            : f.tables->plain;
+}
+
+bool is_type_keyword(int32_t k) {
+  return k == CLASS_TK || k == INTERFACE_TK || k == ENUM_TK || k == RECORD_TK;
+}
+
+// A token of `kind` is handed on, its table chosen.  With keep_places the
+// token after a type keyword, the type's name, is read through the filter
+// (table every), which places it.
+inline int32_t hand_on(filter& f, int32_t kind) {
+  if (f.keep_places && f.table != nullptr && is_type_keyword(kind))
+    f.table = f.tables->every;
+  return f.previous = kind;
 }
 
 // ---- Scans over a type -------------------------------------------------------------
@@ -675,8 +686,7 @@ void follow_case_label(filter& f, int32_t kind) {
 
 // Called as a token is handed on, before f.previous becomes its kind.
 inline void keep_type_name_place(filter& f) {
-  if (f.keep_places && (f.previous == CLASS_TK || f.previous == INTERFACE_TK ||
-                        f.previous == ENUM_TK || f.previous == RECORD_TK))
+  if (f.keep_places && is_type_keyword(f.previous))
     f.type_name_place = f.last_place;
 }
 
@@ -721,7 +731,7 @@ inline void keep_type_name_place(filter& f) {
   follow_case_label(f, kind);
   choose_table(f);
   keep_type_name_place(f);
-  return f.previous = kind;
+  return hand_on(f, kind);
 }
 
 }  // namespace
@@ -730,8 +740,10 @@ void java25_make_kind_tables(java25_kind_tables& tables,
                              const uint8_t* terminal_of) {
   for (int k = 0; k <= LAST_RAW_KIND_CODE; ++k) {
     uint8_t t = terminal_of[k];
-    tables.plain[k] = plain_special.of[k] ? t | NEEDS_FILTER : t;
-    tables.case_label[k] = case_label_special.of[k] ? t | NEEDS_FILTER : t;
+    bool type_keyword = is_type_keyword(k);
+    tables.plain[k] = plain_special.of[k] || type_keyword ? t | NEEDS_FILTER : t;
+    tables.case_label[k] =
+        case_label_special.of[k] || type_keyword ? t | NEEDS_FILTER : t;
     tables.every[k] = t | NEEDS_FILTER;
   }
 }
@@ -752,6 +764,7 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.ended = false;
   f.previous = END_OF_INPUT_CODE;
   f.last_place = f.type_name_place = java_token_place{1, 0, 0};
+  f.last_read_place = java_token_place{0, 0, 0};  // no token's
   f.element_next = false;
   f.in_case_label = false;
   f.case_depth = 0;
@@ -761,25 +774,25 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
 }
 
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
-  if (f.keep_places) {
-    f.last_place = java_last_token_place();
-    keep_type_name_place(f);  // the token just read is the next handed on
-  }
   if (kind == VAR_TK) kind = ID_TK;
   bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
                (kind == LT_TK && f.previous != ID_TK) ||
                (kind != OP_TK && kind != LT_TK && !plain_special.of[kind]);
   if (plain) {
+    // Handed on as read: its place stays the scanner's last token's
+    // (java25_filter_last_place).  A type's name is placed now.
+    if (f.keep_places && is_type_keyword(f.previous))
+      f.type_name_place = java_last_token_place();
     follow_case_label(f, kind);
     choose_table(f);
-    return f.previous = kind;
+    return hand_on(f, kind);
   }
   filter::token& t = token_at(f, 0);
   t.kind = kind;
   t.facts = 0;
   t.value = *value;
-  t.place = f.keep_places ? f.last_place
-                          : java_token_place{1, 0, kind == END_OF_INPUT_CODE};
+  if (f.keep_places) f.last_read_place = t.place = java_last_token_place();
+  else t.place = java_token_place{1, 0, kind == END_OF_INPUT_CODE};
   f.count = 1;
   f.table = nullptr;
   if (kind == END_OF_INPUT_CODE) f.ended = true;
@@ -788,14 +801,18 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
 
 int java25_filter_decide(java25_filter& f, token_value* value) {
   // A token read ahead that needs nothing is handed on at once.
-  if (!f.element_next && !f.in_case_label && !f.keep_places) {
+  if (!f.element_next && !f.in_case_label) {
     filter::token& t = token_at(f, 0);
     int32_t kind = t.kind;
     if (!plain_special.of[kind]) {
       *value = t.value;
+      if (f.keep_places) {
+        f.last_place = t.place;
+        keep_type_name_place(f);
+      }
       ++f.first;
       if (--f.count == 0) f.table = f.tables->plain;
-      return f.previous = kind;
+      return hand_on(f, kind);
     }
   }
   return decide_next(f, value);
@@ -816,5 +833,14 @@ java_token_place java25_filter_type_name_place(const java25_filter& f) {
 }
 
 java_token_place java25_filter_last_place(const java25_filter& f) {
-  return f.last_place;
+  if (!f.keep_places || f.count != 0) return f.last_place;
+  // Nothing read ahead: the token handed on last is the scanner's last
+  // token, unless no token was read since the ring's last one (tokens
+  // stand at distinct places), when it was taken from the ring.
+  java_token_place place = java_last_token_place();
+  const java_token_place& ring_last = f.last_read_place;
+  if (place.line == ring_last.line && place.column == ring_last.column &&
+      place.at_end == ring_last.at_end)
+    return f.last_place;
+  return place;
 }

@@ -74,7 +74,7 @@ constexpr uint8_t NEEDS_FILTER = 0x80;
 struct java25_kind_tables {
   uint8_t plain[LAST_RAW_KIND_CODE + 1];       // outside case labels
   uint8_t case_label[LAST_RAW_KIND_CODE + 1];  // inside one
-  uint8_t every[LAST_RAW_KIND_CODE + 1];       // when places are kept
+  uint8_t every[LAST_RAW_KIND_CODE + 1];       // a type's name, placed
 };
 // terminal_of maps every kind up to LAST_FILTER_KIND to a terminal below
 // NEEDS_FILTER.
@@ -110,14 +110,20 @@ struct java25_filter {
   record_array<unsigned> members = {};
   bool ended;      // java_lex returned the end of input
   int32_t previous;             // the kind last handed on
-  java_token_place last_place;  // the place of the token last handed on
+  // With keep_places: the place of the token last handed on from the
+  // tokens read ahead, and that of the token read last into them (line 0
+  // before any); one handed on as it was read is placed only when asked
+  // for (java25_filter_last_place), as the scanner's last token.
+  java_token_place last_place;
+  java_token_place last_read_place;
   // With keep_places: that of the token handed on last right after class,
   // interface, enum or record, the name of the type being declared.
   java_token_place type_name_place;
   bool element_next;  // a case label element begins with the next token
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
-  bool keep_places;  // record each token's place (it costs a scan of its line)
+  bool keep_places;  // keep the places java25_filter_last_place and
+                     // java25_filter_type_name_place give
   // Nothing read ahead: the next token is read now and needs the filter
   // only if this table says so of its kind; none while tokens are read
   // ahead.

@@ -276,6 +276,59 @@ TEST(JsonFormat, ACompactFileWithoutAName) {
        "`.java'; its implicit class is not listed\n",
        0},
   });
+// Where a level-25 parse stops and a type's name stands, whichever way the
+// filter handed the token on: as it was read, after tokens read ahead, as
+// the last of the tokens read ahead, or from among them; over lines of
+// every form (a stretch of plain lines and comments, CR LF ends, escapes,
+// tabs, a token read on into the next line, a text block).
+TEST(JsonFormat, Level25PlacesWhateverTheFilterReadAhead) {
+  run_record_cases(
+      {
+          {"after a cast read ahead, a token handed on as read",
+           "class A {\n  int x = (int) y;\n  int # ;\n}\n", none,
+           {named("class", "A", "A", "A", 1, 7)}, none,
+           stop(3, 7, "invalid_character")},
+          {"the last token of a cast read ahead",
+           "class A {\n  Object o = (String) # ;\n}\n", none,
+           {named("class", "A", "A", "A", 1, 7)}, none,
+           stop(2, 23, "invalid_character")},
+          {"after non-sealed, three tokens handed on as one",
+           "sealed interface I permits X {}\nnon-sealed #\n", none,
+           {named("interface", "I", "I", "I", 1, 18)}, none,
+           stop(2, 12, "invalid_character")},
+          {"CR LF line ends, a tab, a comment across lines, an escaped paren",
+           "class A {\r\n\t/* a\r\n   comment */ int a = (a < b) ? 1 : 2;\r\n"
+           "  int b = \\u0028int) c; #\r\n}\r\n",
+           none, {named("class", "A", "A", "A", 1, 7)}, none,
+           stop(4, 25, "invalid_character")},
+          {"a stretch of plain lines, the stop among tokens read ahead",
+           "/*\n *\n *\n */\nclass A {\n    // x\n    // y\n    int f = (int\n\n\n"
+           " #  ) ;\n}\n",
+           none, {named("class", "A", "A", "A", 5, 7)}, none,
+           stop(11, 2, "invalid_character")},
+          {"a record's and a generic class's names, a lambda read ahead",
+           "record R(int a) { }\nclass B extends C<D> { int x = (a, #) -> 1; }\n",
+           none,
+           {named("record", "R", "R", "R", 1, 8),
+            named("class", "B", "B", "B", 2, 7)},
+           none, stop(2, 36, "invalid_character")},
+          {"in a case label",
+           "class A { void m() { switch (x) { case Integer i when i > 0 -> 1; "
+           "case # } } }\n",
+           none, {named("class", "A", "A", "A", 1, 7)}, none,
+           stop(1, 72, "invalid_character")},
+          {"after a character literal read on into the next line",
+           "class A {\n  char c = '\n'; # }\n", none,
+           {named("class", "A", "A", "A", 1, 7)}, none,
+           stop(3, 4, "invalid_character")},
+          {"after a text block", "class A { String s = \"\"\"\n  text\n  \"\"\" + #; }\n",
+           none, {named("class", "A", "A", "A", 1, 7)}, none,
+           stop(3, 9, "invalid_character")},
+          {"at the end of the input", "class A {\n  void m() {\n    int a = 1;\n",
+           none, {named("class", "A", "A", "A", 1, 7)}, none,
+           stop(4, 1, "syntax_error")},
+      },
+      "25");
 }
 
 TEST(JsonFormat, PathsAsTextOrBytes) {
