@@ -276,6 +276,8 @@ TEST(JsonFormat, ACompactFileWithoutAName) {
        "`.java'; its implicit class is not listed\n",
        0},
   });
+}
+
 // Where a level-25 parse stops and a type's name stands, whichever way the
 // filter handed the token on: as it was read, after tokens read ahead, as
 // the last of the tokens read ahead, or from among them; over lines of
