@@ -15,6 +15,7 @@
 #include "base/memory.h"
 #include "base/output.h"
 #include "base/platform.h"
+#include "base/run.h"
 #include "driver/run_file.h"
 
 // ---- Worker threads -----------------------------------------------------
@@ -214,7 +215,7 @@ void keep_warning(const char* line, size_t size) {
 // warnings so far are handed over, and the main thread ends the run when
 // it reaches the file.  The worker then waits for the process to end.
 [[noreturn]] void worker_fatal(const char* message) {
-  fatal_message_handler = nullptr;
+  run->diagnostics.fatal_message_handler = nullptr;
   input_give_back_descriptor();
   file_slot* slot = slot_of(current_file);
   // strdup may fail only when memory is exhausted, and then the message
@@ -237,15 +238,15 @@ void keep_warning(const char* line, size_t size) {
 // Runs file n, whose slot the main thread filled, and leaves its report,
 // warnings and outcome in the slot.
 void run_slot(long n, file_slot* slot) {
-  fatal_message_handler = worker_fatal;
-  warning_line_handler = keep_warning;
+  run->diagnostics.fatal_message_handler = worker_fatal;
+  run->diagnostics.warning_line_handler = keep_warning;
   if (!worker_ready) {
     begin_file_runs();
     output_hold(wait_for_turn);
     // A file that is not regular (a pipe, /dev/stdin, a device) may give
     // other bytes when read again or out of turn: it is read in input
     // order, one at a time, as on one thread.
-    input_before_special_file = output_take_turn;
+    run->input.before_special_file = output_take_turn;
     worker_ready = true;
   }
   if (slot->from_list && is_output_file(slot->name)) {
@@ -349,6 +350,9 @@ bool wait_for_work() {
 // paying for its own (the thread_local data is cleared as a thread is
 // made).
 void* worker_main(void*) {
+  // The worker's run, which all its files share, for as long as it lives.
+  base_run own_run = {};
+  run = &own_run;
   start_workers(2, pool.eager);
   for (;;) {
     long n = take_file();
@@ -499,12 +503,12 @@ void write_slot(long n) {
 // Writes the finished files at the head, waiting for none.  A file that
 // ended the run ends it here, in input order.
 void write_finished() {
-  void (*handler)(const char*) = fatal_message_handler;
-  fatal_message_handler = nullptr;
+  void (*handler)(const char*) = run->diagnostics.fatal_message_handler;
+  run->diagnostics.fatal_message_handler = nullptr;
   while (main_written < main_filled &&
          slot_of(main_written)->state.load() == DONE)
     write_slot(main_written++);
-  fatal_message_handler = handler;
+  run->diagnostics.fatal_message_handler = handler;
 }
 
 // Sleeps until the oldest file is done, or, with `refill`, until the queue
@@ -548,7 +552,7 @@ void while_names_wait() {
 // by a long name): every file named before is run and written first, as
 // one thread would have; an error among them ends the run instead.
 void main_fatal(const char*) {
-  fatal_message_handler = nullptr;
+  run->diagnostics.fatal_message_handler = nullptr;
   publish();
   while (main_written < main_filled) {
     wait_for_main_condition(false);
@@ -568,7 +572,7 @@ bool run_on_workers(int jobs, long files_before) {
   file_names_while_waiting(while_names_wait);
   bool names_left = true;
   for (;;) {
-    fatal_message_handler = main_fatal;
+    run->diagnostics.fatal_message_handler = main_fatal;
     while (names_left && may_fill()) {
       if (!fill_slot(main_filled)) {
         names_left = false;
@@ -577,7 +581,7 @@ bool run_on_workers(int jobs, long files_before) {
         publish();
       }
     }
-    fatal_message_handler = nullptr;
+    run->diagnostics.fatal_message_handler = nullptr;
     publish();
     write_finished();
     if (!names_left && main_written == main_filled) break;
