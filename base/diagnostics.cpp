@@ -1,4 +1,5 @@
 #include "base/diagnostics.h"
+#include "base/run.h"
 
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cstdlib>
 
 const char* program_name = "jdecls";
-constinit thread_local fatal_handler fatal_message_handler;
-constinit thread_local warning_handler warning_line_handler;
 
 namespace {
 
@@ -83,8 +82,8 @@ void report_fatal(const char* format, ...) {
   va_start(args, format);
   diagnostic_line line = format_line(small, sizeof small, "error", format, args);
   va_end(args);
-  if (fatal_message_handler != nullptr && line.text != nullptr)
-    fatal_message_handler(line.text + line.prefix);
+  if (run->diagnostics.fatal_message_handler != nullptr && line.text != nullptr)
+    run->diagnostics.fatal_message_handler(line.text + line.prefix);
   write_line(line, small, nullptr);
   // exit() writes out the report, so report lines of earlier files survive.
   exit(1);
@@ -99,7 +98,7 @@ static void report_unframed_warning(const char* format, ...) {
   va_start(args, format);
   diagnostic_line line = format_line(small, sizeof small, nullptr, format, args);
   va_end(args);
-  write_line(line, small, warning_line_handler);
+  write_line(line, small, run->diagnostics.warning_line_handler);
 }
 
 void report_place_warning(const char* path, size_t line, long column,
@@ -119,5 +118,5 @@ void report_warning(const char* format, ...) {
   diagnostic_line line =
       format_line(small, sizeof small, "warning", format, args);
   va_end(args);
-  write_line(line, small, warning_line_handler);
+  write_line(line, small, run->diagnostics.warning_line_handler);
 }

@@ -19,12 +19,15 @@ extern const char* program_name;  // argv[0], exactly as received
 // and ending the process, so that the run can end in input order.  The
 // handler never returns.
 using fatal_handler = void (*)(const char* message);
-extern constinit thread_local fatal_handler fatal_message_handler;
 // Likewise for warnings: when set, report_warning gives its whole line
 // (frame and newline included) to this handler, which keeps it for the
 // main thread to write in input order with write_diagnostic_lines.
 using warning_handler = void (*)(const char* line, size_t size);
-extern constinit thread_local warning_handler warning_line_handler;
+// The worker's handlers, in its run (base/run.h).
+struct diagnostics_part {
+  fatal_handler fatal_message_handler;
+  warning_handler warning_line_handler;
+};
 void write_diagnostic_lines(const char* lines, size_t size);
 // When set, called before any diagnostic is written: the report's finished
 // lines go out first, so that merged streams read in order.

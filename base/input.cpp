@@ -14,13 +14,9 @@
 #include "base/diagnostics.h"
 #include "base/memory.h"
 #include "base/platform.h"
+#include "base/run.h"
 
 constinit thread_local input_file input_stream;
-constinit thread_local input_hook input_before_special_file;
-constinit thread_local input_seam_hook input_seam_read_part;
-static thread_local size_t bytes_read;
-// Why the last input_open on this thread failed, or the last read.
-static thread_local input_failure last_failure;
 
 // Files read in part keep their descriptors open: so many at most at once
 // in the process, and no more than a quarter of the descriptors it may
@@ -68,12 +64,9 @@ static void release_descriptor(bool closed) {
   pthread_mutex_unlock(&descriptor_lock);
 }
 
-// The descriptor of the source this thread has open, or -1.
-static thread_local int open_fd = -1;
-
 static void close_descriptor(int fd) {
   close(fd);
-  open_fd = -1;
+  run->input.open_fd = -1;
   release_descriptor(true);
 }
 
@@ -84,7 +77,7 @@ static int open_descriptor(const char* path) {
     unsigned closed_before = descriptors_closed.load();
     descriptors_held.fetch_add(1);
     int fd = open(path, O_RDONLY);
-    if (fd >= 0) return open_fd = fd;
+    if (fd >= 0) return run->input.open_fd = fd;
     int error = errno;
     release_descriptor(false);
     if (error == EMFILE || error == ENFILE) {
@@ -102,7 +95,7 @@ static int open_descriptor(const char* path) {
   }
 }
 
-input_failure input_last_failure() { return last_failure; }
+input_failure input_last_failure() { return run->input.last_failure; }
 
 void input_report_failure(const char* path, input_failure failure) {
   if (failure.error == 0)
@@ -114,16 +107,15 @@ void input_report_failure(const char* path, input_failure failure) {
                strerror(failure.error));
 }
 
-// The thread's own buffer, which ordinary files fit; a larger file's buffer
-// is a shared block, given back when the file is closed.
-static thread_local unsigned char* own_bytes;
+// The worker's own buffer (run->input.own_bytes) takes ordinary files; a larger
+// file's buffer is a shared block, given back when the file is closed.
 static constexpr size_t OWN_CAPACITY = SHARED_BLOCK_MIN;
 
 static void release_buffer() {
-  if (input_stream.bytes != nullptr && input_stream.bytes != own_bytes)
+  if (input_stream.bytes != nullptr && input_stream.bytes != run->input.own_bytes)
     give_shared_block(input_stream.bytes, input_stream.capacity);
-  input_stream.bytes = own_bytes;
-  input_stream.capacity = own_bytes != nullptr ? OWN_CAPACITY : 0;
+  input_stream.bytes = run->input.own_bytes;
+  input_stream.capacity = run->input.own_bytes != nullptr ? OWN_CAPACITY : 0;
 }
 
 // Grows the buffer so that at least `needed` bytes fit, keeping the first
@@ -135,8 +127,8 @@ void input_reserve(size_t needed, size_t kept) {
   unsigned char* bytes;
   size_t capacity;
   if (needed <= OWN_CAPACITY) {  // the first file of the thread
-    own_bytes = static_cast<unsigned char*>(alloc_checked(OWN_CAPACITY));
-    bytes = own_bytes;
+    run->input.own_bytes = static_cast<unsigned char*>(alloc_checked(OWN_CAPACITY));
+    bytes = run->input.own_bytes;
     capacity = OWN_CAPACITY;
   } else {
     if (needed < 2 * in.capacity) needed = 2 * in.capacity;
@@ -162,7 +154,7 @@ static int input_read_all(int fd, size_t expected, bool regular) {
     ssize_t got = read(fd, input_stream.bytes + size, asked);
     if (got < 0) {
       if (errno == EINTR) continue;
-      last_failure = {errno, true};
+      run->input.last_failure = {errno, true};
       return 0;
     }
     if (got == 0) break;
@@ -181,12 +173,12 @@ static int input_read_all(int fd, size_t expected, bool regular) {
 // fails.
 static bool read_part(size_t target) {
   input_file& in = input_stream;
-  if (input_seam_read_part != nullptr) return input_seam_read_part(target);
+  if (run->input.seam_read_part != nullptr) return run->input.seam_read_part(target);
   while (in.size < target) {
     ssize_t got = read(in.fd, in.bytes + in.size, target - in.size);
     if (got < 0) {
       if (errno == EINTR) continue;
-      last_failure = {errno, true};
+      run->input.last_failure = {errno, true};
       return false;
     }
     if (got == 0) {
@@ -201,11 +193,11 @@ static bool read_part(size_t target) {
 
 // The file read in part is whole: its descriptor goes.
 void input_end_partial() {
-  if (input_seam_read_part == nullptr) {
+  if (run->input.seam_read_part == nullptr) {
     close_descriptor(input_stream.fd);
     partial_files.fetch_sub(1, std::memory_order_relaxed);
   }
-  input_seam_read_part = nullptr;
+  run->input.seam_read_part = nullptr;
   input_stream.partial = false;
 }
 
@@ -215,8 +207,8 @@ bool input_read_more(size_t wanted) {
   size_t before = in.size;
   size_t target = wanted > 2 * before ? wanted : 2 * before;
   if (target > in.whole_size) target = in.whole_size;
-  if (!read_part(target)) input_report_failure(in.path, last_failure);
-  bytes_read += in.size - before;
+  if (!read_part(target)) input_report_failure(in.path, run->input.last_failure);
+  run->input.bytes_read += in.size - before;
   if (in.size == in.whole_size) input_end_partial();
   return in.size > before;
 }
@@ -254,19 +246,19 @@ int input_open(const char* path) {
   // a file that is not regular is opened only in its turn.
   struct stat info;
   if (stat(path, &info) != 0) {
-    last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
+    run->input.last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
     return 0;
   }
   if (S_ISDIR(info.st_mode)) {
-    last_failure = {0, false};
+    run->input.last_failure = {0, false};
     return 0;
   }
   bool regular = S_ISREG(info.st_mode);
-  if (!regular && input_before_special_file != nullptr)
-    input_before_special_file();
+  if (!regular && run->input.before_special_file != nullptr)
+    run->input.before_special_file();
   int fd = open_descriptor(path);
   if (fd < 0) {
-    last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
+    run->input.last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
     return 0;
   }
   size_t expected = regular ? static_cast<size_t>(info.st_size) : 0;
@@ -278,7 +270,7 @@ int input_open(const char* path) {
     close_descriptor(fd);
   }
   if (!ok) input_stream.size = input_stream.whole_size = 0;
-  bytes_read += input_stream.size;
+  run->input.bytes_read += input_stream.size;
   return ok;
 }
 
@@ -287,22 +279,22 @@ void input_read_rest() {
 }
 
 void input_give_back_descriptor() {
-  if (open_fd < 0) return;
-  if (input_stream.partial && input_stream.fd == open_fd) {
+  if (run->input.open_fd < 0) return;
+  if (input_stream.partial && input_stream.fd == run->input.open_fd) {
     partial_files.fetch_sub(1, std::memory_order_relaxed);
     input_stream.partial = false;
   }
-  close_descriptor(open_fd);
+  close_descriptor(run->input.open_fd);
 }
 
-size_t input_bytes_read() { return bytes_read; }
+size_t input_bytes_read() { return run->input.bytes_read; }
 
 void input_close() {
   if (input_stream.partial) input_end_partial();
   size_t used = input_stream.size + INPUT_TAIL;
   input_stream.size = input_stream.whole_size = 0;
   input_stream.pos = 0;
-  if (input_stream.bytes == own_bytes) return;
+  if (input_stream.bytes == run->input.own_bytes) return;
   if (used > INPUT_RESIDENT_LIMIT && input_stream.capacity <= SHARED_BLOCK_MAX)
     give_back_pages(input_stream.bytes + INPUT_RESIDENT_LIMIT,
                     used - INPUT_RESIDENT_LIMIT);

@@ -83,7 +83,6 @@ int input_open(const char* path);
 // regular file (a pipe, a terminal, a device), whose bytes may differ when
 // it is read again or out of turn.
 using input_hook = void (*)();
-extern constinit thread_local input_hook input_before_special_file;
 void input_close();
 // The bytes of every file input_open has read on this thread so far.
 size_t input_bytes_read();
@@ -107,13 +106,28 @@ input_failure input_last_failure();
 void input_give_back_descriptor();
 
 // For the test seam (base/input_seam.h), which loads bytes from memory as
-// the input; the tool sets none of it.  While input_seam_read_part is set,
+// the input; the tool sets none of it.  While seam_read_part is set,
 // the input read in part is the seam's: input_read_more calls it in place
 // of reading a descriptor (to read bytes[size .. target), or fewer, and
 // zero the tail; false when a read fails), and input_end_partial, when the
 // input is whole or closed, clears it and closes nothing.
 using input_seam_hook = bool (*)(size_t target);
-extern constinit thread_local input_seam_hook input_seam_read_part;
+// The rest of the worker's input, in its run (base/run.h); input_stream
+// stays a thread_local of its own, read by the scanner as it fills lines.
+// The hooks are the ones described above (before_special_file,
+// seam_read_part).
+struct input_part {
+  input_hook before_special_file;
+  input_seam_hook seam_read_part;
+  size_t bytes_read;
+  input_failure last_failure;  // of the last input_open, or the last read
+  int open_fd = -1;            // of the source open on this worker, or -1
+  unsigned char* own_bytes;    // the worker's own buffer, or none yet
+  // The test seam's (input_load_in_steps): the bytes it hands out, a step
+  // at a time.
+  const unsigned char* staged_bytes;
+  size_t staged_step;
+};
 // Makes room for `needed` bytes, keeping the first `kept`.
 void input_reserve(size_t needed, size_t kept);
 // The input read in part is whole, or is given up.

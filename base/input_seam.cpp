@@ -3,16 +3,13 @@
 #include <cstring>
 
 #include "base/input.h"
-
-// The bytes input_load_in_steps hands out, a step at a time.
-static thread_local const unsigned char* staged_bytes;
-static thread_local size_t staged_step;
+#include "base/run.h"
 
 static bool read_staged_step(size_t) {
   input_file& in = input_stream;
-  size_t target = in.size + staged_step;
+  size_t target = in.size + run->input.staged_step;
   if (target > in.whole_size) target = in.whole_size;
-  memcpy(in.bytes + in.size, staged_bytes + in.size, target - in.size);
+  memcpy(in.bytes + in.size, run->input.staged_bytes + in.size, target - in.size);
   in.size = target;
   memset(in.bytes + in.size, 0, INPUT_TAIL);
   return true;
@@ -33,7 +30,7 @@ void input_load_in_steps(const unsigned char* data, size_t size, size_t step) {
   if (size <= step) return;
   input_stream.whole_size = size;
   input_stream.partial = true;
-  staged_bytes = data;
-  staged_step = step;
-  input_seam_read_part = read_staged_step;
+  run->input.staged_bytes = data;
+  run->input.staged_step = step;
+  run->input.seam_read_part = read_staged_step;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/diagnostics.h"
+#include "base/run.h"
 
 constinit thread_local scratch_pool_state scratch_pool;
 
@@ -90,15 +91,14 @@ namespace {
 // thread keeps one spare for its next file, which most files fill less
 // than; the chunks a larger file took go back to the shared blocks.
 constexpr size_t KEPT_CHUNK = SHARED_BLOCK_MIN;
+}  // namespace
 struct kept_chunk {
   kept_chunk* previous;
   size_t size;
 };
+namespace {
 constexpr size_t KEPT_HEADER =
     (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-thread_local kept_chunk* kept_chunks;  // in use by the current file, newest first
-thread_local kept_chunk* spare_chunk;  // the thread's spare, or none
-thread_local char* pool_first_object;  // the bottom of the scratch pool
 }  // namespace
 
 constinit thread_local char* kept_free;
@@ -113,16 +113,16 @@ constinit thread_local char* kept_free_end;
   if (size > KEPT_CHUNK / 4) {
     chunk = static_cast<kept_chunk*>(alloc_checked(KEPT_HEADER + size));
     chunk->size = 0;  // its own block, freed with the file
-  } else if (spare_chunk != nullptr) {
-    chunk = spare_chunk;
-    spare_chunk = nullptr;
+  } else if (run->memory.spare_chunk != nullptr) {
+    chunk = run->memory.spare_chunk;
+    run->memory.spare_chunk = nullptr;
   } else {
     size_t capacity;
     chunk = static_cast<kept_chunk*>(take_shared_block(KEPT_CHUNK, &capacity));
     chunk->size = capacity;
   }
-  chunk->previous = kept_chunks;
-  kept_chunks = chunk;
+  chunk->previous = run->memory.kept_chunks;
+  run->memory.kept_chunks = chunk;
   char* start = reinterpret_cast<char*>(chunk) + KEPT_HEADER;
   if (chunk->size == 0) return start;
   kept_free = start + size;
@@ -224,19 +224,19 @@ static void scratch_pool_free_to(char* mark) {
 
 void release_file_memory() {
   // The oldest chunk, which every file takes first, is the one kept.
-  while (kept_chunks != nullptr) {
-    kept_chunk* chunk = kept_chunks;
-    kept_chunks = chunk->previous;
+  while (run->memory.kept_chunks != nullptr) {
+    kept_chunk* chunk = run->memory.kept_chunks;
+    run->memory.kept_chunks = chunk->previous;
     if (chunk->size == 0) {
       free(chunk);
-    } else if (kept_chunks == nullptr && spare_chunk == nullptr) {
-      spare_chunk = chunk;
+    } else if (run->memory.kept_chunks == nullptr && run->memory.spare_chunk == nullptr) {
+      run->memory.spare_chunk = chunk;
     } else {
       give_shared_block(chunk, chunk->size);
     }
   }
   kept_free = kept_free_end = nullptr;
-  scratch_pool_free_to(pool_first_object);
+  scratch_pool_free_to(run->memory.pool_first_object);
 }
 
 void scratch_pool_init() {
@@ -247,5 +247,5 @@ void scratch_pool_init() {
   // largest file it met.
   scratch_pool_free_to(nullptr);
   scratch_pool_grow(0);
-  pool_first_object = scratch_pool.object_base;
+  run->memory.pool_first_object = scratch_pool.object_base;
 }

@@ -83,6 +83,15 @@ struct scratch_pool_state {
 };
 extern constinit thread_local scratch_pool_state scratch_pool;
 
+// The worker's chunks behind the pools, in its run (base/run.h).  The free
+// part of the kept chunk and the scratch pool's object stay thread_local of
+// their own: read through the run, they cost 1.5 % more instructions.
+struct memory_part {
+  struct kept_chunk* kept_chunks;  // in use by the current file, newest first
+  kept_chunk* spare_chunk;         // the worker's spare, or none
+  char* pool_first_object;         // the bottom of the scratch pool
+};
+
 void scratch_pool_init();
 
 // Moves the object under construction to a new chunk with room for n more

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/diagnostics.h"
+#include "base/run.h"
 #include "base/memory.h"
 #include "base/platform.h"
 
@@ -47,14 +48,6 @@ constexpr size_t OUTPUT_ATOMIC = 4096;  // PIPE_BUF on Linux
 // How much of one file's report a worker holds before it waits for its
 // turn and writes the rest as it grows.
 constexpr size_t OUTPUT_HOLD_LIMIT = 64 * 1024;
-thread_local char* output_buffer;
-thread_local size_t output_length, output_line_end, output_capacity;
-// Bytes of the line being built that are written already: a line longer
-// than OUTPUT_ATOMIC, or one a worker's turn wrote out.
-thread_local size_t output_line_written;
-thread_local long output_count;
-thread_local bool output_held;
-thread_local void (*output_wait_for_turn)();
 }  // namespace
 
 [[noreturn]] static void output_failed() {
@@ -138,19 +131,19 @@ void output_abandon() {
 
 // Writes the complete lines and keeps the partial one.
 static void output_flush_lines() {
-  if (output_line_end == 0) return;
-  if (!write_fully(output_buffer, output_line_end)) output_failed();
-  output_length -= output_line_end;
-  memmove(output_buffer, output_buffer + output_line_end, output_length);
-  output_line_end = 0;
+  if (run->output.line_end == 0) return;
+  if (!write_fully(run->output.buffer, run->output.line_end)) output_failed();
+  run->output.length -= run->output.line_end;
+  memmove(run->output.buffer, run->output.buffer + run->output.line_end, run->output.length);
+  run->output.line_end = 0;
 }
 
 // Writes everything buffered, a partial line included.
 void output_write_buffered() {
-  size_t length = output_length;
-  output_line_written += length - output_line_end;
-  output_length = output_line_end = 0;
-  if (!write_fully(output_buffer, length)) output_failed();
+  size_t length = run->output.length;
+  run->output.line_written += length - run->output.line_end;
+  run->output.length = run->output.line_end = 0;
+  if (!write_fully(run->output.buffer, length)) output_failed();
 }
 
 // Takes back the part of the line being built that is written already,
@@ -158,8 +151,8 @@ void output_write_buffered() {
 // it.
 static void output_drop_written_part() {
   off_t end = lseek(output_stream, 0, SEEK_CUR);
-  off_t written = static_cast<off_t>(output_line_written);
-  output_line_written = 0;
+  off_t written = static_cast<off_t>(run->output.line_written);
+  run->output.line_written = 0;
   if (end >= written) (void)!ftruncate(output_stream, end - written);
 }
 
@@ -171,55 +164,55 @@ static void output_drop_written_part() {
 // would mean leaving the process from inside its exit.
 static void output_flush_at_exit() {
   if (output_broken) return;
-  size_t complete = output_line_end;
-  output_length = output_line_end = 0;
-  if (!write_fully(output_buffer, complete)) return;
-  if (output_line_written > 0) output_drop_written_part();
+  size_t complete = run->output.line_end;
+  run->output.length = run->output.line_end = 0;
+  if (!write_fully(run->output.buffer, complete)) return;
+  if (run->output.line_written > 0) output_drop_written_part();
   if (output_deferred) output_copy_deferred();
 }
 
 static void output_append(const char* text, size_t size) {
-  if (output_held && output_length + size > OUTPUT_HOLD_LIMIT) {
-    output_wait_for_turn();
-    output_held = false;
+  if (run->output.held && run->output.length + size > OUTPUT_HOLD_LIMIT) {
+    run->output.wait_for_turn();
+    run->output.held = false;
   }
-  if (!output_held && output_length + size > OUTPUT_ATOMIC) {
+  if (!run->output.held && run->output.length + size > OUTPUT_ATOMIC) {
     output_flush_lines();
-    if (output_length + size > OUTPUT_ATOMIC) {
+    if (run->output.length + size > OUTPUT_ATOMIC) {
       // The line being built is longer than one atomic write.
-      if (!write_fully(output_buffer, output_length) || !write_fully(text, size))
+      if (!write_fully(run->output.buffer, run->output.length) || !write_fully(text, size))
         output_failed();
-      output_line_written += output_length + size;
-      output_length = 0;
-      output_count += static_cast<long>(size);
+      run->output.line_written += run->output.length + size;
+      run->output.length = 0;
+      run->output.count += static_cast<long>(size);
       return;
     }
   }
-  if (output_length + size > output_capacity) {
-    size_t capacity = output_capacity ? output_capacity : 2 * OUTPUT_ATOMIC;
-    while (capacity < output_length + size) capacity *= 2;
-    output_buffer =
-        static_cast<char*>(realloc_checked(output_buffer, capacity));
-    output_capacity = capacity;
+  if (run->output.length + size > run->output.capacity) {
+    size_t capacity = run->output.capacity ? run->output.capacity : 2 * OUTPUT_ATOMIC;
+    while (capacity < run->output.length + size) capacity *= 2;
+    run->output.buffer =
+        static_cast<char*>(realloc_checked(run->output.buffer, capacity));
+    run->output.capacity = capacity;
   }
-  if (output_capacity == 0) return;  // nothing to append, nothing allocated
-  memcpy(output_buffer + output_length, text, size);
-  output_length += size;
-  output_count += static_cast<long>(size);
+  if (run->output.capacity == 0) return;  // nothing to append, nothing allocated
+  memcpy(run->output.buffer + run->output.length, text, size);
+  run->output.length += size;
+  run->output.count += static_cast<long>(size);
 }
 
 // Before a diagnostic on the thread that writes the report: its finished
 // lines, quietly (a failed write is reported by the next one, or the
 // diagnostic is that failure).
 static void output_before_diagnostic() {
-  if (output_broken || output_held || output_line_end == 0) return;
-  if (write_fully(output_buffer, output_line_end)) {
-    output_length -= output_line_end;
-    memmove(output_buffer, output_buffer + output_line_end, output_length);
+  if (output_broken || run->output.held || run->output.line_end == 0) return;
+  if (write_fully(run->output.buffer, run->output.line_end)) {
+    run->output.length -= run->output.line_end;
+    memmove(run->output.buffer, run->output.buffer + run->output.line_end, run->output.length);
   } else {
     output_broken = true;
   }
-  output_line_end = 0;
+  run->output.line_end = 0;
 }
 
 int output_open(const char* path, bool names_follow) {
@@ -268,9 +261,9 @@ void output_printf(const char* format, ...) {
 
 // The end of a line: the buffer may be written up to here.
 static void output_end_line() {
-  output_line_end = output_length;
-  output_line_written = 0;
-  if (output_is_terminal && !output_held) output_flush_lines();
+  run->output.line_end = run->output.length;
+  run->output.line_written = 0;
+  if (output_is_terminal && !run->output.held) output_flush_lines();
 }
 
 void output_put_char(int c) {
@@ -281,7 +274,7 @@ void output_put_char(int c) {
 
 void output_put_text(const char* text) { output_append(text, strlen(text)); }
 
-long output_position() { return output_count; }
+long output_position() { return run->output.count; }
 
 void output_finish() {
   output_write_buffered();
@@ -290,29 +283,29 @@ void output_finish() {
 }
 
 void output_hold(void (*wait_for_turn)()) {
-  output_held = true;
-  output_wait_for_turn = wait_for_turn;
+  run->output.held = true;
+  run->output.wait_for_turn = wait_for_turn;
 }
 
 void output_take_turn() {
-  if (!output_held) return;
-  output_wait_for_turn();
-  output_held = false;
+  if (!run->output.held) return;
+  run->output.wait_for_turn();
+  run->output.held = false;
 }
 
 void output_release(char** bytes, size_t* size, bool quietly) {
   *bytes = nullptr;
   *size = 0;
-  if (output_held) {
-    if (output_length == 0) return;
+  if (run->output.held) {
+    if (run->output.length == 0) return;
     // The block itself changes hands; the next report starts a new one.
-    *bytes = output_buffer;
-    *size = output_length;
-    output_buffer = nullptr;
-    output_length = output_line_end = output_capacity = 0;
+    *bytes = run->output.buffer;
+    *size = run->output.length;
+    run->output.buffer = nullptr;
+    run->output.length = run->output.line_end = run->output.capacity = 0;
     return;
   }
-  output_held = true;  // for the next file
+  run->output.held = true;  // for the next file
   if (quietly)
     output_flush_at_exit();
   else
@@ -321,18 +314,18 @@ void output_release(char** bytes, size_t* size, bool quietly) {
 
 void output_release_copy(char** block, size_t* capacity, size_t* size) {
   *size = 0;
-  if (!output_held) {  // the file's turn came: what is left goes out now
-    output_held = true;
+  if (!run->output.held) {  // the file's turn came: what is left goes out now
+    run->output.held = true;
     output_write_buffered();
     return;
   }
-  if (output_length > *capacity) {
-    *block = static_cast<char*>(realloc_checked(*block, output_length));
-    *capacity = output_length;
+  if (run->output.length > *capacity) {
+    *block = static_cast<char*>(realloc_checked(*block, run->output.length));
+    *capacity = run->output.length;
   }
-  if (output_length > 0) memcpy(*block, output_buffer, output_length);
-  *size = output_length;
-  output_length = output_line_end = 0;
+  if (run->output.length > 0) memcpy(*block, run->output.buffer, run->output.length);
+  *size = run->output.length;
+  run->output.length = run->output.line_end = 0;
 }
 
 void output_put_held(const char* bytes, size_t size) {

@@ -69,4 +69,17 @@ void output_put_held(const char* bytes, size_t size);
 // Writes out everything buffered, before a worker's turn.
 void output_write_buffered();
 
+// The worker's report buffer (output.cpp tells its layout), in its run
+// (base/run.h).
+struct output_part {
+  char* buffer;
+  size_t length, line_end, capacity;
+  // Bytes of the line being built that are written already: a line longer
+  // than the atomic write, or one a worker's turn wrote out.
+  size_t line_written;
+  long count;
+  bool held;
+  void (*wait_for_turn)();
+};
+
 #endif

@@ -15,6 +15,7 @@
 #include "base/memory.h"
 #include "base/output.h"
 #include "base/platform.h"
+#include "base/run.h"
 #include "driver/run_file.h"
 
 // ---- Worker threads -----------------------------------------------------
@@ -130,16 +131,21 @@ worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
                     0,
                     false};
 
-thread_local long current_file;  // the file a worker runs
-thread_local bool worker_ready;  // its pool and scan context are made
-// A worker's warning lines and report copy, kept from file to file.
-thread_local char* warning_lines;
-thread_local size_t warning_lines_size, warning_lines_capacity;
-thread_local char* report_copy;
-thread_local size_t report_copy_capacity;
-// The file's report is in report_copy, no longer held by the output.
-thread_local bool report_copied;
-thread_local size_t report_copy_size;
+// A worker's run: the floors' parts, and the worker's own.  Only workers
+// read the worker's part, and their run is always one of these.
+struct worker_run : base_run {
+  long current_file;  // the file the worker runs
+  bool ready;         // its pool and scan context are made
+  // The worker's warning lines and report copy, kept from file to file.
+  char* warning_lines;
+  size_t warning_lines_size, warning_lines_capacity;
+  char* report_copy;
+  size_t report_copy_capacity;
+  // The file's report is in report_copy, no longer held by the output.
+  bool report_copied;
+  size_t report_copy_size;
+};
+worker_run& worker() { return static_cast<worker_run&>(*run); }
 
 slot_block* block_of(long n) {
   return pool.directory[(n / BLOCK_FILES) % DIRECTORY_BLOCKS];
@@ -181,7 +187,7 @@ void wake_main() {
 // waits for this file.  The slot is not touched afterwards when the state
 // is DONE: the main thread may write it and reuse its block at once.
 void post(slot_state state) {
-  long n = current_file;
+  long n = worker().current_file;
   slot_of(n)->state.store(state);
   if (pool.awaited.load() == n) wake_main();
 }
@@ -191,7 +197,7 @@ void post(slot_state state) {
 // that the worker holds no descriptor while it waits.
 void wait_for_turn() {
   input_read_rest();
-  file_slot* slot = slot_of(current_file);
+  file_slot* slot = slot_of(worker().current_file);
   post(WAITING_TURN);
   pthread_mutex_lock(&pool.lock);
   while (slot->state.load() != TURN)
@@ -201,32 +207,35 @@ void wait_for_turn() {
 
 // A warning on a worker: kept with its file, written in input order.
 void keep_warning(const char* line, size_t size) {
-  if (warning_lines_size + size > warning_lines_capacity) {
-    size_t capacity = 2 * (warning_lines_size + size);
-    warning_lines = static_cast<char*>(realloc_checked(warning_lines, capacity));
-    warning_lines_capacity = capacity;
+  worker_run& own = worker();
+  if (own.warning_lines_size + size > own.warning_lines_capacity) {
+    size_t capacity = 2 * (own.warning_lines_size + size);
+    own.warning_lines =
+        static_cast<char*>(realloc_checked(own.warning_lines, capacity));
+    own.warning_lines_capacity = capacity;
   }
-  memcpy(warning_lines + warning_lines_size, line, size);
-  warning_lines_size += size;
+  memcpy(own.warning_lines + own.warning_lines_size, line, size);
+  own.warning_lines_size += size;
 }
 
 // A fatal error on a worker: the file ends with it, its report and
 // warnings so far are handed over, and the main thread ends the run when
 // it reaches the file.  The worker then waits for the process to end.
 [[noreturn]] void worker_fatal(const char* message) {
-  fatal_message_handler = nullptr;
+  worker_run& own = worker();
+  run->diagnostics.fatal_message_handler = nullptr;
   input_give_back_descriptor();
-  file_slot* slot = slot_of(current_file);
+  file_slot* slot = slot_of(own.current_file);
   // strdup may fail only when memory is exhausted, and then the message
   // is that.
   slot->fatal_message = strdup(message);
   if (slot->fatal_message == nullptr)
     slot->fatal_message = const_cast<char*>("virtual memory exhausted");
-  slot->warnings = warning_lines;
-  slot->warnings_size = warning_lines_size;
-  if (report_copied) {
-    slot->report = report_copy;
-    slot->report_size = report_copy_size;
+  slot->warnings = own.warning_lines;
+  slot->warnings_size = own.warning_lines_size;
+  if (own.report_copied) {
+    slot->report = own.report_copy;
+    slot->report_size = own.report_copy_size;
   } else {
     output_release(&slot->report, &slot->report_size, true);
   }
@@ -237,16 +246,17 @@ void keep_warning(const char* line, size_t size) {
 // Runs file n, whose slot the main thread filled, and leaves its report,
 // warnings and outcome in the slot.
 void run_slot(long n, file_slot* slot) {
-  fatal_message_handler = worker_fatal;
-  warning_line_handler = keep_warning;
-  if (!worker_ready) {
+  worker_run& own = worker();
+  run->diagnostics.fatal_message_handler = worker_fatal;
+  run->diagnostics.warning_line_handler = keep_warning;
+  if (!own.ready) {
     begin_file_runs();
     output_hold(wait_for_turn);
     // A file that is not regular (a pipe, /dev/stdin, a device) may give
     // other bytes when read again or out of turn: it is read in input
     // order, one at a time, as on one thread.
-    input_before_special_file = output_take_turn;
-    worker_ready = true;
+    run->input.before_special_file = output_take_turn;
+    own.ready = true;
   }
   if (slot->from_list && is_output_file(slot->name)) {
     slot->is_output = true;
@@ -259,23 +269,24 @@ void run_slot(long n, file_slot* slot) {
     slot->unopened = true;
     slot->failure = input_last_failure();
   }
-  output_release_copy(&report_copy, &report_copy_capacity, &report_copy_size);
-  report_copied = true;
-  if (warning_lines_size > 0)
-    slot->warnings = slot_copy(n, warning_lines, warning_lines_size,
+  output_release_copy(&own.report_copy, &own.report_copy_capacity,
+                      &own.report_copy_size);
+  own.report_copied = true;
+  if (own.warning_lines_size > 0)
+    slot->warnings = slot_copy(n, own.warning_lines, own.warning_lines_size,
                                &slot->spilled, WARNINGS_SPILLED);
-  if (report_copy_size > 0)
-    slot->report = slot_copy(n, report_copy, report_copy_size, &slot->spilled,
-                             REPORT_SPILLED);
-  slot->warnings_size = warning_lines_size;
-  slot->report_size = report_copy_size;
-  warning_lines_size = 0;
-  report_copied = false;
+  if (own.report_copy_size > 0)
+    slot->report = slot_copy(n, own.report_copy, own.report_copy_size,
+                             &slot->spilled, REPORT_SPILLED);
+  slot->warnings_size = own.warning_lines_size;
+  slot->report_size = own.report_copy_size;
+  own.warning_lines_size = 0;
+  own.report_copied = false;
   // A large report does not stay with the worker after its file.
-  if (report_copy_capacity > BLOCK_TEXT) {
-    free(report_copy);
-    report_copy = nullptr;
-    report_copy_capacity = 0;
+  if (own.report_copy_capacity > BLOCK_TEXT) {
+    free(own.report_copy);
+    own.report_copy = nullptr;
+    own.report_copy_capacity = 0;
   }
 }
 
@@ -349,6 +360,9 @@ bool wait_for_work() {
 // paying for its own (the thread_local data is cleared as a thread is
 // made).
 void* worker_main(void*) {
+  // The worker's run, which all its files share, for as long as it lives.
+  worker_run own_run = {};
+  run = &own_run;
   start_workers(2, pool.eager);
   for (;;) {
     long n = take_file();
@@ -359,7 +373,7 @@ void* worker_main(void*) {
     if (pool.wants_refill.load() &&
         pool.dispatched.load() - (n + 1) < pool.refill_below.load())
       wake_main();
-    current_file = n;
+    worker().current_file = n;
     run_slot(n, slot_of(n));
     post(DONE);
   }
@@ -499,12 +513,12 @@ void write_slot(long n) {
 // Writes the finished files at the head, waiting for none.  A file that
 // ended the run ends it here, in input order.
 void write_finished() {
-  void (*handler)(const char*) = fatal_message_handler;
-  fatal_message_handler = nullptr;
+  void (*handler)(const char*) = run->diagnostics.fatal_message_handler;
+  run->diagnostics.fatal_message_handler = nullptr;
   while (main_written < main_filled &&
          slot_of(main_written)->state.load() == DONE)
     write_slot(main_written++);
-  fatal_message_handler = handler;
+  run->diagnostics.fatal_message_handler = handler;
 }
 
 // Sleeps until the oldest file is done, or, with `refill`, until the queue
@@ -548,7 +562,7 @@ void while_names_wait() {
 // by a long name): every file named before is run and written first, as
 // one thread would have; an error among them ends the run instead.
 void main_fatal(const char*) {
-  fatal_message_handler = nullptr;
+  run->diagnostics.fatal_message_handler = nullptr;
   publish();
   while (main_written < main_filled) {
     wait_for_main_condition(false);
@@ -568,7 +582,7 @@ bool run_on_workers(int jobs, long files_before) {
   file_names_while_waiting(while_names_wait);
   bool names_left = true;
   for (;;) {
-    fatal_message_handler = main_fatal;
+    run->diagnostics.fatal_message_handler = main_fatal;
     while (names_left && may_fill()) {
       if (!fill_slot(main_filled)) {
         names_left = false;
@@ -577,7 +591,7 @@ bool run_on_workers(int jobs, long files_before) {
         publish();
       }
     }
-    fatal_message_handler = nullptr;
+    run->diagnostics.fatal_message_handler = nullptr;
     publish();
     write_finished();
     if (!names_left && main_written == main_filled) break;

@@ -23,6 +23,7 @@
 #include "base/memory.h"
 #include "base/output.h"
 #include "base/settings.h"
+#include "base/run.h"
 #include "driver/run_file.h"
 #include "lexer/scanner.h"
 #include "lexer/test_seam.h"
@@ -91,7 +92,7 @@ constexpr run_way ways[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = set_up();
   (void)ready;
-  warning_line_handler = drop_warning;
+  run->diagnostics.warning_line_handler = drop_warning;
   for (const run_way& way : ways) {
     option_list_class = way.list_class;
     option_list_filename = way.list_filename;
