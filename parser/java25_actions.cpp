@@ -363,5 +363,8 @@ void run_java25_action(action which, java25_value* top, java25_value* result) {
     case action::top_level_member:  // top_member_type: type, or void
       report_top_level_member();
       break;
+    case action::module_declaration:
+      report_module();
+      break;
   }
 }

@@ -21,6 +21,7 @@
 #include <cstddef>
 
 #include "base/memory.h"
+#include "report/class_files.h"
 #include "report/events.h"
 
 struct decl_type {
@@ -33,6 +34,9 @@ struct decl_type {
   bool implicit;         // the implicit class of a compact source file
   bool listed;           // the class list names it (listing_point)
   bool ended;            // its body's end came
+  int order;             // the order the compiler attributes the code that
+                         // holds it in: the number of entries begun before
+                         // it, unless the level's actions moved it
   const type_event* event;  // what its end is told apart by; none for an
                             // anonymous or implicit class
   // For the main rules.
@@ -80,6 +84,7 @@ struct file_decls {
   record_array<main_candidate> mains;
   int main;
   int implicit_class;  // the implicit class's entry; -1: none
+  bool module;         // the file declares a module
   int listed_last;     // the entry listed most recently; -1: none
   int rule_count;      // the main rule's own counter
   const main_rule* rule;
@@ -115,6 +120,21 @@ void decls_top_level_member(file_decls& decls);
 void decls_method(file_decls& decls, const method_event& method);
 void decls_constructor(file_decls& decls, const constructor_event& c);
 void decls_variables(file_decls& decls, const variables_event& variables);
+
+void decls_module(file_decls& decls);
+
+// Whether the entry is a local or an anonymous class, whose class file is
+// numbered.
+inline bool decl_numbered(const decl_type& type) {
+  return type.local || type.kind == type_kind::anonymous_class;
+}
+
+// The flat names of the file's class files (report/class_files.h), name i
+// that of entry i, a compact source file's top-level types as members of
+// its implicit class.  `entries` is the caller's scratch.
+void decls_class_files(const file_decls& decls,
+                       record_array<class_file_entry>& entries,
+                       class_file_names& names);
 
 // Whether the entry has a canonical and a binary name: not an anonymous
 // or local class, nor inside one.
