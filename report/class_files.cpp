@@ -15,7 +15,6 @@ constexpr size_t UNNAMED = static_cast<size_t>(-1);
 struct naming {
   const class_file_entry* entries;
   size_t count;
-  const char* package;
   class_file_names* names;
   std::unordered_set<std::string> taken;
   std::unordered_map<std::string, int> next_number;  // by E "\0" L
@@ -45,12 +44,7 @@ void name_entry(naming& n, size_t i) {
   const class_file_entry& entry = n.entries[i];
   const char* simple = entry.name != nullptr ? entry.name : "";
   if (entry.enclosing < 0) {
-    std::string name;
-    if (n.package != nullptr)
-      for (const char* c = n.package; *c != '\0'; ++c)
-        name.push_back(*c == '.' ? '/' : *c);
-    if (!name.empty()) name.push_back('/');
-    store(n, i, name + simple);
+    store(n, i, simple);
     return;
   }
   std::string outer = enclosing_name(n, i);
@@ -81,11 +75,11 @@ bool under_numbered(const naming& n, size_t i) {
 }  // namespace
 
 void name_class_files(const class_file_entry* entries, size_t count,
-                      const char* package, class_file_names& names) {
+                      class_file_names& names) {
   names.text.clear();
   names.at.clear();
   for (size_t i = 0; i < count; ++i) names.at.push_back(UNNAMED);
-  naming n{entries, count, package, &names, {}, {}};
+  naming n{entries, count, &names, {}, {}};
   std::vector<size_t> numbered;
   for (size_t i = 0; i < count; ++i)
     if (entries[i].numbered) numbered.push_back(i);

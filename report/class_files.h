@@ -14,7 +14,10 @@
 //              attributes them in: smaller first, ties by index
 //
 // The names:
-// - a top-level type T of package p is p/T, a member M of C is C$M;
+// - a top-level type T is T, a member M of C is C$M (all in the file's
+//   package: a class file's path is the package's, its dots written "/",
+//   then "/" and the name, which the printers write, so that a long
+//   package is not held once per name);
 // - a numbered entry L (an anonymous class: L empty) whose enclosing class
 //   is E is E$<n>L, with one counter per (E, L) counting from 1: n is the
 //   first number from the counter on whose name no type of the file has
@@ -40,18 +43,17 @@ struct class_file_entry {
   int order;
 };
 
-// The flat names of a file's entries, the package's dots written as "/":
-// name i is text.data() + at[i], ending in a zero.
+// The flat names of a file's entries, after the package: name i is
+// text.items + at[i], ending in a zero.
 struct class_file_names {
   record_array<char> text;
   record_array<size_t> at;
 };
 
-// Names entries[0 .. count) of a file in package `package` (dotted; none
-// for the unnamed package).  Every enclosing index is below count, and the
-// enclosing chains hold no cycle.
+// Names entries[0 .. count) of a file.  Every enclosing index is below
+// count, and the enclosing chains hold no cycle.
 void name_class_files(const class_file_entry* entries, size_t count,
-                      const char* package, class_file_names& names);
+                      class_file_names& names);
 
 inline const char* class_file_name(const class_file_names& names, size_t i) {
   return names.text.items + names.at[i];

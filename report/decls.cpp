@@ -48,7 +48,7 @@ void decls_class_files(const file_decls& decls,
     if (enclosing < 0 && !t.implicit) enclosing = decls.implicit_class;
     entries.push_back({t.name, enclosing, decl_numbered(t), t.order});
   }
-  name_class_files(entries.data(), entries.count, decls.package, names);
+  name_class_files(entries.data(), entries.count, names);
 }
 
 namespace {

@@ -71,6 +71,10 @@ void put_class_files(const file_decls& decls) {
   decls_class_files(decls, class_entries, class_names);
   begin_line();
   for (size_t i = 0; i < decls.types.count; ++i) {
+    if (decls.package != nullptr && !decls.types[i].implicit)
+      for (const char* c = decls.package; *c != '\0'; ++c)
+        output_put_char(*c == '.' ? '/' : *c);
+    if (decls.package != nullptr && !decls.types[i].implicit) output_put_char('/');
     output_put_text(class_file_name(class_names, i));
     output_put_text(".class ");
   }
