@@ -53,9 +53,9 @@ void decls_class_files(const file_decls& decls,
 
 namespace {
 
-int add_type(file_decls& decls, decl_type type) {
-  type.order = static_cast<int>(decls.types.count);
+int add_type(file_decls& decls, const decl_type& type) {
   decls.types.push_back(type);
+  decls.types.back().order = static_cast<int>(decls.types.count) - 1;
   return static_cast<int>(decls.types.count) - 1;
 }
 

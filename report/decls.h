@@ -34,9 +34,6 @@ struct decl_type {
   bool implicit;         // the implicit class of a compact source file
   bool listed;           // the class list names it (listing_point)
   bool ended;            // its body's end came
-  int order;             // the order the compiler attributes the code that
-                         // holds it in: the number of entries begun before
-                         // it, unless the level's actions moved it
   const type_event* event;  // what its end is told apart by; none for an
                             // anonymous or implicit class
   // For the main rules.
@@ -44,6 +41,9 @@ struct decl_type {
   int record_components;
   bool declares_constructor;
   bool usable_constructor;  // a declared non-private one without parameters
+  int order;             // the order the compiler attributes the code that
+                         // holds it in: the number of entries begun before
+                         // it, unless the level's actions moved it
 };
 
 // A method a level's main rule takes for a main method of `type`.
@@ -84,11 +84,11 @@ struct file_decls {
   record_array<main_candidate> mains;
   int main;
   int implicit_class;  // the implicit class's entry; -1: none
-  bool module;         // the file declares a module
   int listed_last;     // the entry listed most recently; -1: none
   int rule_count;      // the main rule's own counter
   const main_rule* rule;
   const decls_printer* printer;
+  bool module;  // the file declares a module
 };
 
 // Empties the model for the file named `path`, keeping its storage.

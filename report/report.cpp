@@ -20,7 +20,7 @@ const decls_printer no_printer = {nullptr, nullptr};
 // Before the first file the events go to a model with no rule and no
 // printer.
 constinit thread_local file_report report = {
-    {nullptr, nullptr, {}, {}, {}, -1, -1, false, -1, 0, &no_rule, &no_printer},
+    {nullptr, nullptr, {}, {}, {}, -1, -1, -1, 0, &no_rule, &no_printer, false},
     nullptr, false, false, {}};
 
 // The line printer: it writes the class list as the model lists the types,
