@@ -112,4 +112,7 @@ if [ -d "$modern" ]; then
   ir_modern=$(instructions "$jdecls" --source 25 --list-class -j 1 "${modern_files[@]}")
   printf '%-8s %16s %10.2f   (level 25, modern subset, %s bytes; target <= 25)\n' \
     jdecls "$ir_modern" "$(echo "$ir_modern / $modern_bytes" | bc -l)" "$modern_bytes"
+  ir_files=$(instructions "$jdecls" --source 25 --list-class-files -j 1 "${modern_files[@]}")
+  printf '%-8s %16s %10.2f   (level 25, modern subset, --list-class-files, %.3f of --list-class; target <= 1.1)\n' \
+    jdecls "$ir_files" "$(echo "$ir_files / $modern_bytes" | bc -l)" "$(echo "$ir_files / $ir_modern" | bc -l)"
 fi

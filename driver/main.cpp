@@ -30,6 +30,7 @@
 static const char usage_text[] =
     "Usage: jdecls --list-class [--list-filename] [OPTION]... [--] FILE...\n"
     "  or:  jdecls --print-main [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --list-class-files [--list-filename] [OPTION]... [--] FILE...\n"
     "  or:  jdecls --format=json [OPTION]... [--] FILE...\n"
     "  or:  jdecls --help | --version\n"
     "List the types that Java source files declare (Java 1.1, or Java 25 with\n"
@@ -37,7 +38,11 @@ static const char usage_text[] =
     "file.\n"
     "\n"
     "  --list-class     list the types each file declares\n"
-    "  --list-filename  with --list-class, begin each line with the file's name\n"
+    "  --list-class-files\n"
+    "                   list the class files each file compiles to, as paths\n"
+    "                   relative to the output directory\n"
+    "  --list-filename  with --list-class or --list-class-files, begin each line\n"
+    "                   with the file's name\n"
     "  --print-main     print the class that declares the main method\n"
     "  --format FORMAT  lines (the default) for the reports above, or json for\n"
     "                   one JSON object per file, with both reports, the kind,\n"
@@ -168,6 +173,8 @@ run_options scan_options(int argc, char** argv) {
       option_list_filename = 1;
     } else if (strcmp(arg, "--list-class") == 0) {
       option_list_class = 1;
+    } else if (strcmp(arg, "--list-class-files") == 0) {
+      option_list_class_files = 1;
     } else if (strcmp(arg, "--warn-stops") == 0) {
       option_warn_stops = 1;
     } else {
@@ -230,11 +237,15 @@ int main(int argc, char** argv) {
   bool level_25 = level_25_wanted(options.source);
   // A JSON record holds both reports, whatever options ask for them.
   if (option_format == report_format::lines) {
-    if (!option_print_main && !option_list_class) exit(0);
-    if (option_print_main && option_list_class)
-      report_fatal(
-          "Options `--print-main' and `--list-class' can't be turned on at "
-          "the same time");
+    const char* modes[3];
+    int mode_count = 0;
+    if (option_print_main) modes[mode_count++] = "--print-main";
+    if (option_list_class) modes[mode_count++] = "--list-class";
+    if (option_list_class_files) modes[mode_count++] = "--list-class-files";
+    if (mode_count == 0) exit(0);
+    if (mode_count > 1)
+      report_fatal("Options `%s' and `%s' can't be turned on at the same time",
+                   modes[0], modes[1]);
   }
   int jobs = jobs_wanted(options.jobs);
   set_run_settings({level_25 ? &java25_level : &java11_level,

@@ -370,6 +370,9 @@ namespace {
     case action::top_level_member:  // top_member_type: type, or void
       report_top_level_member();
       break;
+    case action::module_declaration:
+      report_module();
+      break;
   }
 }
 

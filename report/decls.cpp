@@ -13,6 +13,7 @@ void decls_begin(file_decls& decls, const char* path, const main_rule* rule,
   decls.mains.clear();
   decls.main = -1;
   decls.implicit_class = -1;
+  decls.module = false;
   decls.listed_last = -1;
   decls.rule_count = 0;
   decls.rule = rule;
@@ -37,10 +38,29 @@ bool decl_named(const file_decls& decls, int type) {
   return t.parent < 0 || decl_named(decls, t.parent);
 }
 
+bool decl_has_class_file(const file_decls& decls, int type) {
+  return type >= 0 && (!decls.types[type].implicit || decls.types[type].name != nullptr);
+}
+
+void decls_class_files(const file_decls& decls,
+                       record_array<class_file_entry>& entries,
+                       class_file_names& names) {
+  entries.clear();
+  for (size_t i = 0; i < decls.types.count; ++i) {
+    const decl_type& t = decls.types[i];
+    int enclosing = t.parent;
+    if (enclosing < 0 && !t.implicit && decl_has_class_file(decls, decls.implicit_class))
+      enclosing = decls.implicit_class;
+    entries.push_back({t.name, enclosing, decl_numbered(t), t.order});
+  }
+  name_class_files(entries.data(), entries.count, names);
+}
+
 namespace {
 
 int add_type(file_decls& decls, const decl_type& type) {
   decls.types.push_back(type);
+  decls.types.back().order = static_cast<int>(decls.types.count) - 1;
   return static_cast<int>(decls.types.count) - 1;
 }
 
@@ -143,6 +163,8 @@ void decls_top_level_member(file_decls& decls) {
   decls.implicit_class = add_type(decls, t);
   if (name != nullptr) list(decls, decls.implicit_class);
 }
+
+void decls_module(file_decls& decls) { decls.module = true; }
 
 void decls_method(file_decls& decls, const method_event& method) {
   if (decls.rule->on_method != nullptr) decls.rule->on_method(decls, method);

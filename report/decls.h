@@ -21,6 +21,7 @@
 #include <cstddef>
 
 #include "base/memory.h"
+#include "report/class_files.h"
 #include "report/events.h"
 
 struct decl_type {
@@ -40,6 +41,9 @@ struct decl_type {
   int record_components;
   bool declares_constructor;
   bool usable_constructor;  // a declared non-private one without parameters
+  int order;             // the order the compiler attributes the code that
+                         // holds it in: the number of entries begun before
+                         // it, unless the level's actions moved it
 };
 
 // A method a level's main rule takes for a main method of `type`.
@@ -84,6 +88,7 @@ struct file_decls {
   int rule_count;      // the main rule's own counter
   const main_rule* rule;
   const decls_printer* printer;
+  bool module;  // the file declares a module
 };
 
 // Empties the model for the file named `path`, keeping its storage.
@@ -115,6 +120,25 @@ void decls_top_level_member(file_decls& decls);
 void decls_method(file_decls& decls, const method_event& method);
 void decls_constructor(file_decls& decls, const constructor_event& c);
 void decls_variables(file_decls& decls, const variables_event& variables);
+
+void decls_module(file_decls& decls);
+
+// Whether the entry is a local or an anonymous class, whose class file is
+// numbered.
+inline bool decl_numbered(const decl_type& type) {
+  return type.local || type.kind == type_kind::anonymous_class;
+}
+
+// Whether the entry compiles to a class file: all but the implicit class
+// of a compact source file that has no name (a file named `.java`).
+bool decl_has_class_file(const file_decls& decls, int type);
+
+// The flat names of the file's class files (report/class_files.h), name i
+// that of entry i, a compact source file's top-level types as members of
+// its implicit class.  `entries` is the caller's scratch.
+void decls_class_files(const file_decls& decls,
+                       record_array<class_file_entry>& entries,
+                       class_file_names& names);
 
 // Whether the entry has a canonical and a binary name: not an anonymous
 // or local class, nor inside one.

@@ -153,5 +153,7 @@ void report_anonymous_end();
 // begins the file's implicit class, to which every top-level declaration
 // belongs.
 void report_top_level_member();
+// Level 25.  The file declares a module (once its name is read).
+void report_module();
 
 #endif

@@ -12,6 +12,33 @@ namespace {
 thread_local json_buffer line;
 thread_local json_buffer joined;
 thread_local record_array<int> chain;
+thread_local record_array<class_file_entry> class_entries;
+thread_local class_file_names class_names;
+
+// A local or anonymous class's binary name, or that of a type inside one:
+// its class file's flat name with dots for the package's slashes.
+void put_flat_binary(const file_decls& decls, int type) {
+  joined.length = 0;
+  if (decls.package != nullptr) {
+    json_put_text(&joined, decls.package);
+    json_put_char(&joined, '.');
+  }
+  json_put_text(&joined, class_file_name(class_names, static_cast<size_t>(type)));
+  json_put_string(&line, joined.bytes, joined.length);
+}
+
+// A class file's path: the package's, its dots as "/", then the name.
+void put_class_file(const file_decls& decls, size_t type) {
+  joined.length = 0;
+  if (decls.package != nullptr && !decls.types[type].implicit) {
+    for (const char* c = decls.package; *c != '\0'; ++c)
+      json_put_char(&joined, *c == '.' ? '/' : *c);
+    json_put_char(&joined, '/');
+  }
+  json_put_text(&joined, class_file_name(class_names, type));
+  json_put_text(&joined, ".class");
+  json_put_string(&line, joined.bytes, joined.length);
+}
 
 void put_string(const char* text) {
   if (text == nullptr)
@@ -92,7 +119,7 @@ void put_type(const file_decls& decls, int index) {
   if (named)
     put_name(decls, index, '$');
   else
-    json_put_text(&line, "null");
+    put_flat_binary(decls, index);
   if (type.implicit) {
     json_put_text(&line, ",\"line\":null,\"column\":null}");
     return;
@@ -143,6 +170,19 @@ void put_record(const file_decls& decls, const char* level,
     put_type(decls, static_cast<int>(i));
     if (line.length >= LINE_PIECE) pass_line_on();
   }
+  json_put_text(&line, "],\"class_files\":[");
+  first = true;
+  if (decls.module) {
+    json_put_text(&line, "\"module-info.class\"");
+    first = false;
+  }
+  for (size_t i = 0; i < decls.types.count; ++i) {
+    if (!decl_has_class_file(decls, static_cast<int>(i))) continue;
+    if (!first) json_put_char(&line, ',');
+    first = false;
+    put_class_file(decls, i);
+    if (line.length >= LINE_PIECE) pass_line_on();
+  }
   json_put_text(&line, "],\"main\":");
   if (decls.main < 0) {
     json_put_text(&line, "null");
@@ -177,6 +217,7 @@ void put_record(const file_decls& decls, const char* level,
 void json_write_record(const file_decls& decls, const char* level,
                        const parse_stop* stop,
                        const record_array<parse_recovery>& recovered) {
+  decls_class_files(decls, class_entries, class_names);
   line.length = 0;
   put_record(decls, level, stop, recovered);
   pass_line_on();

@@ -1,7 +1,8 @@
 // The record of --format=json: one line of JSON for each file read,
 //
 //   {"path":PATH,"level":"1.1"|"25","package":NAME|null,"types":[TYPE...],
-//    "main":NAME|null,"stopped":null|{"line":N,"column":N,"reason":R},
+//    "class_files":[FILE...],"main":NAME|null,
+//    "stopped":null|{"line":N,"column":N,"reason":R},
 //    "recovered":[RECOVERY...]}
 //
 // with PATH as json_append_path writes it (report/json_text.h), and each
@@ -12,9 +13,12 @@
 // - types: those the model lists, in the order their names stand.
 // - canonical: the package, the names of the enclosing types and the
 //   type's own, joined by dots; binary: the same with a "$" before each
-//   member type's name.  Both are null for a local type, a type declared
-//   in an anonymous class and every type inside one of those, whose binary
-//   names hold the numbers a compiler gives its local classes.
+//   member type's name.  canonical is null for a local type, a type
+//   declared in an anonymous class and every type inside one of those;
+//   their binary names hold the numbers the compiler gives its local and
+//   anonymous classes, as their class files' names do.
+// - class_files: the line of --list-class-files as strings
+//   (report/report.h), in the same order.
 // - recovered: the syntax errors the parse went on from, in their order,
 //   each {"line":N,"column":N,"resumed_line":N,"resumed_column":N}: where
 //   the token the error was found at begins, and where the token begins

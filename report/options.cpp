@@ -3,5 +3,6 @@
 
 int option_print_main;
 int option_list_class;
+int option_list_class_files;
 int option_list_filename;
 report_format option_format;

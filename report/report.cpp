@@ -23,7 +23,7 @@ const decls_printer no_printer = {nullptr, nullptr};
 // Before the first file the events go to a model with no rule and no
 // printer.
 constinit thread_local file_report report = {
-    {nullptr, nullptr, {}, {}, {}, -1, -1, -1, 0, &no_rule, &no_printer},
+    {nullptr, nullptr, {}, {}, {}, -1, -1, -1, 0, &no_rule, &no_printer, false},
     nullptr, false, false, {}, {}};
 
 // The line printer: it writes the class list as the model lists the types,
@@ -61,6 +61,29 @@ void put_main(const file_decls& decls) {
   output_put_char(' ');
 }
 
+// The class files, once the whole file is read: their numbers depend on
+// what follows.
+thread_local record_array<class_file_entry> class_entries;
+thread_local class_file_names class_names;
+void put_class_files(const file_decls& decls) {
+  if (decls.module) {
+    begin_line();
+    output_put_text("module-info.class ");
+  }
+  if (decls.types.count == 0) return;
+  decls_class_files(decls, class_entries, class_names);
+  begin_line();
+  for (size_t i = 0; i < decls.types.count; ++i) {
+    if (!decl_has_class_file(decls, static_cast<int>(i))) continue;
+    if (decls.package != nullptr && !decls.types[i].implicit)
+      for (const char* c = decls.package; *c != '\0'; ++c)
+        output_put_char(*c == '.' ? '/' : *c);
+    if (decls.package != nullptr && !decls.types[i].implicit) output_put_char('/');
+    output_put_text(class_file_name(class_names, i));
+    output_put_text(".class ");
+  }
+}
+
 const decls_printer class_list_printer = {put_listed, nullptr};
 const decls_printer main_printer = {nullptr, put_main};
 
@@ -70,7 +93,8 @@ const decls_printer main_printer = {nullptr, put_main};
 void report_file_begin(const char* path, const report_level& level) {
   const decls_printer* printer = &no_printer;
   if (option_format == report_format::lines)
-    printer = option_list_class ? &class_list_printer
+    printer = option_list_class_files ? &no_printer
+              : option_list_class ? &class_list_printer
               : option_print_main ? &main_printer
                                   : &no_printer;
   decls_begin(report.decls, path, level.main, printer);
@@ -91,8 +115,10 @@ void report_file_end() {
   if (option_format == report_format::json)
     json_write_record(decls, report.level, report.stopped ? &report.stop : nullptr,
                       report.recovered);
-  else if (report.line_begun)
-    output_put_char('\n');
+  else {
+    if (option_list_class_files) put_class_files(decls);
+    if (report.line_begun) output_put_char('\n');
+  }
   decls_begin(decls, nullptr, decls.rule, &no_printer);
 }
 
@@ -120,6 +146,7 @@ void report_type_end(const type_event& type) {
 void report_anonymous_begin() { decls_anonymous_begin(report.decls); }
 void report_anonymous_end() { decls_anonymous_end(report.decls); }
 void report_top_level_member() { decls_top_level_member(report.decls); }
+void report_module() { decls_module(report.decls); }
 void report_method(const method_event& method) {
   decls_method(report.decls, method);
 }

@@ -13,6 +13,10 @@
 // - --print-main: the main answer the level's rule chooses, as
 //   "PACKAGE.NAME " with a package (not for the implicit class), "NAME"
 //   without.
+// - --list-class-files: "FILE " for every class file the file compiles to
+//   (report/class_files.h), FILE its path relative to the output directory
+//   ("p/A$1.class", "module-info.class"), in the order the model holds the
+//   types, once the file is read; "PATH: " first with --list-filename.
 // - A file whose report printed anything ends it with one newline.
 // - --format=json writes neither report as a line but one JSON record per
 //   file read, with the types the class list names and the main answer
@@ -32,6 +36,7 @@ enum class report_format : uint8_t { lines, json };
 // Set once by the entry routine from the command line, before any file.
 extern int option_print_main;
 extern int option_list_class;
+extern int option_list_class_files;
 extern int option_list_filename;
 extern report_format option_format;
 

@@ -48,6 +48,17 @@ TEST(CommandLine, ConflictAndOutputFile) {
        "jdecls: error: Options `--print-main' and `--list-class' can't be "
        "turned on at the same time\n",
        1, {}, {"out.txt"}},
+      {"the conflict names the two modes given",
+       {empty_java}, {"--list-class-files", "--list-class", "a.java"}, "",
+       "jdecls: error: Options `--list-class' and `--list-class-files' can't "
+       "be turned on at the same time\n",
+       1},
+      {"of three, the first two",
+       {empty_java},
+       {"--list-class-files", "--print-main", "--list-class", "a.java"}, "",
+       "jdecls: error: Options `--print-main' and `--list-class' can't be "
+       "turned on at the same time\n",
+       1},
       {"-o takes the next argument whatever it looks like",
        {empty_java}, {"--print-main", "-o", "--list-class", "a.java"}, "", "", 0,
        {"--list-class"}},
@@ -112,6 +123,7 @@ TEST(CommandLine, SourceFiles) {
 const char* usage =
     "Usage: jdecls --list-class [--list-filename] [OPTION]... [--] FILE...\n"
     "  or:  jdecls --print-main [OPTION]... [--] FILE...\n"
+    "  or:  jdecls --list-class-files [--list-filename] [OPTION]... [--] FILE...\n"
     "  or:  jdecls --format=json [OPTION]... [--] FILE...\n"
     "  or:  jdecls --help | --version\n"
     "List the types that Java source files declare (Java 1.1, or Java 25 with\n"
@@ -119,7 +131,11 @@ const char* usage =
     "file.\n"
     "\n"
     "  --list-class     list the types each file declares\n"
-    "  --list-filename  with --list-class, begin each line with the file's name\n"
+    "  --list-class-files\n"
+    "                   list the class files each file compiles to, as paths\n"
+    "                   relative to the output directory\n"
+    "  --list-filename  with --list-class or --list-class-files, begin each line\n"
+    "                   with the file's name\n"
     "  --print-main     print the class that declares the main method\n"
     "  --format FORMAT  lines (the default) for the reports above, or json for\n"
     "                   one JSON object per file, with both reports, the kind,\n"

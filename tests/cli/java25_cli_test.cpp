@@ -349,3 +349,54 @@ TEST(Level25, DecisionsAtAnyDistance) {
 }
 
 }  // namespace
+
+// The class files of each point of the naming rule, each list as javac 25
+// wrote it for the fixture (in the order the declarations begin).
+TEST(Level25, ClassFilesAsTheCompilerNamesThem) {
+  run_level25_cases("--list-class-files", {
+      {"members of every kind, an enum constant's body",
+       "package p;\npublic class Members {\n  interface I { class C {} }\n"
+       "  enum E { X { void f() {} }, Y; void f() {} }\n"
+       "  record R(int a) { static class S {} }\n  @interface N {}\n}\n",
+       "p/Members.class p/Members$I.class p/Members$I$C.class p/Members$E.class "
+       "p/Members$E$1.class p/Members$R.class p/Members$R$S.class "
+       "p/Members$N.class ",
+       "Members.java"},
+      {"every code position; a lambda body is transparent; an anonymous "
+       "class's own code numbers its own",
+       "class Positions {\n  Object f = new Object() {};\n  { class L {} }\n"
+       "  static { class L {} }\n  Positions() { new Object() {}; }\n"
+       "  void m() { class L {} Runnable r = () -> { class K {} new Object() {}; }; }\n"
+       "  Object g = new Object() { Object h = new Object() {}; };\n}\n",
+       "Positions.class Positions$1.class Positions$1L.class Positions$2L.class "
+       "Positions$2.class Positions$3L.class Positions$1K.class "
+       "Positions$3.class Positions$4.class Positions$4$1.class ",
+       "Positions.java"},
+      {"one counter per name, anonymous classes sharing one",
+       "class Counters {\n  void m() { class L {} class M {} new Object() {}; }\n"
+       "  void n() { class L {} new Object() {}; class M { void k() { class L {} } } }\n}\n",
+       "Counters.class Counters$1L.class Counters$1M.class Counters$1.class "
+       "Counters$2L.class Counters$2.class Counters$2M.class "
+       "Counters$2M$1L.class ",
+       "Counters.java"},
+      {"a number whose name a top-level type holds is skipped",
+       "class Taken { void m() { new Object() {}; new Object() {}; } }\n"
+       "class Taken$1 {}\n",
+       "Taken.class Taken$2.class Taken$3.class Taken$1.class ", "Taken.java"},
+      {"a for loop's update before its body",
+       "class Loops {\n  void m() {\n    for (Object o = new Object() { class A {} }; "
+       "o != null; o = new Object() { class B {} }) { new Object() { class C {} }; }\n"
+       "  }\n}\n",
+       "Loops.class Loops$1.class Loops$1$A.class Loops$2.class "
+       "Loops$2$B.class Loops$3.class Loops$3$C.class ",
+       "Loops.java"},
+      {"a compact source file: its top-level types are the implicit class's "
+       "members",
+       "void main() { new Object() {}; }\nclass Inner { }\nrecord Pair(int a) {}\n",
+       "Hello.class Hello$1.class Hello$Inner.class Hello$Pair.class ",
+       "Hello.java"},
+      {"module-info", "module m.a { exports q; }\n", "module-info.class ",
+       "module-info.java"},
+      {"package-info compiles to none", "package q;\n", "", "package-info.java"},
+  });
+}

@@ -26,9 +26,11 @@ json_type named(const char* kind, const char* name, const std::string& canonical
                 const std::string& binary, int line, int column) {
   return {kind, name, quoted(canonical), quoted(binary), line, column};
 }
-// A local type, or one inside a local or anonymous class.
-json_type unnamed(const char* kind, const char* name, int line, int column) {
-  return {kind, name, none, none, line, column};
+// A local type, or one inside a local or anonymous class: its binary name
+// holds the compiler's numbers, and it has no canonical name.
+json_type unnamed(const char* kind, const char* name, const std::string& binary,
+                  int line, int column) {
+  return {kind, name, none, quoted(binary), line, column};
 }
 // The implicit class of a compact source file: its name stands nowhere.
 json_type implicit(const char* name) {
@@ -47,16 +49,38 @@ std::string types_json(const std::vector<json_type>& types) {
   return json + "]";
 }
 
-// The whole line of one file's record; package, main, stopped and
-// recovered as JSON.
+// The class files of a file whose classes are the types listed, each
+// named by its binary name: the package's dots become "/".
+std::string class_files_of(const std::string& package,
+                           const std::vector<json_type>& types) {
+  std::string json = "[";
+  for (const json_type& t : types) {
+    if (json.size() > 1) json += ",";
+    std::string binary = t.binary.substr(1, t.binary.size() - 2);
+    if (package != none) {
+      std::string dotted = package.substr(1, package.size() - 2);
+      if (binary.compare(0, dotted.size() + 1, dotted + ".") == 0)
+        for (size_t i = 0; i <= dotted.size(); ++i)
+          if (binary[i] == '.') binary[i] = '/';
+    }
+    json += quoted(binary + ".class");
+  }
+  return json + "]";
+}
+
+// The whole line of one file's record; package, main, stopped, recovered
+// and the class files (none: those of the types) as JSON.
 std::string record(const std::string& path_json, const std::string& package,
                    const std::vector<json_type>& types, const std::string& main,
                    const std::string& stopped, const char* level = "1.1",
-                   const std::string& recovered = "[]") {
+                   const std::string& recovered = "[]",
+                   const std::string& class_files = "") {
   return "{\"path\":" + path_json + ",\"level\":\"" + level +
          "\",\"package\":" + package +
-         ",\"types\":" + types_json(types) + ",\"main\":" + main +
-         ",\"stopped\":" + stopped + ",\"recovered\":" + recovered + "}\n";
+         ",\"types\":" + types_json(types) + ",\"class_files\":" +
+         (class_files.empty() ? class_files_of(package, types) : class_files) +
+         ",\"main\":" + main + ",\"stopped\":" + stopped +
+         ",\"recovered\":" + recovered + "}\n";
 }
 std::string text_path(const std::string& path) {
   return "{\"text\":" + quoted(path) + "}";
@@ -74,6 +98,7 @@ struct record_case {
   std::vector<json_type> types;
   std::string main;
   std::string stopped;
+  std::string class_files = "";  // none: those of the types
   std::string recovered = "[]";
 };
 
@@ -92,7 +117,7 @@ void run_record_cases(const std::vector<record_case>& cases,
     run_cli_case({rc.name, {{"T.java", rc.source}},
                   {"--source", level, "--format=json", "T.java"},
                   record(text_path("T.java"), rc.package, rc.types, rc.main,
-                         rc.stopped, level, rc.recovered),
+                         rc.stopped, level, rc.recovered, rc.class_files),
                   "", 0});
 }
 
@@ -119,9 +144,9 @@ TEST(JsonFormat, CanonicalAndBinaryNamesOfNestedLocalAndAnonymousTypes) {
        "class A { void m() { class L { class In {} } }\n"
        "  static { class S {} } A() { class K {} } class After {} }",
        none,
-       {named("class", "A", "A", "A", 1, 7), unnamed("class", "L", 1, 28),
-        unnamed("class", "In", 1, 38), unnamed("class", "S", 2, 18),
-        unnamed("class", "K", 2, 37), named("class", "After", "A.After", "A$After", 2, 50)},
+       {named("class", "A", "A", "A", 1, 7), unnamed("class", "L", "A$1L", 1, 28),
+        unnamed("class", "In", "A$1L$In", 1, 38), unnamed("class", "S", "A$1S", 2, 18),
+        unnamed("class", "K", "A$1K", 2, 37), named("class", "After", "A.After", "A$After", 2, 50)},
        none, none},
       {"the members of anonymous classes of every form, nested in each other, "
        "and a member after them",
@@ -129,18 +154,21 @@ TEST(JsonFormat, CanonicalAndBinaryNamesOfNestedLocalAndAnonymousTypes) {
        "  b = x.new I(1) { interface J {} Object c = new C() { class N {} }; };\n"
        "  class After {} }",
        none,
-       {named("class", "A", "A", "A", 1, 7), unnamed("class", "M", 1, 43),
-        unnamed("interface", "J", 2, 30),
-        unnamed("class", "N", 2, 62),
+       {named("class", "A", "A", "A", 1, 7), unnamed("class", "M", "A$1$M", 1, 43),
+        unnamed("interface", "J", "A$2$J", 2, 30),
+        unnamed("class", "N", "A$2$1$N", 2, 62),
         named("class", "After", "A.After", "A$After", 3, 9)},
-       none, none},
+       none, none,
+       "[\"A.class\",\"A$1.class\",\"A$1$M.class\",\"A$2.class\","
+       "\"A$2$J.class\",\"A$2$1.class\",\"A$2$1$N.class\",\"A$After.class\"]"},
       {"a local class inside an anonymous one inside a member",
        "class A { static class B { Runnable r = new Runnable() { public void "
        "run() { class L {} } }; } }",
        none,
        {named("class", "A", "A", "A", 1, 7),
-        named("class", "B", "A.B", "A$B", 1, 24), unnamed("class", "L", 1, 84)},
-       none, none},
+        named("class", "B", "A.B", "A$B", 1, 24), unnamed("class", "L", "A$B$1$1L", 1, 84)},
+       none, none,
+       "[\"A.class\",\"A$B.class\",\"A$B$1.class\",\"A$B$1$1L.class\"]"},
   });
 }
 
@@ -168,7 +196,8 @@ TEST(JsonFormat, RecordsOfEachFile) {
        "class A {\n  \tinterface I { class C {} int x<T>; }\n}\n", none,
        {named("class", "A", "A", "A", 1, 7),
         named("class", "C", "A.I.C", "A$I$C", 2, 29)},
-       none, stop(2, 39, "syntax_error")},
+       none, stop(2, 39, "syntax_error"),
+       "[\"A.class\",\"A$I.class\",\"A$I$C.class\"]"},
       {"a character that starts no token, where the parse needs more",
        "class A { # }", none, {named("class", "A", "A", "A", 1, 7)}, none,
        stop(1, 11, "invalid_character")},
@@ -182,12 +211,12 @@ TEST(JsonFormat, RecordsOfEachFile) {
        "token it was found at, where the parse went on",
        "class A { void m() { f(a, ); } } class B {}", none,
        {named("class", "A", "A", "A", 1, 7), named("class", "B", "B", "B", 1, 40)},
-       none, none, "[" + recovery(1, 27, 1, 27) + "]"},
+       none, none, "", "[" + recovery(1, 27, 1, 27) + "]"},
       {"two recoveries in their order, then a stop",
        "class A { void m() {\n  synchronized (this) }\n  void n() { g(1, ); }"
        " int x<T>; }",
        none, {named("class", "A", "A", "A", 1, 7)}, none, stop(3, 29, "syntax_error"),
-       "[" + recovery(2, 23, 2, 23) + "," + recovery(3, 19, 3, 19) + "]"},
+       "", "[" + recovery(2, 23, 2, 23) + "," + recovery(3, 19, 3, 19) + "]"},
       {"a syntax error with no rule to go on from is a stop alone",
        "package a. class B {}", none, {}, none, stop(1, 12, "syntax_error")},
   });
@@ -202,13 +231,20 @@ TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
   anonymous += " } class Z {}";
   const int in_column = static_cast<int>(anonymous.find("In {")) + 1;
   const int z_column = static_cast<int>(anonymous.rfind('Z')) + 1;
+  std::string anonymous_binary = "A";
+  std::string anonymous_files = "[\"A.class\"";
+  for (int i = 0; i < 2000; ++i) {
+    anonymous_binary += "$1";
+    anonymous_files += ",\"" + anonymous_binary + ".class\"";
+  }
+  anonymous_files += ",\"" + anonymous_binary + "$In.class\",\"Z.class\"]";
   run_record_cases(
       {
           {"2,000 nested anonymous bodies", anonymous, none,
            {named("class", "A", "A", "A", 1, 7),
-            unnamed("class", "In", 1, in_column),
+            unnamed("class", "In", anonymous_binary + "$In", 1, in_column),
             named("class", "Z", "Z", "Z", 1, z_column)},
-           none, none},
+           none, none, anonymous_files},
           {"every kind; an enum constant's body is an anonymous class; local "
            "records, enums and interfaces",
            "package p;\nenum E { A { class InConst {} }; interface I {} }\n"
@@ -217,20 +253,23 @@ TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
            "final class F implements S { void m() { record LR() {} enum LE { X } "
            "interface LI {} } }\n",
            quoted("p"),
-           {named("enum", "E", "p.E", "p.E", 2, 6), unnamed("class", "InConst", 2, 20),
+           {named("enum", "E", "p.E", "p.E", 2, 6), unnamed("class", "InConst", "p.E$1$InConst", 2, 20),
             named("interface", "I", "p.E.I", "p.E$I", 2, 44),
             named("record", "R", "p.R", "p.R", 3, 8),
             named("record", "Inner", "p.R.Inner", "p.R$Inner", 3, 26),
             named("annotation", "Ann", "p.Ann", "p.Ann", 4, 12),
             named("interface", "S", "p.S", "p.S", 5, 18),
-            named("class", "F", "p.F", "p.F", 6, 13), unnamed("record", "LR", 6, 48),
-            unnamed("enum", "LE", 6, 61), unnamed("interface", "LI", 6, 80)},
-           none, none},
+            named("class", "F", "p.F", "p.F", 6, 13), unnamed("record", "LR", "p.F$1LR", 6, 48),
+            unnamed("enum", "LE", "p.F$1LE", 6, 61), unnamed("interface", "LI", "p.F$1LI", 6, 80)},
+           none, none,
+           "[\"p/E.class\",\"p/E$1.class\",\"p/E$1$InConst.class\",\"p/E$I.class\","
+           "\"p/R.class\",\"p/R$Inner.class\",\"p/Ann.class\",\"p/S.class\","
+           "\"p/F.class\",\"p/F$1LR.class\",\"p/F$1LE.class\",\"p/F$1LI.class\"]"},
           {"a compact source file: the implicit class, named after the file, "
            "has its top-level types as members, and its main",
            "class Before {}\nvoid main() { class Loc {} }\nclass Helper {}\n", none,
            {named("class", "Before", "T.Before", "T$Before", 1, 7), implicit("T"),
-            unnamed("class", "Loc", 2, 21),
+            unnamed("class", "Loc", "T$1Loc", 2, 21),
             named("class", "Helper", "T.Helper", "T$Helper", 3, 7)},
            quoted("T"), none},
           {"an instance main, a member of an anonymous class, a character that "
@@ -238,22 +277,23 @@ TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
            "package q;\nclass M { void main() { Object o = new Object() { class "
            "Anon {} }; } }\nclass N { int x = 1 # 2; }",
            quoted("q"),
-           {named("class", "M", "q.M", "q.M", 2, 7), unnamed("class", "Anon", 2, 57),
+           {named("class", "M", "q.M", "q.M", 2, 7), unnamed("class", "Anon", "q.M$1$Anon", 2, 57),
             named("class", "N", "q.N", "q.N", 3, 7)},
-           quoted("q.M"), stop(3, 21, "invalid_character")},
+           quoted("q.M"), stop(3, 21, "invalid_character"),
+           "[\"q/M.class\",\"q/M$1.class\",\"q/M$1$Anon.class\",\"q/N.class\"]"},
           {"a generic header's name; a stray parenthesis, after which the "
            "parser's recovery reads to the end of the input before it stops",
            "class A<T extends Comparable<T>> {\n\t;;) }\nclass B {}", none,
            {named("class", "A", "A", "A", 1, 7)}, none, stop(3, 11, "syntax_error"),
-           "[" + recovery(2, 11, 3, 9) + "]"},
+           "", "[" + recovery(2, 11, 3, 9) + "]"},
           {"a stray brace at the top level: the parse goes on at the next "
            "class, which is listed",
            "class A { }\n} class B { void main() {} }", none,
            {named("class", "A", "A", "A", 1, 7), named("class", "B", "B", "B", 2, 9)},
-           quoted("B"), none, "[" + recovery(2, 1, 2, 3) + "]"},
+           quoted("B"), none, "", "[" + recovery(2, 1, 2, 3) + "]"},
           {"an unfinished package name: the parse goes on at the class keyword",
            "package a. class B {}", none, {named("class", "B", "B", "B", 1, 18)},
-           none, none, "[" + recovery(1, 12, 1, 12) + "]"},
+           none, none, "", "[" + recovery(1, 12, 1, 12) + "]"},
       },
       "25");
 }

@@ -73,11 +73,16 @@ def check_type(record, t):
                              type(t["column"]) is int and t["column"] >= 1):
         raise ValueError("the place of %r" % t)
     canonical, binary = t["canonical"], t["binary"]
-    if (canonical is None) != (binary is None):
-        raise ValueError("canonical and binary: %r" % t)
-    if canonical is None:
-        return
     prefix = record["package"] + "." if record["package"] is not None else ""
+    # A local type, or one inside a local or anonymous class, has a binary
+    # name (its class file's) and no canonical one.
+    if binary is None or not binary.startswith(prefix):
+        raise ValueError("binary: %r" % t)
+    if canonical is None:
+        if (binary[len(prefix):] + ".class") not in [
+                f.rsplit("/", 1)[-1] for f in record["class_files"]]:
+            raise ValueError("binary %r names no class file" % t)
+        return
     if not (canonical.startswith(prefix) and binary.startswith(prefix) and
             canonical.endswith(t["name"]) and
             binary[len(prefix):].replace("$", ".") == canonical[len(prefix):]):
@@ -118,17 +123,20 @@ def main():
     listed = run(jdecls, level_args + ["--list-class", "--list-filename", "--warn-stops",
                                        "-j", "1", "--files0-from", "-"], names)
     class_lines = listed.stdout.split(b"\n")
+    files_listed = run(jdecls, level_args + ["--list-class-files", "--list-filename",
+                                             "-j", "1", "--files0-from", "-"], names)
+    file_lines = files_listed.stdout.split(b"\n")
     warnings = listed.stderr.split(b"\n")
     with concurrent.futures.ThreadPoolExecutor(8) as pool:
         mains = list(pool.map(
             lambda f: run(jdecls, level_args + ["--print-main", "--", f]).stdout, files))
 
-    line_at = warning_at = 0
+    line_at = warning_at = file_at = 0
     for file, line, main_line in zip(files, lines, mains):
         try:
             record = json.loads(line.decode("utf-8"), parse_constant=refuse_constant)
-            if list(record) != ["path", "level", "package", "types", "main", "stopped",
-                                "recovered"]:
+            if list(record) != ["path", "level", "package", "types", "class_files",
+                                "main", "stopped", "recovered"]:
                 raise ValueError("the fields of a record: %r" % list(record))
             if path_of(record) != os.fsencode(file):
                 raise ValueError("the path is not the file's")
@@ -149,6 +157,14 @@ def main():
                 line_at += 1
             if got != expected:
                 raise ValueError("the class list names %s" % sorted(got.elements()))
+            # The class files as the line of --list-class-files has them,
+            # in its order.
+            got_files = []
+            if file_at < len(file_lines) and file_lines[file_at].startswith(head):
+                got_files = file_lines[file_at][len(head):].split()
+                file_at += 1
+            if got_files != [f.encode() for f in record["class_files"]]:
+                raise ValueError("--list-class-files says %s" % got_files)
             answer = main_line.rstrip(b"\n").rstrip(b" ")
             if (record["main"] or "").encode() != answer:
                 raise ValueError("the main answer is %r" % answer)

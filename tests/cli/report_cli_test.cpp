@@ -464,3 +464,19 @@ TEST(Reports, Examples) {
 }
 
 }  // namespace
+
+// Level 1.1 names the class files by the same rule, as javac 25 wrote them.
+TEST(Report, ClassFilesAtLevel11) {
+  run_cli_cases({
+      {"members, local and anonymous classes, with the file name",
+       {{"Old.java",
+         "package o;\nclass Old { Object f = new Object() { class In {} }; "
+         "void m() { class L {} new Object() {}; } class M {} }\n"}},
+       {"--list-class-files", "--list-filename", "Old.java"},
+       "Old.java: o/Old.class o/Old$1.class o/Old$1$In.class o/Old$1L.class "
+       "o/Old$2.class o/Old$M.class \n",
+       "", 0},
+      {"a file without types prints no line",
+       {{"E.java", "package o;\n"}}, {"--list-class-files", "E.java"}, "", "", 0},
+  });
+}
