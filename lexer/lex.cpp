@@ -202,24 +202,51 @@ template <class C>
 
 // Appends the identifier character text[i .. after) as UTF-8 (U+0000 as
 // C0 80); at level 25 an ignorable character is no part of the text.
+// Whether it was left out.
 template <class C>
-[[gnu::noinline]] void append_wide_ident_char(const C* text, int32_t i,
+[[gnu::noinline]] bool append_wide_ident_char(const C* text, int32_t i,
                                               int32_t after) {
   if (ctxp->level != JAVA_LEVEL_25) {
     java_append_utf8(text[i]);
-    return;
+    return false;
   }
   int32_t end;
   uint32_t cp = code_point_at(text, i, &end);
-  if (java_ident25_part_wide(cp) == IDENT25_IGNORABLE) return;
+  if (java_ident25_part_wide(cp) == IDENT25_IGNORABLE) return true;
   if (after == i + 1) {
     java_append_utf8(static_cast<uint16_t>(cp));
-    return;
+    return false;
   }
   scratch_pool_add_byte(static_cast<int>(0xF0 | (cp >> 18)));
   scratch_pool_add_byte(static_cast<int>(0x80 | ((cp >> 12) & 0x3F)));
   scratch_pool_add_byte(static_cast<int>(0x80 | ((cp >> 6) & 0x3F)));
   scratch_pool_add_byte(static_cast<int>(0x80 | (cp & 0x3F)));
+  return false;
+}
+
+// Level 25: whether the ASCII character text[i], inside an identifier, is
+// a control that the identifier goes on over.  A control-Z that ends the
+// input ends it instead (text[i + 1] is in the line, as it is not the
+// line's last character).
+template <class C>
+bool ignorable_control_at(const C* text, int32_t i) {
+  if (!in_char_class(text[i], CHAR_IGNORABLE) || ctxp->level != JAVA_LEVEL_25)
+    return false;
+  return text[i] != CONTROL_Z || text[i + 1] != EOF_CHAR;
+}
+
+// Level 25: the code of an identifier whose text (`text`) left out
+// ignorable characters.  A word split by them is still the word:
+// `cl\u200Bass` is `class`, `rec\u007Ford` is `record`.  Out of line, as
+// rare as such identifiers are.
+[[gnu::noinline]] int split_word_code(const char* text, token_value* value) {
+  const keyword_entry* entry =
+      java_find_keyword(reinterpret_cast<const uint8_t*>(text),
+                        static_cast<int>(strlen(text)));
+  if (entry == nullptr) return ID_TK;
+  if (entry->token_code <= LAST_TERMINAL_CODE)
+    return keyword_token(entry, value);
+  return entry->token_code;
 }
 
 // The character pushed back at next_index can start no token.  It is left
@@ -248,7 +275,8 @@ template <class C>
                                                  const C* text, int32_t start,
                                                  token_value* value) {
   if constexpr (sizeof(C) == 1) {
-    // A plain line is ASCII, so its identifier is one run.
+    // A plain line is ASCII, and at level 25 holds no control that an
+    // identifier goes on over, so its identifier is one run.
     int32_t end = ascii_ident_end(text, start);
     line->next_index = end;
     const keyword_entry* entry = java_find_keyword(text + start, end - start);
@@ -269,6 +297,7 @@ template <class C>
   int code = ID_TK;
   int32_t i = start;
   bool all_ascii = true;
+  bool left_out = false;  // an ignorable character is no part of the text
   int length = 0;  // in bytes
   for (;;) {
     if (in_char_class(text[i], CHAR_IDENT)) {
@@ -283,8 +312,13 @@ template <class C>
       // line; from here on the length is no longer looked at.
       if (all_ascii) java_append_ascii(text + start, length);
       all_ascii = false;
-      append_wide_ident_char(text, i, after);
+      left_out |= append_wide_ident_char(text, i, after);
       i = after;
+    } else if (i != start && ignorable_control_at(text, i)) {
+      if (all_ascii) java_append_ascii(text + start, length);
+      all_ascii = false;
+      left_out = true;
+      ++i;
     } else {
       break;
     }
@@ -302,6 +336,10 @@ template <class C>
   }
   scratch_pool_add_byte(0);
   char* id_text = scratch_pool_finish();  // kept until the file's end
+  if (left_out) {
+    code = split_word_code(id_text, value);
+    if (code != ID_TK && code <= LAST_TERMINAL_CODE) return code;
+  }
   // The digits 0-9 begin numbers, so an identifier that has a character
   // starts well unless it starts with a digit of another block.
   uint16_t first = text[start];
