@@ -70,17 +70,20 @@ size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i cr = _mm_set1_epi8('\r');
   // The sign bit of the result marks the special bytes (a byte >= 0x80
-  // has it of itself).  With controls, two ranges of signed bytes after a
-  // shift: 0x7F to 0xFF and 0x00 to 0x08 (from -128 on after adding 1),
-  // and 0x0D to 0x1B (-128 to -114 after adding 0x73).
+  // has it of itself).  With controls, two ranges are made the negative
+  // bytes, with saturation where the ends must not wrap: 0x00 to 0x08 and
+  // 0x7F to 0xFF (from 0x80 on after adding 1 up to 0xFF, below 10 as
+  // signed bytes), and 0x0D to 0x1B (-128 to -114 after adding 0x73, so
+  // negative after adding 113 up to 127).
   auto special = [&](size_t at) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     if constexpr (controls)
       return _mm_or_si128(
-          _mm_or_si128(_mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)),
-                                      _mm_set1_epi8(9 + 1)),
-                       _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x73)),
-                                      _mm_set1_epi8(-114 + 1))),
+          _mm_or_si128(
+              _mm_subs_epi8(_mm_adds_epu8(v, _mm_set1_epi8(1)),
+                            _mm_set1_epi8(10)),
+              _mm_adds_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x73)),
+                            _mm_set1_epi8(113))),
           _mm_cmpeq_epi8(v, backslash));
     else
       return _mm_or_si128(

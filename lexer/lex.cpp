@@ -152,11 +152,23 @@ int level25_word(int code) {
   return ctxp->level == JAVA_LEVEL_25 ? code : ID_TK;
 }
 
-// Such a word in a plain line.  Out of line: the identifiers' path, which
-// is inlined in the parse loop, stays as short as it was.
-[[gnu::noinline]] int plain_level25_word(const uint8_t* text, int32_t length,
+// The kept text of the ASCII identifier text[0 .. length): a plain line's
+// is built where it stays, a decoded line's in the pool.
+inline char* ascii_ident_text(const uint8_t* text, int32_t length) {
+  return java_finish_ascii_text(text, length);
+}
+inline char* ascii_ident_text(const uint16_t* text, int32_t length) {
+  java_append_ascii(text, length);
+  scratch_pool_add_byte(0);
+  return scratch_pool_finish();  // kept until the file's end
+}
+
+// Such a word.  Out of line: the identifiers' path, which is inlined in
+// the parse loop, stays as short as it was.
+template <class C>
+[[gnu::noinline]] int ascii_level25_word(const C* text, int32_t length,
                                          int code, token_value* value) {
-  value->id_text = java_finish_ascii_text(text, length);
+  value->id_text = ascii_ident_text(text, length);
   return level25_word(code);
 }
 
@@ -263,42 +275,22 @@ int invalid_character() {
   return 0;
 }
 
-// An identifier or keyword, whose first character is text[start], handed
-// out already; also where every character that starts no other token ends
-// up (the run of identifier characters is then empty or begins with a
-// digit-block character).  The identifier ends inside the line, before its
-// LF or EOF_CHAR, so it is read from the line by index; the character
-// after it is left unread.  A word of ASCII characters is looked up where
-// it is, in the line: only an identifier's text is built in the pool.
+// The identifier of a decoded line that begins at text[start] and whose
+// first character that is no ASCII identifier character, at text[i], is a
+// wide one or a control: the rest of lex_identifier.  Out of line, as rare
+// as such identifiers are: the loop of the usual ones stays as it was.
 template <class C>
-[[gnu::always_inline]] inline int lex_identifier(scan_line* line,
-                                                 const C* text, int32_t start,
-                                                 token_value* value) {
-  if constexpr (sizeof(C) == 1) {
-    // A plain line is ASCII, and at level 25 holds no control that an
-    // identifier goes on over, so its identifier is one run.
-    int32_t end = ascii_ident_end(text, start);
-    line->next_index = end;
-    const keyword_entry* entry = java_find_keyword(text + start, end - start);
-    if (entry != nullptr) {
-      if (entry->token_code <= LAST_TERMINAL_CODE)
-        return keyword_token(entry, value);
-      return plain_level25_word(text + start, end - start, entry->token_code,
-                                value);
-    }
-    if (end == start) return invalid_character();
-    value->id_text = java_finish_ascii_text(text + start, end - start);
-    return ID_TK;
-  }
+[[gnu::noinline]] int lex_wide_identifier(scan_line* line, const C* text,
+                                          int32_t start, int32_t i,
+                                          token_value* value) {
   if (text[start] >= 0x80 && !wide_ident_starts(text, start)) {
     line->next_index = start;
     return invalid_character();
   }
   int code = ID_TK;
-  int32_t i = start;
   bool all_ascii = true;
   bool left_out = false;  // an ignorable character is no part of the text
-  int length = 0;  // in bytes
+  int length = i - start;  // in bytes
   for (;;) {
     if (in_char_class(text[i], CHAR_IDENT)) {
       int32_t end = ascii_ident_end(text, i + 1);
@@ -346,6 +338,39 @@ template <class C>
   if (first >= 0x80 && java_digit_block_char(first)) return invalid_character();
   value->id_text = id_text;
   return code;
+}
+
+// An identifier or keyword, whose first character is text[start], handed
+// out already; also where every character that starts no other token ends
+// up (the run of identifier characters is then empty or begins with a
+// digit-block character).  The identifier ends inside the line, before its
+// LF or EOF_CHAR, so it is read from the line by index; the character
+// after it is left unread.  A word of ASCII characters is looked up where
+// it is, in the line: only an identifier's text is built in the pool.
+template <class C>
+[[gnu::always_inline]] inline int lex_identifier(scan_line* line,
+                                                 const C* text, int32_t start,
+                                                 token_value* value) {
+  // Most identifiers are one run of ASCII identifier characters.  A plain
+  // line is ASCII, and at level 25 holds no control that an identifier
+  // goes on over, so its identifier always is.
+  int32_t end = ascii_ident_end(text, start);
+  if constexpr (sizeof(C) == 2) {
+    if (text[end] >= 0x80 ||
+        (end != start && in_char_class(text[end], CHAR_IGNORABLE)))
+      return lex_wide_identifier(line, text, start, end, value);
+  }
+  line->next_index = end;
+  const keyword_entry* entry = java_find_keyword(text + start, end - start);
+  if (entry != nullptr) {
+    if (entry->token_code <= LAST_TERMINAL_CODE)
+      return keyword_token(entry, value);
+    return ascii_level25_word(text + start, end - start, entry->token_code,
+                              value);
+  }
+  if (end == start) return invalid_character();
+  value->id_text = ascii_ident_text(text + start, end - start);
+  return ID_TK;
 }
 
 // The token that begins with c, the character handed out at text[at] of
