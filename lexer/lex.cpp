@@ -191,11 +191,9 @@ uint32_t code_point_at(const C* text, int32_t i, int32_t* after) {
 
 // Whether the wide character at text[i] (not ASCII) may start an
 // identifier: at level 25 as the level-25 tables say; at level 1.1 any
-// identifier character may (lex_identifier sorts out the digits).  Out
-// of line, as the two below: the identifier loop of decoded lines stays
-// as short as it was.
+// identifier character may (lex_wide_identifier sorts out the digits).
 template <class C>
-[[gnu::noinline]] bool wide_ident_starts(const C* text, int32_t i) {
+bool wide_ident_starts(const C* text, int32_t i) {
   if (ctxp->level != JAVA_LEVEL_25) return true;
   int32_t after;
   return java_ident25_start_wide(code_point_at(text, i, &after));
@@ -204,7 +202,7 @@ template <class C>
 // The index after the wide character at text[i] (not ASCII, a surrogate
 // pair as one at level 25) when it may go on an identifier, else i.
 template <class C>
-[[gnu::noinline]] int32_t wide_ident_part_end(const C* text, int32_t i) {
+int32_t wide_ident_part_end(const C* text, int32_t i) {
   if (ctxp->level != JAVA_LEVEL_25)
     return java_ident_part_wide(text[i]) ? i + 1 : i;
   int32_t after;
@@ -216,8 +214,7 @@ template <class C>
 // C0 80); at level 25 an ignorable character is no part of the text.
 // Whether it was left out.
 template <class C>
-[[gnu::noinline]] bool append_wide_ident_char(const C* text, int32_t i,
-                                              int32_t after) {
+bool append_wide_ident_char(const C* text, int32_t i, int32_t after) {
   if (ctxp->level != JAVA_LEVEL_25) {
     java_append_utf8(text[i]);
     return false;
@@ -249,9 +246,8 @@ bool ignorable_control_at(const C* text, int32_t i) {
 
 // Level 25: the code of an identifier whose text (`text`) left out
 // ignorable characters.  A word split by them is still the word:
-// `cl\u200Bass` is `class`, `rec\u007Ford` is `record`.  Out of line, as
-// rare as such identifiers are.
-[[gnu::noinline]] int split_word_code(const char* text, token_value* value) {
+// `cl\u200Bass` is `class`, `rec\u007Ford` is `record`.
+int split_word_code(const char* text, token_value* value) {
   const keyword_entry* entry =
       java_find_keyword(reinterpret_cast<const uint8_t*>(text),
                         static_cast<int>(strlen(text)));
