@@ -70,11 +70,11 @@ size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i cr = _mm_set1_epi8('\r');
   // The sign bit of the result marks the special bytes (a byte >= 0x80
-  // has it of itself).  With controls, two ranges are made the negative
-  // bytes, with saturation where the ends must not wrap: 0x00 to 0x08 and
-  // 0x7F to 0xFF (from 0x80 on after adding 1 up to 0xFF, below 10 as
-  // signed bytes), and 0x0D to 0x1B (-128 to -114 after adding 0x73, so
-  // negative after adding 113 up to 127).
+  // has it of itself).  With controls, two ranges become the negative
+  // bytes: 0x00 to 0x08 and 0x7F to 0xFF are the bytes below 10 as signed
+  // ones once 1 is added without passing 0xFF; 0x0D to 0x1B (CR among
+  // them) are -128 to -114 once 0x73 is added, and stay negative once 113
+  // is added without passing 127.
   auto special = [&](size_t at) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
     if constexpr (controls)
