@@ -61,18 +61,34 @@ size_t backslashes_before(size_t at) {
 }
 
 // The first byte at or after `pos` that is a backslash, CR, a byte >= 0x80
-// or NUL; size when there is none.
+// or NUL, and with `controls` (level 25) any control that identifiers drop
+// (CHAR_IGNORABLE): a line that holds one is decoded, so that an identifier
+// of a plain line is one run of identifier bytes.  size when there is none.
+template <bool controls>
 size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
 #if JDECLS_SSE2
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i cr = _mm_set1_epi8('\r');
   // The sign bit of the result marks the special bytes (a byte >= 0x80
-  // has it of itself).
+  // has it of itself).  With controls, two ranges become the negative
+  // bytes: 0x00 to 0x08 and 0x7F to 0xFF are the bytes below 10 as signed
+  // ones once 1 is added without passing 0xFF; 0x0D to 0x1B (CR among
+  // them) are -128 to -114 once 0x73 is added, and stay negative once 113
+  // is added without passing 127.
   auto special = [&](size_t at) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-    return _mm_or_si128(
-        _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())),
-        _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr)));
+    if constexpr (controls)
+      return _mm_or_si128(
+          _mm_or_si128(
+              _mm_subs_epi8(_mm_adds_epu8(v, _mm_set1_epi8(1)),
+                            _mm_set1_epi8(10)),
+              _mm_adds_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x73)),
+                            _mm_set1_epi8(113))),
+          _mm_cmpeq_epi8(v, backslash));
+    else
+      return _mm_or_si128(
+          _mm_or_si128(v, _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+          _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, cr)));
   };
   // Most stretches are whole files: two blocks a step, one mask for both.
   for (; size - pos >= 32; pos += 32)
@@ -82,7 +98,8 @@ size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
       return pos + static_cast<size_t>(__builtin_ctz(stop));
 #endif
   while (pos < size && bytes[pos] != '\\' && bytes[pos] != '\r' &&
-         bytes[pos] != 0 && bytes[pos] < 0x80)
+         bytes[pos] != 0 && bytes[pos] < 0x80 &&
+         !(controls && in_char_class(bytes[pos], CHAR_IGNORABLE)))
     ++pos;
   return pos;
 }
@@ -98,13 +115,16 @@ size_t first_marked_byte(const uint8_t* bytes, size_t pos, size_t size) {
 // (Backslashes in string literals are common.)  Only bytes before `limit`
 // (at most size) are looked at: when none of them is special, the answer is
 // an index q >= limit, at most size, such that no byte of [pos, q) is.
+// With `controls`, the controls that identifiers drop are special too.
+template <bool controls>
 size_t first_special_byte(const uint8_t* bytes, size_t pos, size_t limit) {
   for (;;) {
-    pos = first_marked_byte(bytes, pos, limit);
+    pos = first_marked_byte<controls>(bytes, pos, limit);
     // The byte after the input's last is the zeroed tail's, NUL.
     if (pos == limit || bytes[pos] != '\\') return pos;
     uint8_t next = bytes[pos + 1];
-    if (!in_char_class(next, CHAR_PLAIN) || next == 0 || next == 'u')
+    if (!in_char_class(next, CHAR_PLAIN) || next == 0 || next == 'u' ||
+        (controls && in_char_class(next, CHAR_IGNORABLE)))
       return pos;
     pos += 2;
     if (pos >= limit) return pos;
@@ -162,7 +182,10 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
     c->special_from = pos;
     c->special_at = pos;
   } else {
-    c->special_at = first_special_byte(input_stream.bytes, from, limit);
+    c->special_at =
+        c->level == JAVA_LEVEL_25
+            ? first_special_byte<true>(input_stream.bytes, from, limit)
+            : first_special_byte<false>(input_stream.bytes, from, limit);
     c->special_valid =
         c->special_at < limit || (c->special_at == size && input_whole()) ? 1
                                                                            : 2;

@@ -34,6 +34,8 @@
 //     escape nor end a line (ASCII but NUL, CR and LF; a backslash only
 //     before such a byte other than `u` and the backslash), then its LF;
 //     the byte after that LF is such a byte, CR, LF or the end of input.
+//     At level 25 no byte of it but its first is a control that
+//     identifiers drop (CHAR_IGNORABLE).
 //     Its escape flags are 0.  A plain record may hold several such lines,
 //     when every LF in it but its last is followed by a plain byte or LF.
 //   - Sixteen bytes are readable from any character of a plain line

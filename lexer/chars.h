@@ -29,6 +29,9 @@ constexpr uint16_t LF_CHAR = 0x0A;     // every line terminator arrives as this
 // Named bits of char_classes.of[c]; every entry from 0x80 on is 0, so a
 // byte of a multi-byte form is in no class.
 constexpr uint8_t CHAR_BLANK = 1;  // blank, tab, form feed (keep a line blank)
+// The controls that an identifier goes on over at level 25, leaving them
+// out of its text: U+0000 to U+0008, U+000E to U+001B and U+007F.
+constexpr uint8_t CHAR_IGNORABLE = 2;
 constexpr uint8_t CHAR_IDENT = 4;  // A-Z, a-z, 0-9, `_`, `$`
 // A byte that decodes to itself and neither begins an escape nor ends a
 // line: ASCII other than the backslash, CR and LF.
@@ -51,6 +54,9 @@ constexpr char_class_table make_char_classes() {
   for (int c = '0'; c <= '9'; ++c) t.of[c] |= CHAR_IDENT;
   of('_') |= CHAR_IDENT;
   of('$') |= CHAR_IDENT;
+  for (int c = 0x00; c <= 0x08; ++c) t.of[c] |= CHAR_IGNORABLE;
+  for (int c = 0x0E; c <= 0x1B; ++c) t.of[c] |= CHAR_IGNORABLE;
+  t.of[0x7F] |= CHAR_IGNORABLE;
   of(' ') |= CHAR_BLANK;
   of('\f') |= CHAR_BLANK;
   of('\t') |= CHAR_BLANK;

@@ -152,11 +152,23 @@ int level25_word(int code) {
   return ctxp->level == JAVA_LEVEL_25 ? code : ID_TK;
 }
 
-// Such a word in a plain line.  Out of line: the identifiers' path, which
-// is inlined in the parse loop, stays as short as it was.
-[[gnu::noinline]] int plain_level25_word(const uint8_t* text, int32_t length,
+// The kept text of the ASCII identifier text[0 .. length): a plain line's
+// is built where it stays, a decoded line's in the pool.
+inline char* ascii_ident_text(const uint8_t* text, int32_t length) {
+  return java_finish_ascii_text(text, length);
+}
+inline char* ascii_ident_text(const uint16_t* text, int32_t length) {
+  java_append_ascii(text, length);
+  scratch_pool_add_byte(0);
+  return scratch_pool_finish();  // kept until the file's end
+}
+
+// Such a word.  Out of line: the identifiers' path, which is inlined in
+// the parse loop, stays as short as it was.
+template <class C>
+[[gnu::noinline]] int ascii_level25_word(const C* text, int32_t length,
                                          int code, token_value* value) {
-  value->id_text = java_finish_ascii_text(text, length);
+  value->id_text = ascii_ident_text(text, length);
   return level25_word(code);
 }
 
@@ -179,11 +191,9 @@ uint32_t code_point_at(const C* text, int32_t i, int32_t* after) {
 
 // Whether the wide character at text[i] (not ASCII) may start an
 // identifier: at level 25 as the level-25 tables say; at level 1.1 any
-// identifier character may (lex_identifier sorts out the digits).  Out
-// of line, as the two below: the identifier loop of decoded lines stays
-// as short as it was.
+// identifier character may (lex_wide_identifier sorts out the digits).
 template <class C>
-[[gnu::noinline]] bool wide_ident_starts(const C* text, int32_t i) {
+bool wide_ident_starts(const C* text, int32_t i) {
   if (ctxp->level != JAVA_LEVEL_25) return true;
   int32_t after;
   return java_ident25_start_wide(code_point_at(text, i, &after));
@@ -192,7 +202,7 @@ template <class C>
 // The index after the wide character at text[i] (not ASCII, a surrogate
 // pair as one at level 25) when it may go on an identifier, else i.
 template <class C>
-[[gnu::noinline]] int32_t wide_ident_part_end(const C* text, int32_t i) {
+int32_t wide_ident_part_end(const C* text, int32_t i) {
   if (ctxp->level != JAVA_LEVEL_25)
     return java_ident_part_wide(text[i]) ? i + 1 : i;
   int32_t after;
@@ -202,24 +212,49 @@ template <class C>
 
 // Appends the identifier character text[i .. after) as UTF-8 (U+0000 as
 // C0 80); at level 25 an ignorable character is no part of the text.
+// Whether it was left out.
 template <class C>
-[[gnu::noinline]] void append_wide_ident_char(const C* text, int32_t i,
-                                              int32_t after) {
+bool append_wide_ident_char(const C* text, int32_t i, int32_t after) {
   if (ctxp->level != JAVA_LEVEL_25) {
     java_append_utf8(text[i]);
-    return;
+    return false;
   }
   int32_t end;
   uint32_t cp = code_point_at(text, i, &end);
-  if (java_ident25_part_wide(cp) == IDENT25_IGNORABLE) return;
+  if (java_ident25_part_wide(cp) == IDENT25_IGNORABLE) return true;
   if (after == i + 1) {
     java_append_utf8(static_cast<uint16_t>(cp));
-    return;
+    return false;
   }
   scratch_pool_add_byte(static_cast<int>(0xF0 | (cp >> 18)));
   scratch_pool_add_byte(static_cast<int>(0x80 | ((cp >> 12) & 0x3F)));
   scratch_pool_add_byte(static_cast<int>(0x80 | ((cp >> 6) & 0x3F)));
   scratch_pool_add_byte(static_cast<int>(0x80 | (cp & 0x3F)));
+  return false;
+}
+
+// Level 25: whether the ASCII character text[i], inside an identifier, is
+// a control that the identifier goes on over.  A control-Z that ends the
+// input ends it instead (text[i + 1] is in the line, as it is not the
+// line's last character).
+template <class C>
+bool ignorable_control_at(const C* text, int32_t i) {
+  if (!in_char_class(text[i], CHAR_IGNORABLE) || ctxp->level != JAVA_LEVEL_25)
+    return false;
+  return text[i] != CONTROL_Z || text[i + 1] != EOF_CHAR;
+}
+
+// Level 25: the code of an identifier whose text (`text`) left out
+// ignorable characters.  A word split by them is still the word:
+// `cl\u200Bass` is `class`, `rec\u007Ford` is `record`.
+int split_word_code(const char* text, token_value* value) {
+  const keyword_entry* entry =
+      java_find_keyword(reinterpret_cast<const uint8_t*>(text),
+                        static_cast<int>(strlen(text)));
+  if (entry == nullptr) return ID_TK;
+  if (entry->token_code <= LAST_TERMINAL_CODE)
+    return keyword_token(entry, value);
+  return entry->token_code;
 }
 
 // The character pushed back at next_index can start no token.  It is left
@@ -236,40 +271,22 @@ int invalid_character() {
   return 0;
 }
 
-// An identifier or keyword, whose first character is text[start], handed
-// out already; also where every character that starts no other token ends
-// up (the run of identifier characters is then empty or begins with a
-// digit-block character).  The identifier ends inside the line, before its
-// LF or EOF_CHAR, so it is read from the line by index; the character
-// after it is left unread.  A word of ASCII characters is looked up where
-// it is, in the line: only an identifier's text is built in the pool.
+// The identifier of a decoded line that begins at text[start] and whose
+// first character that is no ASCII identifier character, at text[i], is a
+// wide one or a control: the rest of lex_identifier.  Out of line, as rare
+// as such identifiers are: the loop of the usual ones stays as it was.
 template <class C>
-[[gnu::always_inline]] inline int lex_identifier(scan_line* line,
-                                                 const C* text, int32_t start,
-                                                 token_value* value) {
-  if constexpr (sizeof(C) == 1) {
-    // A plain line is ASCII, so its identifier is one run.
-    int32_t end = ascii_ident_end(text, start);
-    line->next_index = end;
-    const keyword_entry* entry = java_find_keyword(text + start, end - start);
-    if (entry != nullptr) {
-      if (entry->token_code <= LAST_TERMINAL_CODE)
-        return keyword_token(entry, value);
-      return plain_level25_word(text + start, end - start, entry->token_code,
-                                value);
-    }
-    if (end == start) return invalid_character();
-    value->id_text = java_finish_ascii_text(text + start, end - start);
-    return ID_TK;
-  }
+[[gnu::noinline]] int lex_wide_identifier(scan_line* line, const C* text,
+                                          int32_t start, int32_t i,
+                                          token_value* value) {
   if (text[start] >= 0x80 && !wide_ident_starts(text, start)) {
     line->next_index = start;
     return invalid_character();
   }
   int code = ID_TK;
-  int32_t i = start;
   bool all_ascii = true;
-  int length = 0;  // in bytes
+  bool left_out = false;  // an ignorable character is no part of the text
+  int length = i - start;  // in bytes
   for (;;) {
     if (in_char_class(text[i], CHAR_IDENT)) {
       int32_t end = ascii_ident_end(text, i + 1);
@@ -283,8 +300,13 @@ template <class C>
       // line; from here on the length is no longer looked at.
       if (all_ascii) java_append_ascii(text + start, length);
       all_ascii = false;
-      append_wide_ident_char(text, i, after);
+      left_out |= append_wide_ident_char(text, i, after);
       i = after;
+    } else if (i != start && ignorable_control_at(text, i)) {
+      if (all_ascii) java_append_ascii(text + start, length);
+      all_ascii = false;
+      left_out = true;
+      ++i;
     } else {
       break;
     }
@@ -302,12 +324,49 @@ template <class C>
   }
   scratch_pool_add_byte(0);
   char* id_text = scratch_pool_finish();  // kept until the file's end
+  if (left_out) {
+    code = split_word_code(id_text, value);
+    if (code != ID_TK && code <= LAST_TERMINAL_CODE) return code;
+  }
   // The digits 0-9 begin numbers, so an identifier that has a character
   // starts well unless it starts with a digit of another block.
   uint16_t first = text[start];
   if (first >= 0x80 && java_digit_block_char(first)) return invalid_character();
   value->id_text = id_text;
   return code;
+}
+
+// An identifier or keyword, whose first character is text[start], handed
+// out already; also where every character that starts no other token ends
+// up (the run of identifier characters is then empty or begins with a
+// digit-block character).  The identifier ends inside the line, before its
+// LF or EOF_CHAR, so it is read from the line by index; the character
+// after it is left unread.  A word of ASCII characters is looked up where
+// it is, in the line: only an identifier's text is built in the pool.
+template <class C>
+[[gnu::always_inline]] inline int lex_identifier(scan_line* line,
+                                                 const C* text, int32_t start,
+                                                 token_value* value) {
+  // Most identifiers are one run of ASCII identifier characters.  A plain
+  // line is ASCII, and at level 25 holds no control that an identifier
+  // goes on over, so its identifier always is.
+  int32_t end = ascii_ident_end(text, start);
+  if constexpr (sizeof(C) == 2) {
+    if (text[end] >= 0x80 ||
+        (end != start && in_char_class(text[end], CHAR_IGNORABLE)))
+      return lex_wide_identifier(line, text, start, end, value);
+  }
+  line->next_index = end;
+  const keyword_entry* entry = java_find_keyword(text + start, end - start);
+  if (entry != nullptr) {
+    if (entry->token_code <= LAST_TERMINAL_CODE)
+      return keyword_token(entry, value);
+    return ascii_level25_word(text + start, end - start, entry->token_code,
+                              value);
+  }
+  if (end == start) return invalid_character();
+  value->id_text = ascii_ident_text(text + start, end - start);
+  return ID_TK;
 }
 
 // The token that begins with c, the character handed out at text[at] of

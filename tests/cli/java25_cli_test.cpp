@@ -1,5 +1,6 @@
 // Level 25 through the real binary: --source, the class list of each kind
-// of declaration and its order, and every clause of the main rule.
+// of declaration and its order, identifiers that go on over controls, and
+// every clause of the main rule.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,6 +128,44 @@ TEST(Level25, EveryKindInTheOrderOfTheirHeaders) {
        "@Deprecated package p.q; import x.y;", "", "package-info.java"},
       {"an unknown construct costs one member, not the file",
        "class A { int x = ; void m() { } } class B {}", "A B \n"},
+  });
+}
+
+// The controls U+0000 to U+0008, U+000E to U+001B and U+007F, raw or
+// escaped, go on an identifier and are no part of its name; an identifier
+// or keyword split by them, or by an ignorable character above ASCII, is
+// still the word.  They start no token, so the parse stops there.
+TEST(Level25, IdentifiersGoOnOverIgnorableControls) {
+  const std::string nul(1, '\0');
+  run_level25_cases("--list-class", {
+      {"raw controls inside names",
+       "class A\x7F" "B {} class C" + nul + "D {} interface E\x01\x08" "F {} "
+       "enum G\x0E\x1A\x1B" "H { X }",
+       "AB CD EF GH \n"},
+      {"escaped ones, a repeated u among them",
+       "class A\\u007FB {} class C\\u0000D {} class E\\uuu001bF {}",
+       "AB CD EF \n"},
+      {"a keyword split by one, or ended by one",
+       "cl\x7F" "ass AB {} class\x7F CD {} cl\\u007fass EF {}", "AB CD EF \n"},
+      {"a keyword split by an ignorable character above ASCII",
+       "cl\\u200Bass AB {} cl\xE2\x80\x8B" "ass CD {}", "AB CD \n"},
+      {"contextual words split by them",
+       "rec\x7F" "ord R() {} se\\u200Baled interface I per\x01mits A {} "
+       "non\x7F-se\x7F" "aled class A implements I {} en\x08um E { X }",
+       "R I A E \n"},
+      {"var and yield split by them do not stop the parse",
+       "class C { int m(int k) { v\x7F" "ar x = k; return switch (x) { "
+       "default -> { yi\x7F" "eld 1; } }; } } class After {}",
+       "C After \n"},
+      {"none begins an identifier", "class \x7F" "AB {}", ""},
+      {"nor an escaped one", "class \\u007FAB {}", ""},
+      {"nor stands between tokens", "class A \x7F {} class B {}", "A \n"},
+      {"nor stands alone", "class A { int \x7F; } class B {}", "A \n"},
+      {"the other controls end an identifier",
+       "class A\x1C" "B {} class C {}", "A \n"},
+      {"and so does a control-Z that ends the input",
+       "class T {} class U\x1A", "T U \n"},
+      {"which is the end", "class T {}\n\x1A", "T \n"},
   });
 }
 

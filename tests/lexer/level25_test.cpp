@@ -301,4 +301,47 @@ TEST(Level25, Identifiers) {
             "STRING_LIT_TK | ID_TK x | $");
 }
 
+// The controls U+0000 to U+0008, U+000E to U+001B and U+007F go on an
+// identifier at level 25, left out of its text; at level 1.1 they start no
+// token.  Words are looked up without them.
+TEST(Level25, IdentifiersGoOnOverIgnorableControls) {
+  run_level_cases({
+      {"raw and escaped", "A\x7F" "B A\x01\x1B" "B A\\u007fB A\\u0000B",
+       "ID_TK AB | ID_TK AB | ID_TK AB | ID_TK AB | $",
+       "ID_TK A | ! Invalid character '\x7F' in input | $"},
+      {"a NUL", std::string("A\0B c", 5), "ID_TK AB | ID_TK c | $",
+       "ID_TK A | ! Invalid character '' in input | $"},
+      {"words split by them, or by an ignorable character above ASCII",
+       "cl\x7F" "ass re\x08" "cord _\x0E v\\u200Bar",
+       "CLASS_TK | RECORD_TK record | UNDERSCORE_TK | VAR_TK var | $",
+       "ID_TK cl | ! Invalid character '\x7F' in input | $"},
+      {"none begins an identifier", "\x7F" "A",
+       "! Invalid character '\x7F' in input | $",
+       "! Invalid character '\x7F' in input | $"},
+      {"the other controls end one", "A\x1C" "B",
+       "ID_TK A | ! Invalid character '\x1C' in input | $",
+       "ID_TK A | ! Invalid character '\x1C' in input | $"},
+      {"a control-Z that ends the input ends one", "A\x1A",
+       "ID_TK A | $", "ID_TK A | $"},
+  });
+  // Every such control in a line that would be plain without it, wherever
+  // the look for the bytes that make a line be decoded finds it: in a block
+  // of 32 or of 16 bytes, or after the last block.
+  for (int c = 0; c < 0x80; ++c) {
+    if (c > 0x08 && c < 0x0E) continue;
+    if (c > 0x1B && c < 0x7F) continue;
+    const struct {
+      size_t before, after;
+    } places[] = {{8, 60}, {36, 12}, {40, 2}};
+    for (const auto& place : places) {
+      SCOPED_TRACE(c);
+      SCOPED_TRACE(place.before);
+      std::string input = std::string(place.before, ' ') + "A" +
+                          std::string(1, static_cast<char>(c)) + "B" +
+                          std::string(place.after, ' ') + "\n";
+      EXPECT_EQ(dump_at(JAVA_LEVEL_25, input), "ID_TK AB | $");
+    }
+  }
+}
+
 }  // namespace
