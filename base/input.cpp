@@ -16,7 +16,7 @@
 #include "base/platform.h"
 #include "base/run.h"
 
-constinit thread_local input_file input_stream;
+constinit thread_local input_file input_stream{};
 
 // Files read in part keep their descriptors open: so many at most at once
 // in the process, and no more than a quarter of the descriptors it may

@@ -9,7 +9,7 @@
 #include "base/diagnostics.h"
 #include "base/run.h"
 
-constinit thread_local scratch_pool_state scratch_pool;
+constinit thread_local scratch_pool_state scratch_pool{};
 
 [[noreturn]] static void memory_exhausted() {
   report_fatal("virtual memory exhausted");

@@ -1,7 +1,7 @@
 #include "base/run.h"
 
 namespace {
-base_run main_thread_run;
+constinit base_run main_thread_run{};
 }  // namespace
 
 constinit thread_local base_run* run = &main_thread_run;
