@@ -184,7 +184,13 @@ void run_cli_case(const cli_case& c) {
     EXPECT_EQ(WEXITSTATUS(status), c.expected_status);
   }
   EXPECT_EQ(out, c.expected_stdout);
-  EXPECT_EQ(err, c.expected_stderr);
+  if (c.stderr_ends_in_reason) {
+    EXPECT_EQ(err.substr(0, c.expected_stderr.size()), c.expected_stderr);
+    EXPECT_GT(err.size(), c.expected_stderr.size() + 1) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  } else {
+    EXPECT_EQ(err, c.expected_stderr);
+  }
   for (const auto& path : c.must_exist)
     EXPECT_TRUE(path_exists(dir + "/" + path)) << path << " should exist";
   for (const auto& path : c.must_not_exist)

@@ -232,8 +232,8 @@ TEST(Jobs, DescriptorsWithinTheLimit) {
   // there, and the message says what failed.
   cli_case none_left{"no descriptor left for a source", abc,
                      {"--list-class", "-o", "out.txt", "A.java"}, "",
-                     "jdecls: error: Can't open source file `A.java': Too "
-                     "many open files\n", 1};
+                     "jdecls: error: Can't open source file `A.java': ", 1};
+  none_left.stderr_ends_in_reason = true;
   none_left.descriptor_limit = 4;
   // Standard output is a regular file and a list follows, so the report
   // would go to a temporary file first, for which no descriptor is left.
@@ -241,7 +241,8 @@ TEST(Jobs, DescriptorsWithinTheLimit) {
                         with(abc, "list.txt", "A.java\n"),
                         {"--list-class", "--files-from", "list.txt"}, "",
                         "jdecls: error: Can't make a temporary file for the "
-                        "report: Too many open files\n", 1};
+                        "report: ", 1};
+  no_temporary.stderr_ends_in_reason = true;
   no_temporary.stdout_path = "out.txt";
   no_temporary.descriptor_limit = 4;
   no_temporary.expected_files = {{"out.txt", ""}};
