@@ -16,10 +16,6 @@ struct cli_case {
   std::string expected_stdout;
   std::string expected_stderr;
   int expected_status = 0;
-  // When set, standard error is expected_stderr followed by the system's
-  // wording of an error and a newline: the C library's text, which differs
-  // between the libraries the tool is built with.
-  bool stderr_ends_in_reason = false;
   // Paths, relative to the working directory, that must or must not exist
   // after the run, and the exact contents expected of some of them.
   std::vector<std::string> must_exist = {};
@@ -51,6 +47,10 @@ struct cli_case {
   // When not 0, the tool may have no more descriptors open than this
   // (RLIMIT_NOFILE), its three standard ones included.
   int descriptor_limit = 0;
+  // When set, standard error is expected_stderr followed by the system's
+  // wording of an error and a newline: the C library's text, which differs
+  // between the libraries the tool is built with.
+  bool stderr_ends_in_reason = false;
 };
 
 // Runs one case and records every mismatch as a test failure.
