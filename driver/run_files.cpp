@@ -22,7 +22,8 @@
 // ---- Worker threads -----------------------------------------------------
 // The main thread reads the names and writes the finished reports in input
 // order; the workers take the next file themselves.  Every file's own state
-// (input, scan context, pools, parser, report) is thread_local, so a worker
+// is the worker's: its run record (input, scan context, pools) and the
+// thread_local state of the parser and the report, so a worker
 // runs a file exactly as the main thread would; only its report is held
 // back (output_hold) until the main thread writes it.
 //
