@@ -16,8 +16,6 @@
 #include "base/platform.h"
 #include "base/run.h"
 
-constinit thread_local input_file input_stream{};
-
 // Files read in part keep their descriptors open: so many at most at once
 // in the process, and no more than a quarter of the descriptors it may
 // have, so that a run of many threads does not use up the descriptors it
@@ -112,17 +110,17 @@ void input_report_failure(const char* path, input_failure failure) {
 static constexpr size_t OWN_CAPACITY = SHARED_BLOCK_MIN;
 
 static void release_buffer() {
-  if (input_stream.bytes != nullptr && input_stream.bytes != run->input.own_bytes)
-    give_shared_block(input_stream.bytes, input_stream.capacity);
-  input_stream.bytes = run->input.own_bytes;
-  input_stream.capacity = run->input.own_bytes != nullptr ? OWN_CAPACITY : 0;
+  if (run->input.file.bytes != nullptr && run->input.file.bytes != run->input.own_bytes)
+    give_shared_block(run->input.file.bytes, run->input.file.capacity);
+  run->input.file.bytes = run->input.own_bytes;
+  run->input.file.capacity = run->input.own_bytes != nullptr ? OWN_CAPACITY : 0;
 }
 
 // Grows the buffer so that at least `needed` bytes fit, keeping the first
 // `kept` bytes it holds; it at least doubles, so that a file of no known
 // size is read in linear time.
 void input_reserve(size_t needed, size_t kept) {
-  input_file& in = input_stream;
+  input_file& in = run->input.file;
   if (needed <= in.capacity) return;
   unsigned char* bytes;
   size_t capacity;
@@ -149,9 +147,9 @@ static int input_read_all(int fd, size_t expected, bool regular) {
   input_reserve(expected + INPUT_TAIL + 1, 0);
   size_t size = 0;
   for (;;) {
-    if (size == input_stream.capacity) input_reserve(size + 1, size);
-    size_t asked = input_stream.capacity - size;
-    ssize_t got = read(fd, input_stream.bytes + size, asked);
+    if (size == run->input.file.capacity) input_reserve(size + 1, size);
+    size_t asked = run->input.file.capacity - size;
+    ssize_t got = read(fd, run->input.file.bytes + size, asked);
     if (got < 0) {
       if (errno == EINTR) continue;
       run->input.last_failure = {errno, true};
@@ -161,10 +159,10 @@ static int input_read_all(int fd, size_t expected, bool regular) {
     size += static_cast<size_t>(got);
     if (regular && size == expected && static_cast<size_t>(got) < asked) break;
   }
-  input_stream.size = size;
-  input_stream.whole_size = size;
+  run->input.file.size = size;
+  run->input.file.whole_size = size;
   input_reserve(size + INPUT_TAIL, size);
-  memset(input_stream.bytes + size, 0, INPUT_TAIL);
+  memset(run->input.file.bytes + size, 0, INPUT_TAIL);
   return 1;
 }
 
@@ -172,7 +170,7 @@ static int input_read_all(int fd, size_t expected, bool regular) {
 // stops early at its end, which then is the file's end.  False when a read
 // fails.
 static bool read_part(size_t target) {
-  input_file& in = input_stream;
+  input_file& in = run->input.file;
   if (run->input.seam_read_part != nullptr) return run->input.seam_read_part(target);
   while (in.size < target) {
     ssize_t got = read(in.fd, in.bytes + in.size, target - in.size);
@@ -194,15 +192,15 @@ static bool read_part(size_t target) {
 // The file read in part is whole: its descriptor goes.
 void input_end_partial() {
   if (run->input.seam_read_part == nullptr) {
-    close_descriptor(input_stream.fd);
+    close_descriptor(run->input.file.fd);
     partial_files.fetch_sub(1, std::memory_order_relaxed);
   }
   run->input.seam_read_part = nullptr;
-  input_stream.partial = false;
+  run->input.file.partial = false;
 }
 
 bool input_read_more(size_t wanted) {
-  input_file& in = input_stream;
+  input_file& in = run->input.file;
   if (!in.partial) return false;
   size_t before = in.size;
   size_t target = wanted > 2 * before ? wanted : 2 * before;
@@ -227,7 +225,7 @@ static bool take_partial_place() {
 // which then belongs to the input.  0 when the read fails.
 static int open_partial(int fd, size_t expected) {
   input_reserve(expected + INPUT_TAIL, 0);
-  input_file& in = input_stream;
+  input_file& in = run->input.file;
   in.fd = fd;
   in.whole_size = expected;
   in.partial = true;
@@ -237,11 +235,11 @@ static int open_partial(int fd, size_t expected) {
 }
 
 int input_open(const char* path) {
-  if (input_stream.partial) input_end_partial();
-  input_stream.path = path;
-  input_stream.size = 0;
-  input_stream.pos = 0;
-  input_stream.whole_size = 0;
+  if (run->input.file.partial) input_end_partial();
+  run->input.file.path = path;
+  run->input.file.size = 0;
+  run->input.file.pos = 0;
+  run->input.file.whole_size = 0;
   // The kind and size of the file come from the name, before it is opened:
   // a file that is not regular is opened only in its turn.
   struct stat info;
@@ -269,20 +267,20 @@ int input_open(const char* path) {
     ok = input_read_all(fd, expected, regular);
     close_descriptor(fd);
   }
-  if (!ok) input_stream.size = input_stream.whole_size = 0;
-  run->input.bytes_read += input_stream.size;
+  if (!ok) run->input.file.size = run->input.file.whole_size = 0;
+  run->input.bytes_read += run->input.file.size;
   return ok;
 }
 
 void input_read_rest() {
-  while (input_stream.partial) input_read_more(input_stream.whole_size);
+  while (run->input.file.partial) input_read_more(run->input.file.whole_size);
 }
 
 void input_give_back_descriptor() {
   if (run->input.open_fd < 0) return;
-  if (input_stream.partial && input_stream.fd == run->input.open_fd) {
+  if (run->input.file.partial && run->input.file.fd == run->input.open_fd) {
     partial_files.fetch_sub(1, std::memory_order_relaxed);
-    input_stream.partial = false;
+    run->input.file.partial = false;
   }
   close_descriptor(run->input.open_fd);
 }
@@ -290,13 +288,13 @@ void input_give_back_descriptor() {
 size_t input_bytes_read() { return run->input.bytes_read; }
 
 void input_close() {
-  if (input_stream.partial) input_end_partial();
-  size_t used = input_stream.size + INPUT_TAIL;
-  input_stream.size = input_stream.whole_size = 0;
-  input_stream.pos = 0;
-  if (input_stream.bytes == run->input.own_bytes) return;
-  if (used > INPUT_RESIDENT_LIMIT && input_stream.capacity <= SHARED_BLOCK_MAX)
-    give_back_pages(input_stream.bytes + INPUT_RESIDENT_LIMIT,
+  if (run->input.file.partial) input_end_partial();
+  size_t used = run->input.file.size + INPUT_TAIL;
+  run->input.file.size = run->input.file.whole_size = 0;
+  run->input.file.pos = 0;
+  if (run->input.file.bytes == run->input.own_bytes) return;
+  if (used > INPUT_RESIDENT_LIMIT && run->input.file.capacity <= SHARED_BLOCK_MAX)
+    give_back_pages(run->input.file.bytes + INPUT_RESIDENT_LIMIT,
                     used - INPUT_RESIDENT_LIMIT);
   release_buffer();
 }

@@ -4,44 +4,9 @@
 
 #include <cstddef>
 
-// The scanner reads bytes[pos .. size) directly: its line filling walks the
-// bytes in place and leaves pos after the last byte it took; the byte
-// helpers below serve the decoding of single characters.
-//
-//   bytes[0 .. size)                the file's contents read so far
-//   bytes[size .. size+INPUT_TAIL)  zero, so that sixteen bytes may be
-//                                   loaded at once from any index below size
-//   pos                             index of the next byte to read;
-//                                   0 <= pos <= size
-//
-// A regular file larger than INPUT_FIRST_READ is read in part (`partial`):
-// its first bytes when it is opened, and more as the scanner reaches size
-// (input_read_more), into a buffer made for the whole file, so that bytes
-// never move while the file is read.  A parse that stops early then never
-// copies the rest.  Such a file is read up to the size it had when it was
-// opened (less, if it shrinks meanwhile); its descriptor stays open until
-// it is whole or closed.  While `partial`, size is no end of input: every
-// test for the end asks input_whole() too.  Other files are read whole at
-// once.
-//
-// Each thread keeps a buffer of its own from file to file, which ordinary
-// files fit.  A larger file is read into a shared block (take_shared_block),
-// which goes back when the file is closed, for any thread's next large
-// file; of such a block, the pages past INPUT_RESIDENT_LIMIT that the file
-// filled go back to the system first (the block keeps its size and place),
-// so that what the blocks hold between files hardly depends on the largest
-// files met.
-struct input_file {
-  const char* path;  // the name it was opened by (input_open)
-  unsigned char* bytes;
-  size_t size;
-  size_t pos;
-  size_t capacity;
-  size_t whole_size;  // what size will be once the file is whole
-  bool partial;       // more of a regular file may be read from fd
-  int fd;
-};
-extern constinit thread_local input_file input_stream;
+#include "base/run.h"
+
+// The file open on the worker is its run's input.file (base/input_part.h).
 
 constexpr int INPUT_END = -1;
 constexpr size_t INPUT_TAIL = 16;
@@ -59,41 +24,32 @@ bool input_read_more(size_t wanted);
 // before the thread waits for another, which may be waiting for a
 // descriptor.
 void input_read_rest();
-inline bool input_whole() { return !input_stream.partial; }
+inline bool input_whole() { return !run->input.file.partial; }
 
 inline int input_read_byte() {
-  if (input_stream.pos < input_stream.size ||
-      (input_stream.partial && input_read_more(input_stream.pos + 1)))
-    return input_stream.bytes[input_stream.pos++];
+  if (run->input.file.pos < run->input.file.size ||
+      (run->input.file.partial && input_read_more(run->input.file.pos + 1)))
+    return run->input.file.bytes[run->input.file.pos++];
   return INPUT_END;
 }
 // Pushes back the byte just read (never called after INPUT_END).
-inline void input_unread_byte() { --input_stream.pos; }
-inline size_t input_tell() { return input_stream.pos; }
+inline void input_unread_byte() { --run->input.file.pos; }
+inline size_t input_tell() { return run->input.file.pos; }
 
-// Opens the file named path (kept as input_stream.path) into input_stream, reading it whole or its
-// first part.  Returns 0, with input_stream empty, when it cannot be opened
-// or read or is a directory (input_last_failure tells why).
+// Opens the file named path (kept as its path) into the run's input.file,
+// reading it whole or its first part.  Returns 0, with the file empty,
+// when it cannot be opened or read or is a directory (input_last_failure
+// tells why).
 //
 // The descriptors of the files read stay within what the process may
 // open: while none is free and other threads hold some (reading a file, or
 // a file read in part), the open waits until one of them is given back.
 int input_open(const char* path);
-// When set, input_open calls this before it opens a file that is not a
-// regular file (a pipe, a terminal, a device), whose bytes may differ when
-// it is read again or out of turn.
-using input_hook = void (*)();
 void input_close();
 // The bytes of every file input_open has read on this thread so far.
 size_t input_bytes_read();
 
-// Why input_open failed on this thread: `error` is 0 when no source file
-// has the name (none exists, or it is a directory), else the errno of the
-// failing open, or of the failing read when `reading`.
-struct input_failure {
-  int error;
-  bool reading;
-};
+// Why input_open failed on this thread (input_part.h).
 input_failure input_last_failure();
 // Ends the run for a source that could not be opened or read: "File not
 // found `PATH'" when no file has the name, else "Can't open source file
@@ -105,29 +61,6 @@ input_failure input_last_failure();
 // thread waits for it.
 void input_give_back_descriptor();
 
-// For the test seam (base/input_seam.h), which loads bytes from memory as
-// the input; the tool sets none of it.  While seam_read_part is set,
-// the input read in part is the seam's: input_read_more calls it in place
-// of reading a descriptor (to read bytes[size .. target), or fewer, and
-// zero the tail; false when a read fails), and input_end_partial, when the
-// input is whole or closed, clears it and closes nothing.
-using input_seam_hook = bool (*)(size_t target);
-// The rest of the worker's input, in its run (base/run.h); input_stream
-// stays a thread_local of its own, read by the scanner as it fills lines.
-// The hooks are the ones described above (before_special_file,
-// seam_read_part).
-struct input_part {
-  input_hook before_special_file;
-  input_seam_hook seam_read_part;
-  size_t bytes_read;
-  input_failure last_failure;  // of the last input_open, or the last read
-  int open_fd = -1;            // of the source open on this worker, or -1
-  unsigned char* own_bytes;    // the worker's own buffer, or none yet
-  // The test seam's (input_load_in_steps): the bytes it hands out, a step
-  // at a time.
-  const unsigned char* staged_bytes;
-  size_t staged_step;
-};
 // Makes room for `needed` bytes, keeping the first `kept`.
 void input_reserve(size_t needed, size_t kept);
 // The input read in part is whole, or is given up.

@@ -9,8 +9,6 @@
 #include "base/diagnostics.h"
 #include "base/run.h"
 
-constinit thread_local scratch_pool_state scratch_pool{};
-
 [[noreturn]] static void memory_exhausted() {
   report_fatal("virtual memory exhausted");
 }
@@ -101,9 +99,6 @@ constexpr size_t KEPT_HEADER =
     (sizeof(kept_chunk) + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
 }  // namespace
 
-constinit thread_local char* kept_free;
-constinit thread_local char* kept_free_end;
-
 // `size` is already rounded to KEPT_ALIGN and does not fit the free part.
 // Never inlined: taken once a chunk, it stays out of the scanner's loop,
 // whose registers it would crowd (0.8 % of the level-25 instructions).
@@ -125,8 +120,8 @@ constinit thread_local char* kept_free_end;
   run->memory.kept_chunks = chunk;
   char* start = reinterpret_cast<char*>(chunk) + KEPT_HEADER;
   if (chunk->size == 0) return start;
-  kept_free = start + size;
-  kept_free_end = reinterpret_cast<char*>(chunk) + chunk->size;
+  run->memory.kept_free = start + size;
+  run->memory.kept_free_end = reinterpret_cast<char*>(chunk) + chunk->size;
   return start;
 }
 
@@ -184,7 +179,7 @@ bool chunk_holds(scratch_chunk* chunk, const char* place) {
 }  // namespace
 
 void scratch_pool_grow(size_t n) {
-  scratch_pool_state& pool = scratch_pool;
+  scratch_pool_state& pool = run->memory.scratch_pool;
   size_t length = static_cast<size_t>(pool.next_free - pool.object_base);
   size_t extra = sizeof(scratch_chunk) + length / 8 + POOL_EXTRA;
   if (n > SIZE_MAX - extra || length > SIZE_MAX - extra - n) memory_exhausted();
@@ -211,15 +206,16 @@ void scratch_pool_grow(size_t n) {
 // and the chunks made after mark's: mark begins the next object.  A null
 // mark frees the whole pool.
 static void scratch_pool_free_to(char* mark) {
-  scratch_chunk* chunk = scratch_pool.chunk;
+  scratch_pool_state& pool = run->memory.scratch_pool;
+  scratch_chunk* chunk = pool.chunk;
   while (chunk != nullptr && (mark == nullptr || !chunk_holds(chunk, mark))) {
     scratch_chunk* previous = chunk->previous;
     free_chunk(chunk);
     chunk = previous;
   }
-  scratch_pool.chunk = chunk;
-  scratch_pool.object_base = scratch_pool.next_free = mark;
-  scratch_pool.limit = chunk != nullptr ? chunk->end : nullptr;
+  pool.chunk = chunk;
+  pool.object_base = pool.next_free = mark;
+  pool.limit = chunk != nullptr ? chunk->end : nullptr;
 }
 
 void release_file_memory() {
@@ -229,13 +225,14 @@ void release_file_memory() {
     run->memory.kept_chunks = chunk->previous;
     if (chunk->size == 0) {
       free(chunk);
-    } else if (run->memory.kept_chunks == nullptr && run->memory.spare_chunk == nullptr) {
+    } else if (run->memory.kept_chunks == nullptr &&
+               run->memory.spare_chunk == nullptr) {
       run->memory.spare_chunk = chunk;
     } else {
       give_shared_block(chunk, chunk->size);
     }
   }
-  kept_free = kept_free_end = nullptr;
+  run->memory.kept_free = run->memory.kept_free_end = nullptr;
   scratch_pool_free_to(run->memory.pool_first_object);
 }
 
@@ -247,5 +244,5 @@ void scratch_pool_init() {
   // largest file it met.
   scratch_pool_free_to(nullptr);
   scratch_pool_grow(0);
-  run->memory.pool_first_object = scratch_pool.object_base;
+  run->memory.pool_first_object = run->memory.scratch_pool.object_base;
 }

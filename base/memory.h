@@ -13,6 +13,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "base/run.h"
+
 void* alloc_checked(size_t size);
 void* realloc_checked(void* block, size_t size);
 
@@ -34,13 +36,12 @@ void give_shared_block(void* block, size_t capacity);
 // large chunks, so that the hundreds of thousands of them a run makes cost
 // no heap call each.  Aligned for any pointer or integer.
 //
-// The free part of the newest kept chunk, [kept_free, kept_free_end): the
-// inline path of alloc_kept; alloc_kept_slow takes a new chunk.
+// The free part of the newest kept chunk, [kept_free, kept_free_end) of
+// the run's memory part (base/memory_part.h): the inline path of
+// alloc_kept; alloc_kept_slow takes a new chunk.
 constexpr size_t KEPT_ALIGN = alignof(void*) > alignof(long long)
                                   ? alignof(void*)
                                   : alignof(long long);
-extern constinit thread_local char* kept_free;
-extern constinit thread_local char* kept_free_end;
 void* alloc_kept_slow(size_t size);
 
 // `slack` more bytes after the block may be written as scratch: they are
@@ -48,10 +49,12 @@ void* alloc_kept_slow(size_t size);
 // take them.
 inline void* alloc_kept(size_t size, size_t slack = 0) {
   size = (size + KEPT_ALIGN - 1) & ~(KEPT_ALIGN - 1);
-  if (size + slack > static_cast<size_t>(kept_free_end - kept_free))
+  memory_part& memory = run->memory;
+  if (size + slack >
+      static_cast<size_t>(memory.kept_free_end - memory.kept_free))
     return alloc_kept_slow(size + slack);
-  void* block = kept_free;
-  kept_free += size;
+  void* block = memory.kept_free;
+  memory.kept_free += size;
   return block;
 }
 
@@ -71,27 +74,6 @@ inline char* kept_text_copy(const char* text) {
 // report_file_end).
 void release_file_memory();
 
-// The object under construction is [object_base, next_free), in the newest
-// chunk, whose free room ends at limit: object_base <= next_free <= limit.
-// Before the first chunk all three are null, and the first byte takes one.
-// The pool holds texts only, so objects are not aligned.
-struct scratch_pool_state {
-  char* object_base;
-  char* next_free;
-  char* limit;
-  struct scratch_chunk* chunk;  // the newest; each links to the one before
-};
-extern constinit thread_local scratch_pool_state scratch_pool;
-
-// The worker's chunks behind the pools, in its run (base/run.h).  The free
-// part of the kept chunk and the scratch pool's object stay thread_local of
-// their own: read through the run, they cost 1.5 % more instructions.
-struct memory_part {
-  struct kept_chunk* kept_chunks;  // in use by the current file, newest first
-  kept_chunk* spare_chunk;         // the worker's spare, or none
-  char* pool_first_object;         // the bottom of the scratch pool
-};
-
 void scratch_pool_init();
 
 // Moves the object under construction to a new chunk with room for n more
@@ -101,8 +83,9 @@ void scratch_pool_grow(size_t n);
 
 // Inline: the scanner calls this once per byte of every identifier.
 inline void scratch_pool_add_byte(int byte) {
-  if (scratch_pool.next_free == scratch_pool.limit) scratch_pool_grow(1);
-  *scratch_pool.next_free++ = static_cast<char>(byte);
+  if (run->memory.scratch_pool.next_free == run->memory.scratch_pool.limit)
+    scratch_pool_grow(1);
+  *run->memory.scratch_pool.next_free++ = static_cast<char>(byte);
 }
 
 // Room for n more bytes at the end of the object under construction,
@@ -110,24 +93,27 @@ inline void scratch_pool_add_byte(int byte) {
 // scratch_pool_commit(k), k <= n, makes the first k of them so.  Growing
 // the room is what may exhaust memory, as scratch_pool_add_byte may.
 inline char* scratch_pool_reserve(size_t n) {
-  if (n > static_cast<size_t>(scratch_pool.limit - scratch_pool.next_free))
+  if (n > static_cast<size_t>(run->memory.scratch_pool.limit -
+                              run->memory.scratch_pool.next_free))
     scratch_pool_grow(n);
-  return scratch_pool.next_free;
+  return run->memory.scratch_pool.next_free;
 }
-inline void scratch_pool_commit(size_t n) { scratch_pool.next_free += n; }
+inline void scratch_pool_commit(size_t n) {
+  run->memory.scratch_pool.next_free += n;
+}
 
 // Ends the object under construction and returns it; the next byte begins
 // a new one right after it.
 inline char* scratch_pool_finish() {
-  char* object = scratch_pool.object_base;
-  scratch_pool.object_base = scratch_pool.next_free;
+  char* object = run->memory.scratch_pool.object_base;
+  run->memory.scratch_pool.object_base = run->memory.scratch_pool.next_free;
   return object;
 }
 
 // A growing array of records that are copied as bytes, in memory that
 // never runs out (the run ends first).  All zero is empty, and it has no
-// constructor or destructor, so it may be thread_local (zero-initialized)
-// without a dynamic initializer; clear keeps its storage for the next file.  It names its
+// constructor or destructor, so it may be part of a run record
+// (zero-initialized) without a dynamic initializer; clear keeps its storage for the next file.  It names its
 // operations as the standard containers do.
 template <class T>
 struct record_array {

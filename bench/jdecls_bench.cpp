@@ -13,7 +13,7 @@
 // itself by default ../shared/corpus beside the source tree.  A corpus
 // directory that is missing ends the run with status 1 unless --no-corpus
 // says to do without.  The files are read into memory before timing starts
-// and handed to the scanner through input_stream directly, so no file I/O
+// and handed to the scanner through run->input.file directly, so no file I/O
 // is timed.
 //
 // The Hostile/ benchmarks run the whole parse over inputs of growing size;
@@ -81,14 +81,14 @@ size_t bytes_parsed;  // bytes the parses read, counted before each close
 
 int parse_counting_bytes() {
   int status = parse_source();
-  bytes_parsed += input_stream.pos;
+  bytes_parsed += run->input.file.pos;
   return status;
 }
 
 // The tool's per-file steps, from the file's text in memory.
 int parse_one(const source_file& file, size_t* read) {
   open_text(file.text);
-  input_stream.path = file.path.c_str();
+  run->input.file.path = file.path.c_str();
   bytes_parsed = 0;
   int status = run_open_file(parse_counting_bytes);
   *read += bytes_parsed;
@@ -147,7 +147,7 @@ void bm_tokens(benchmark::State& state, const input_set* set) {
       // java_lex also answers 0 at a character that starts no token; the
       // bytes counted are those read up to there.
       while (java_lex(&value) != 0) ++tokens;
-      read += input_stream.pos;
+      read += run->input.file.pos;
     }
     ns += now_ns() - start;
     state.PauseTiming();

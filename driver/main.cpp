@@ -226,6 +226,7 @@ report_format format_wanted(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  use_main_thread_run();
   open_standard_descriptors();
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
 

@@ -68,7 +68,7 @@ static void tell_of_stop(int parse_result) {
   if (!parse_stopped(parse_result, &stop)) return;
   if (settings.warn_stops)
     report_place_warning(
-        input_stream.path, stop.line, stop.column,
+        run->input.file.path, stop.line, stop.column,
         stop.reason == stop_reason::stack_limit
             ? "parse stopped at the parser's stack limit; later declarations "
               "are not listed"
@@ -90,7 +90,7 @@ static void tell_of_recoveries() {
       snprintf(message, sizeof message,
                "syntax error; the parse went on at %zu:%ld",
                recovery.resumed_line, recovery.resumed_column);
-      report_place_warning(input_stream.path, recovery.line, recovery.column,
+      report_place_warning(run->input.file.path, recovery.line, recovery.column,
                            message);
     }
     report_parse_recovery(recovery);
@@ -98,7 +98,7 @@ static void tell_of_recoveries() {
 }
 
 int run_open_file(file_scan scan) {
-  report_file_begin(input_stream.path,
+  report_file_begin(run->input.file.path,
                     {settings.level->name, settings.level->main});
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit

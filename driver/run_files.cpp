@@ -17,11 +17,13 @@
 #include "base/platform.h"
 #include "base/run.h"
 #include "driver/run_file.h"
+#include "lexer/lexer_run.h"
 
 // ---- Worker threads -----------------------------------------------------
 // The main thread reads the names and writes the finished reports in input
 // order; the workers take the next file themselves.  Every file's own state
-// (input, scan context, pools, parser, report) is thread_local, so a worker
+// is the worker's: its run record (input, scan context, pools) and the
+// thread_local state of the parser and the report, so a worker
 // runs a file exactly as the main thread would; only its report is held
 // back (output_hold) until the main thread writes it.
 //
@@ -132,8 +134,9 @@ worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
                     false};
 
 // A worker's run: the floors' parts, and the worker's own.  Only workers
-// read the worker's part, and their run is always one of these.
-struct worker_run : base_run {
+// read the worker's part, and their run is always one of these; so is the
+// main thread's (use_main_thread_run).
+struct worker_run : lexer_run {
   long current_file;  // the file the worker runs
   bool ready;         // its pool and scan context are made
   // The worker's warning lines and report copy, kept from file to file.
@@ -261,7 +264,7 @@ void run_slot(long n, file_slot* slot) {
   if (slot->from_list && is_output_file(slot->name)) {
     slot->is_output = true;
   } else if (open_source_file(slot->name)) {
-    long size = static_cast<long>(input_stream.whole_size);
+    long size = static_cast<long>(run->input.file.whole_size);
     pool.reading_bytes.fetch_add(size, std::memory_order_relaxed);
     run_open_file();
     pool.reading_bytes.fetch_sub(size, std::memory_order_relaxed);
@@ -615,6 +618,11 @@ static bool run_next_here() {
   if (file_names_last_from_list()) refuse_output_as_input(name);
   run_file(name);
   return true;
+}
+
+void use_main_thread_run() {
+  static worker_run main_run = {};
+  run = &main_run;
 }
 
 void run_files(int jobs) {

@@ -11,4 +11,9 @@
 // 64 KiB of files always run on the calling thread.
 void run_files(int jobs);
 
+// Points the calling thread's run at the main thread's whole run record,
+// which every floor's part is in: first thing in main, before any part is
+// used.
+void use_main_thread_run();
+
 #endif

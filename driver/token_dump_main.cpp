@@ -7,6 +7,7 @@
 
 #include "base/diagnostics.h"
 #include "driver/run_file.h"
+#include "lexer/lexer_run.h"
 #include "lexer/scanner.h"
 #include "lexer/token_dump.h"
 #include "parser/token_names.h"
@@ -24,6 +25,8 @@ static java_level level_named(const char* text) {
 }
 
 int main(int argc, char** argv) {
+  static lexer_run tokens_run = {};
+  run = &tokens_run;
   if (argc > 0 && argv[0] != nullptr) program_name = argv[0];
   int first = 1;
   java_level level = JAVA_LEVEL_1_1;

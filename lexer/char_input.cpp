@@ -39,8 +39,8 @@ int hex_value(uint16_t ch) {
 // cached backslash when the run reaches it, so each byte is walked over at
 // most once per file.
 size_t backslashes_before(size_t at) {
-  const unsigned char* bytes = input_stream.bytes;
-  scan_context* c = ctxp;
+  const unsigned char* bytes = run->input.file.bytes;
+  scan_context* c = java_ctx();
   size_t q = at;
   size_t count = 0;
   for (;;) {
@@ -164,7 +164,7 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
 // file read in part, the block is read first where it has not been; the end
 // of what has been read is such a border too.
 [[gnu::noinline]] size_t measure_special_stretch(size_t pos) {
-  scan_context* c = ctxp;
+  scan_context* c = java_ctx();
   size_t from = pos;
   if (c->special_valid == 2 && pos >= c->special_from && pos <= c->special_at)
     from = c->special_at;
@@ -173,9 +173,9 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
   // An extended stretch doubles: a long one costs few extensions.
   size_t block = from - c->special_from;
   if (block < LOOK_AHEAD_BLOCK) block = LOOK_AHEAD_BLOCK;
-  if (input_stream.size - from < block && !input_whole())
+  if (run->input.file.size - from < block && !input_whole())
     input_read_more(from + block);
-  size_t size = input_stream.size;
+  size_t size = run->input.file.size;
   size_t limit = size - from > block ? from + block : size;
   if (test_seam_decode_all_lines) {
     c->special_valid = 1;
@@ -184,8 +184,8 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
   } else {
     c->special_at =
         c->level == JAVA_LEVEL_25
-            ? first_special_byte<true>(input_stream.bytes, from, limit)
-            : first_special_byte<false>(input_stream.bytes, from, limit);
+            ? first_special_byte<true>(run->input.file.bytes, from, limit)
+            : first_special_byte<false>(run->input.file.bytes, from, limit);
     c->special_valid =
         c->special_at < limit || (c->special_at == size && input_whole()) ? 1
                                                                            : 2;
@@ -197,7 +197,7 @@ inline bool marked_before_lf(const uint8_t* bytes, size_t pos) {
 // that each stretch of plain lines is scanned for those bytes once; the
 // remembered answer is inline, since every line asks.
 inline size_t special_byte_from(size_t pos) {
-  const scan_context* c = ctxp;
+  const scan_context* c = java_ctx();
   if (c->special_valid && pos >= c->special_from && pos <= c->special_at)
     return c->special_at;
   return measure_special_stretch(pos);
@@ -311,8 +311,8 @@ inline int32_t whole_utf8_form_at(const uint8_t* bytes, size_t pos,
 // are widened sixteen at a time while the line has room for a block; what
 // a block writes beyond its plain bytes is room, overwritten later.
 int store_plain_chars(scan_line* line) {
-  const uint8_t* bytes = input_stream.bytes;
-  size_t pos = input_stream.pos;
+  const uint8_t* bytes = run->input.file.bytes;
+  size_t pos = run->input.file.pos;
   int32_t length = line->length;
   int32_t blank = line->blank_so_far;
   // Stores one character, made of the next `taken` bytes.
@@ -350,7 +350,7 @@ int store_plain_chars(scan_line* line) {
       if (b != '\n') break;
       uint8_t next = bytes[pos + 1];
       uint16_t carry;
-      if (pos + 1 == input_stream.size && input_whole())
+      if (pos + 1 == run->input.file.size && input_whole())
         carry = EOF_CHAR;
       else if (next == '\r')
         carry = 0;
@@ -368,7 +368,7 @@ int store_plain_chars(scan_line* line) {
       line->blank_so_far = blank;
       line->carry_char = carry;
       line->carry_from_escape = 0;
-      input_stream.pos = carry == EOF_CHAR ? pos + 1 : pos + 2;
+      run->input.file.pos = carry == EOF_CHAR ? pos + 1 : pos + 2;
       return 1;
     }
 #if JDECLS_SSE2
@@ -406,7 +406,7 @@ int store_plain_chars(scan_line* line) {
   line->length = length;
   line->blank_so_far = blank;
   if (length == 0) line->text[0] = 0;  // a block may have written there
-  input_stream.pos = pos;
+  run->input.file.pos = pos;
   return 0;
 }
 
@@ -455,9 +455,9 @@ size_t count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
 // The filling has ended `ended` lines and consumed the bytes before `to`
 // (lf_counted_to <= to): see lines_ended.
 void count_lines_ended(size_t ended, size_t to) {
-  scan_context* c = ctxp;
+  scan_context* c = java_ctx();
   c->lines_ended +=
-      ended - count_lfs(input_stream.bytes, c->lf_counted_to, to);
+      ended - count_lfs(run->input.file.bytes, c->lf_counted_to, to);
   c->lf_counted_to = to;
 }
 
@@ -467,9 +467,9 @@ void count_lines_ended(size_t ended, size_t to) {
 // each other as they do).  Those LFs are counted only when a place is
 // asked for.
 void take_plain_lines(size_t from, size_t to) {
-  scan_context* c = ctxp;
+  scan_context* c = java_ctx();
   if (c->lf_counted_to < from)
-    c->lines_ended -= count_lfs(input_stream.bytes, c->lf_counted_to, from);
+    c->lines_ended -= count_lfs(run->input.file.bytes, c->lf_counted_to, from);
   c->lf_counted_to = to;
 }
 
@@ -517,7 +517,7 @@ size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
                                                     size_t* special) {
   size_t stretch_end = special_byte_from(pos);
   size_t lf = plain_run_end(bytes, start, stretch_end);
-  while (lf + 1 >= stretch_end && ctxp->special_valid == 2) {
+  while (lf + 1 >= stretch_end && java_ctx()->special_valid == 2) {
     size_t stopped = stretch_end;
     stretch_end = measure_special_stretch(pos);
     if (lf == stopped) lf = plain_run_end(bytes, stopped, stretch_end);
@@ -569,7 +569,7 @@ size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
   line->length = static_cast<int32_t>(last - start + 1);
   line->blank_so_far = 0;
   line->carry_char = carried;
-  input_stream.pos = next_pos;
+  run->input.file.pos = next_pos;
   take_plain_lines(start, last + 1);
   return 1;
 }
@@ -590,7 +590,7 @@ size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
                    pos + static_cast<size_t>(blank_run_end(bytes + pos, 0)) != lf))
     line->blank_so_far = 0;
   line->carry_char = next == '\r' ? 0 : next;  // a NUL carried is lost
-  input_stream.pos = next == EOF_CHAR ? input_stream.size : lf + 2;
+  run->input.file.pos = next == EOF_CHAR ? run->input.file.size : lf + 2;
   take_plain_lines(start, lf + 1);
 }
 
@@ -600,8 +600,8 @@ size_t last_lf_before(const uint8_t* bytes, size_t from, size_t end) {
 // input comes before its LF or just after it, or its carried first
 // character is not the plain byte just before the read position.
 int take_plain_line(scan_line* line, line_carry carry) {
-  const uint8_t* bytes = input_stream.bytes;
-  size_t pos = input_stream.pos;
+  const uint8_t* bytes = run->input.file.bytes;
+  size_t pos = run->input.file.pos;
   if (carry.ch == LF_CHAR) return take_carried_lf(line, carry, bytes, pos);
   size_t start = pos;
   if (carry.ch != 0) {
@@ -615,7 +615,7 @@ int take_plain_line(scan_line* line, line_carry carry) {
   if (lf == special || lf - start >= INT32_MAX) return 0;
   // lf + 1 reaches size only once the file is whole: first_plain_lf reads
   // on past a border at the end of what has been read.
-  uint16_t next = lf + 1 < input_stream.size ? bytes[lf + 1] : EOF_CHAR;
+  uint16_t next = lf + 1 < run->input.file.size ? bytes[lf + 1] : EOF_CHAR;
   if (special == lf + 1 && next != '\r' && next != EOF_CHAR) return 0;
   if (take_plain_record(line, bytes, start, lf, special)) return 1;
   take_one_plain_line(line, bytes, start, pos, lf, next);
@@ -647,7 +647,7 @@ size_t comment_end_from(const uint8_t* bytes, size_t pos, size_t limit) {
 // in a literal or a comment; so a string such as "\uFFFF" ends where
 // javac ends it.  At level 1.1 they stay what they are.
 inline uint16_t level25_stand_in(uint16_t ch) {
-  if (__builtin_expect(ch >= BAD_CHAR, 0) && ctxp->level == JAVA_LEVEL_25)
+  if (__builtin_expect(ch >= BAD_CHAR, 0) && java_ctx()->level == JAVA_LEVEL_25)
     return 0xFFFD;
   return ch;
 }
@@ -667,16 +667,16 @@ uint16_t fetch_four_byte_form(int b0) {
   }
   if (cp < 0x10000 || cp > 0x10FFFF) return BAD_CHAR;
   cp -= 0x10000;
-  ctxp->held_char = static_cast<uint16_t>(0xDC00 | (cp & 0x3FF));
+  java_ctx()->held_char = static_cast<uint16_t>(0xDC00 | (cp & 0x3FF));
   return static_cast<uint16_t>(0xD800 | (cp >> 10));
 }
 
 // One character decoded from UTF-8 (one- to three-byte forms, and at
 // level 25 four-byte forms), or the held character.
 uint16_t java_fetch_char() {
-  if (ctxp->held_char != 0) {
-    uint16_t held = ctxp->held_char;
-    ctxp->held_char = 0;
+  if (java_ctx()->held_char != 0) {
+    uint16_t held = java_ctx()->held_char;
+    java_ctx()->held_char = 0;
     return held;
   }
   int b0 = input_read_byte();
@@ -695,7 +695,7 @@ uint16_t java_fetch_char() {
     return level25_stand_in(static_cast<uint16_t>(
         ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
   }
-  if (b0 >= 0xF0 && b0 <= 0xF4 && ctxp->level == JAVA_LEVEL_25)
+  if (b0 >= 0xF0 && b0 <= 0xF4 && java_ctx()->level == JAVA_LEVEL_25)
     return fetch_four_byte_form(b0);
   return BAD_CHAR;  // a stray continuation byte or a four-byte form's byte
 }
@@ -711,14 +711,14 @@ uint16_t java_fetch_unicode(int raw, int* escaped) {
   if (backslashes_before(input_tell() - 1) % 2 == 1) return '\\';
   uint16_t next = java_fetch_char();
   if (next != 'u') {
-    ctxp->held_char = next;
+    java_ctx()->held_char = next;
     return '\\';
   }
   // At level 1.1 a second `u` is the first digit position: exactly one `u`
   // is taken.  At level 25 the `u` may be repeated.
   uint16_t value = 0;
   uint16_t digit = java_fetch_char();
-  while (digit == 'u' && ctxp->level == JAVA_LEVEL_25) digit = java_fetch_char();
+  while (digit == 'u' && java_ctx()->level == JAVA_LEVEL_25) digit = java_fetch_char();
   for (int shift = 12; shift >= 0; shift -= 4) {
     if (shift != 12) digit = java_fetch_char();
     if (digit == EOF_CHAR) return EOF_CHAR;
@@ -741,7 +741,7 @@ int java_is_line_end(uint16_t ch) {
   uint16_t next = java_fetch_unicode(1, &escaped);
   uint16_t partner = ch == LF_CHAR ? CR_CHAR : LF_CHAR;
   if (next != partner) {
-    scan_line* line = ctxp->active_line;
+    scan_line* line = java_ctx()->active_line;
     line->carry_char = next == CR_CHAR ? LF_CHAR : next;
     line->carry_from_escape = static_cast<uint8_t>(escaped);
   }
@@ -753,18 +753,18 @@ int java_is_line_end(uint16_t ch) {
 [[gnu::noinline]] scan_line* decode_line(scan_line* line, line_carry carry) {
   if (carry.ch != 0) java_store_char(line, carry.ch, carry.escaped);
   if (carry.ch == LF_CHAR) {  // a carried LF is a line of its own
-    count_lines_ended(1, input_stream.pos);
+    count_lines_ended(1, run->input.file.pos);
     return line;
   }
   // A line stored in one go from the first byte counted on: the bytes
   // taken hold one LF, the line's, so there is nothing to count.
-  bool in_one_go = ctxp->lf_counted_to == input_stream.pos;
+  bool in_one_go = java_ctx()->lf_counted_to == run->input.file.pos;
   for (;; in_one_go = false) {
-    if (ctxp->held_char == 0 && store_plain_chars(line)) {
+    if (java_ctx()->held_char == 0 && store_plain_chars(line)) {
       if (in_one_go)
-        ctxp->lf_counted_to = input_stream.pos;
+        java_ctx()->lf_counted_to = run->input.file.pos;
       else
-        count_lines_ended(1, input_stream.pos);
+        count_lines_ended(1, run->input.file.pos);
       return line;
     }
     int escaped;
@@ -773,7 +773,7 @@ int java_is_line_end(uint16_t ch) {
     if (ch != ' ' && ch != '\t' && ch != '\f' && ch != LF_CHAR)
       line->blank_so_far = 0;
     if (ch == LF_CHAR || ch == EOF_CHAR) {
-      count_lines_ended(ch == LF_CHAR, input_stream.pos);
+      count_lines_ended(ch == LF_CHAR, run->input.file.pos);
       return line;
     }
   }
@@ -782,8 +782,8 @@ int java_is_line_end(uint16_t ch) {
 // Keeps the place of the token at token_start in the active line, before
 // the line is left; token_start becomes TOKEN_KEPT.
 void keep_token_place() {
-  scan_line* line = ctxp->active_line;
-  int32_t at = ctxp->token_start;
+  scan_line* line = java_ctx()->active_line;
+  int32_t at = java_ctx()->token_start;
   // As in java_last_token_place: the LFs of the record from the token on
   // are counted already.
   size_t later_lfs =
@@ -791,10 +791,10 @@ void keep_token_place() {
           ? count_lfs(line->bytes, static_cast<size_t>(at),
                       static_cast<size_t>(line->length))
           : java_line_char(line, line->length - 1) == LF_CHAR;
-  ctxp->kept_lines_ended = ctxp->lines_ended - later_lfs;
-  ctxp->kept_lf_counted_to = ctxp->lf_counted_to;
-  ctxp->kept_column = java_column_at(line, at);
-  ctxp->token_start = TOKEN_KEPT;
+  java_ctx()->kept_lines_ended = java_ctx()->lines_ended - later_lfs;
+  java_ctx()->kept_lf_counted_to = java_ctx()->lf_counted_to;
+  java_ctx()->kept_column = java_column_at(line, at);
+  java_ctx()->token_start = TOKEN_KEPT;
 }
 
 }  // namespace
@@ -804,17 +804,17 @@ size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end) {
 }
 
 size_t java_lfs_before(size_t to) {
-  scan_context* c = ctxp;
+  scan_context* c = java_ctx();
   if (to >= c->lf_seen_to)
-    c->lf_seen += count_lfs(input_stream.bytes, c->lf_seen_to, to);
+    c->lf_seen += count_lfs(run->input.file.bytes, c->lf_seen_to, to);
   else
-    c->lf_seen -= count_lfs(input_stream.bytes, to, c->lf_seen_to);
+    c->lf_seen -= count_lfs(run->input.file.bytes, to, c->lf_seen_to);
   c->lf_seen_to = to;
   return c->lf_seen;
 }
 
 size_t java_lines_ended() {
-  return ctxp->lines_ended + java_lfs_before(ctxp->lf_counted_to);
+  return java_ctx()->lines_ended + java_lfs_before(java_ctx()->lf_counted_to);
 }
 
 // Where the two paths meet: a line is served straight from the input when
@@ -822,18 +822,18 @@ size_t java_lines_ended() {
 // otherwise.  A held character comes from the decoding, so it goes the
 // decoding's way.
 scan_line* java_read_line() {
-  if (ctxp->token_start >= 0) keep_token_place();
+  if (java_ctx()->token_start >= 0) keep_token_place();
   line_carry carry;
   // After a decoded line, a line with a marked byte in its first block is
   // decoded without a look at the stretch (escape tables are line after
   // line of such lines); any line may be decoded.
   // (The empty line a file begins with is none.)
-  bool after_decoded = ctxp->active_line->bytes == nullptr &&
-                       ctxp->active_line->length != 0;
+  bool after_decoded = java_ctx()->active_line->bytes == nullptr &&
+                       java_ctx()->active_line->length != 0;
   scan_line* line = java_begin_line(&carry);
   bool decode_at_once =
-      after_decoded && marked_before_lf(input_stream.bytes, input_stream.pos);
-  if (ctxp->held_char == 0 && !decode_at_once && take_plain_line(line, carry))
+      after_decoded && marked_before_lf(run->input.file.bytes, run->input.file.pos);
+  if (java_ctx()->held_char == 0 && !decode_at_once && take_plain_line(line, carry))
     return line;
   return decode_line(line, carry);
 }
@@ -847,8 +847,8 @@ scan_line* java_read_line() {
 // the first special byte is left to the line filling, since that byte may
 // begin an escape.  Crossed lines get no line record.
 uint16_t java_skip_plain_comment() {
-  scan_line* line = ctxp->active_line;
-  const uint8_t* bytes = input_stream.bytes;
+  scan_line* line = java_ctx()->active_line;
+  const uint8_t* bytes = run->input.file.bytes;
   size_t start = static_cast<size_t>(line->bytes - bytes);
   size_t line_lf = start + static_cast<size_t>(line->length) - 1;
   size_t limit = special_byte_from(line_lf + 1);
@@ -870,7 +870,7 @@ uint16_t java_skip_plain_comment() {
   take_plain_lines(line_lf + 1, last + 1);
   line->carry_char = bytes[last + 1];
   line->carry_from_escape = 0;
-  input_stream.pos = last + 2;
+  run->input.file.pos = last + 2;
   if (end == limit) return LF_CHAR;
   line = java_read_line();
   line->next_index = static_cast<int32_t>(end - (last + 1)) + 1;
@@ -928,7 +928,7 @@ void java_unget_failed() {
 }
 
 const char* java_char_display(uint16_t ch, int escaped) {
-  static thread_local char text[8];
+  char(&text)[8] = static_cast<lexer_run*>(run)->char_display;
   if (escaped || ch > 0x80) {
     snprintf(text, sizeof text, "\\u%04x", static_cast<unsigned>(ch));
   } else {

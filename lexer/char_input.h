@@ -1,7 +1,7 @@
 // The scanner's character layer, shared by the scanner's own sources, its
 // tests and the token dump (the parser sees only lexer/scanner.h):
 //
-//   input_stream.bytes -> java_read_line -> active line -> java_next_unicode
+//   input.file.bytes -> java_read_line -> active line -> java_next_unicode
 //                         plain: its bytes, in place
 //                         other: decoded into text (UTF-8, \uXXXX, CR LF)
 //
@@ -17,10 +17,11 @@
 
 #include "base/memory.h"
 #include "lexer/chars.h"
+#include "lexer/lexer_run.h"
 #include "lexer/scanner.h"
 
 // One source line: plain (bytes points at its first character in
-// input_stream) or decoded (into text and from_escape; bytes is null).
+// input.file) or decoded (into text and from_escape; bytes is null).
 //
 //   [0 .. next_index)          handed out
 //   [next_index .. length)     still to hand out
@@ -66,65 +67,9 @@ struct scan_line {
   int32_t blank_so_far;
 };
 
-// The scanner state of the run.
-//   prior_line    the last finished line that held more than white space;
-//                 at most two line records exist at a time
-//   held_char     (0: none) the character after a backslash that was not
-//                 followed by `u`; the next read returns it (a NUL held or
-//                 carried is lost)
-//   backslash_*   the last backslash whose run was counted, and the
-//                 backslashes before it: a run of n costs O(n) in all
-//   special_*     the first backslash, CR or byte >= 0x80 from special_from
-//                 on is at special_at; special_valid 1: such a byte or the
-//                 end of input, 2: only where the look-ahead stopped
-//   token_start   where the token java_lex returned last begins in the
-//                 active line; TOKEN_NONE between tokens; TOKEN_KEPT when
-//                 the token read on into the next line and java_read_line
-//                 kept its place (kept_*), so that no place is read from a
-//                 later line
-//   lines_ended, lf_counted_to
-//                 the lines ended with LF are lines_ended + the LF bytes in
-//                 input_stream.bytes[0 .. lf_counted_to) (modulo 2^64): a
-//                 plain record or crossed comment line moves lf_counted_to,
-//                 a decoded line adds what it ended less the LF bytes it
-//                 consumed.  Only places read it (java_lines_ended).
-//   lf_seen, lf_seen_to
-//                 the LF bytes in input_stream.bytes[0 .. lf_seen_to): the
-//                 last answer of java_lfs_before, from which the next one
-//                 counts, so that placing every token costs the bytes
-//                 between them
-// Columns count in 64 bits: a line of INT32_MAX characters of width 8
-// reaches 2^35 at most, so a negative column is a bug.
-struct scan_context {
-  scan_line* prior_line;
-  scan_line* active_line;
-  int32_t token_start;
-  uint16_t held_char;
-  int32_t backslash_cache_valid;
-  size_t backslash_cache_index;
-  size_t backslash_cache_count;
-  int32_t special_valid;
-  size_t special_from;
-  size_t special_at;
-  size_t lines_ended;
-  size_t lf_counted_to;
-  size_t lf_seen;
-  size_t lf_seen_to;
-  // The kept place: the token's line is kept_lines_ended + the LF bytes in
-  // input_stream.bytes[0 .. kept_lf_counted_to) + 1.
-  size_t kept_lines_ended;
-  size_t kept_lf_counted_to;
-  int64_t kept_column;
-  java_level level;  // the run's, for every file (java_set_level)
-  // java_lex returned 0 at a character that can start no token (it is not
-  // called again for the file).
-  bool stopped_at_invalid;
-};
-
 constexpr int32_t TOKEN_NONE = -1;
 constexpr int32_t TOKEN_KEPT = -2;
 
-extern constinit thread_local scan_context* ctxp;
 
 // Begins and fills the next line; returns the active line.  The slow path
 // of java_next_unicode.  A token begun in the active line is placed first
@@ -146,7 +91,7 @@ size_t java_count_lfs(const uint8_t* bytes, size_t pos, size_t end);
 // line included.
 size_t java_lines_ended();
 
-// The number of LF bytes in input_stream.bytes[0 .. to) (to <= size),
+// The number of LF bytes in input.file.bytes[0 .. to) (to <= size),
 // counted from the previous answer's end either way.
 size_t java_lfs_before(size_t to);
 
@@ -166,7 +111,7 @@ inline auto java_with_line_text(const scan_line* line, F f) {
 }
 
 inline uint16_t java_next_unicode() {
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   if (__builtin_expect(line->next_index == line->length, 0))
     line = java_read_line();
   return java_line_char(line, line->next_index++);
@@ -174,7 +119,7 @@ inline uint16_t java_next_unicode() {
 
 // The character handed out last from the active line is handed out again.
 inline void java_unget_unicode() {
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   if (__builtin_expect(line->next_index == 0, 0)) java_unget_failed();
   --line->next_index;
 }

@@ -13,7 +13,7 @@ namespace {
 // the same as reading them one by one.  A plain line goes on to the plain
 // lines after it, up to the `*` of a `*/`.
 uint16_t skip_comment_run() {
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   if (line->next_index == line->length) return java_next_unicode();
   if (line->bytes != nullptr) return java_skip_plain_comment();
   int32_t i = comment_stop(line->text, line->next_index);

@@ -24,7 +24,7 @@ constexpr uint16_t CONTROL_Z = 0x1A;
 // plain record (which may hold more lines, and ends with an LF), or the
 // rest of a decoded line, which ends with its LF or with EOF_CHAR.
 void skip_line_comment() {
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   if (line->bytes != nullptr) {
     const void* lf = memchr(line->bytes + line->next_index, '\n',
                             static_cast<size_t>(line->length - line->next_index));
@@ -49,7 +49,7 @@ int skip_comment() {
     java_unget_unicode();
     return 0;
   }
-  ctxp->token_start = TOKEN_NONE;  // a comment is no token to place
+  java_ctx()->token_start = TOKEN_NONE;  // a comment is no token to place
   c = java_next_unicode();
   if (c != '*') {
     java_skip_comment_rest(c);
@@ -104,7 +104,7 @@ int lex_greater(scan_line* line, const C* text) {
 template <class C>
 int lex_minus(scan_line* line, const C* text) {
   int code = doubled_or_assign(line, text, '-', DECR_TK, MINUS_TK);
-  if (code == MINUS_TK && ctxp->level == JAVA_LEVEL_25 &&
+  if (code == MINUS_TK && java_ctx()->level == JAVA_LEVEL_25 &&
       next_is(line, text, '>'))
     return ARROW_TK;
   return code;
@@ -113,7 +113,7 @@ int lex_minus(scan_line* line, const C* text) {
 // `:`, and at level 25 `::`.
 template <class C>
 int lex_colon(scan_line* line, const C* text) {
-  if (ctxp->level == JAVA_LEVEL_25 && next_is(line, text, ':'))
+  if (java_ctx()->level == JAVA_LEVEL_25 && next_is(line, text, ':'))
     return COLON_COLON_TK;
   return REL_CL_TK;
 }
@@ -125,7 +125,7 @@ template <class C>
 int lex_dot(scan_line* line, const C* text) {
   uint16_t next = text[line->next_index];
   if (next >= '0' && next <= '9') return java_lex_number('.');
-  if (next == '.' && ctxp->level == JAVA_LEVEL_25 &&
+  if (next == '.' && java_ctx()->level == JAVA_LEVEL_25 &&
       text[line->next_index + 1] == '.') {
     line->next_index += 2;
     return ELLIPSIS_TK;
@@ -149,7 +149,7 @@ int keyword_token(const keyword_entry* entry, token_value* value) {
 // A word of level 25's list (a code of JAVA25_TOKEN_LIST), whose text is
 // built as an identifier's is: at level 1.1 it is one.
 int level25_word(int code) {
-  return ctxp->level == JAVA_LEVEL_25 ? code : ID_TK;
+  return java_ctx()->level == JAVA_LEVEL_25 ? code : ID_TK;
 }
 
 // The kept text of the ASCII identifier text[0 .. length): a plain line's
@@ -194,7 +194,7 @@ uint32_t code_point_at(const C* text, int32_t i, int32_t* after) {
 // identifier character may (lex_wide_identifier sorts out the digits).
 template <class C>
 bool wide_ident_starts(const C* text, int32_t i) {
-  if (ctxp->level != JAVA_LEVEL_25) return true;
+  if (java_ctx()->level != JAVA_LEVEL_25) return true;
   int32_t after;
   return java_ident25_start_wide(code_point_at(text, i, &after));
 }
@@ -203,7 +203,7 @@ bool wide_ident_starts(const C* text, int32_t i) {
 // pair as one at level 25) when it may go on an identifier, else i.
 template <class C>
 int32_t wide_ident_part_end(const C* text, int32_t i) {
-  if (ctxp->level != JAVA_LEVEL_25)
+  if (java_ctx()->level != JAVA_LEVEL_25)
     return java_ident_part_wide(text[i]) ? i + 1 : i;
   int32_t after;
   uint32_t cp = code_point_at(text, i, &after);
@@ -215,7 +215,7 @@ int32_t wide_ident_part_end(const C* text, int32_t i) {
 // Whether it was left out.
 template <class C>
 bool append_wide_ident_char(const C* text, int32_t i, int32_t after) {
-  if (ctxp->level != JAVA_LEVEL_25) {
+  if (java_ctx()->level != JAVA_LEVEL_25) {
     java_append_utf8(text[i]);
     return false;
   }
@@ -239,7 +239,7 @@ bool append_wide_ident_char(const C* text, int32_t i, int32_t after) {
 // line's last character).
 template <class C>
 bool ignorable_control_at(const C* text, int32_t i) {
-  if (!in_char_class(text[i], CHAR_IGNORABLE) || ctxp->level != JAVA_LEVEL_25)
+  if (!in_char_class(text[i], CHAR_IGNORABLE) || java_ctx()->level != JAVA_LEVEL_25)
     return false;
   return text[i] != CONTROL_Z || text[i + 1] != EOF_CHAR;
 }
@@ -260,14 +260,14 @@ int split_word_code(const char* text, token_value* value) {
 // The character pushed back at next_index can start no token.  It is left
 // unread, so the following call meets it again.
 int invalid_character() {
-  const scan_line* line = ctxp->active_line;
+  const scan_line* line = java_ctx()->active_line;
   const char* shown =
       java_char_display(java_line_char(line, line->next_index),
                         java_line_escaped(line, line->next_index));
   char message[64];
   snprintf(message, sizeof message, "Invalid character '%s' in input", shown);
   java_lex_complain(message, 1);
-  ctxp->stopped_at_invalid = true;
+  java_ctx()->stopped_at_invalid = true;
   return 0;
 }
 
@@ -405,7 +405,7 @@ template <class C>
     case '^': return longer_if(line, text, '=', ASSIGN_ANY_TK, XOR_TK);
     case '%': return longer_if(line, text, '=', ASSIGN_ANY_TK, REM_TK);
     case '@':
-      if (ctxp->level == JAVA_LEVEL_25) return AT_TK;
+      if (java_ctx()->level == JAVA_LEVEL_25) return AT_TK;
       line->next_index = at;  // at level 1.1 it starts no token
       return invalid_character();
     default: return lex_identifier(line, text, at, value);
@@ -425,7 +425,7 @@ template <class C>
   line->next_index = at + 1;
   // Where a token begins, if one does: a line end or a comment is followed
   // by another look that sets it again, and the end of input has no start.
-  ctxp->token_start = at;
+  java_ctx()->token_start = at;
   if (c == LF_CHAR) return LOOK_AGAIN;
   if (c == CONTROL_Z) {
     // Only a control-Z that ends the input is taken as the end.
@@ -441,9 +441,9 @@ template <class C>
 // loop.
 [[gnu::always_inline]] inline int lex_next(token_value* value) {
   for (;;) {
-    scan_line* line = ctxp->active_line;
+    scan_line* line = java_ctx()->active_line;
     if (line->next_index == line->length) {
-      ctxp->token_start = TOKEN_NONE;  // no token begun yet
+      java_ctx()->token_start = TOKEN_NONE;  // no token begun yet
       line = java_read_line();
     }
     int code = line->bytes != nullptr ? lex_in_line(line, line->bytes, value)

@@ -12,8 +12,6 @@
 #include "base/memory.h"
 #include "lexer/char_input.h"
 
-constinit thread_local scan_context* ctxp;
-
 scan_line* java_new_line() {
   scan_line* line = static_cast<scan_line*>(alloc_checked(sizeof(scan_line)));
   memset(line, 0, sizeof *line);
@@ -57,19 +55,19 @@ void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
 // would be the same in every field that the new line sets, and reuse
 // spares most source lines their six heap calls.
 static scan_line* swap_lines(scan_line* finished) {
-  scan_line* retired = ctxp->prior_line;
-  ctxp->prior_line = finished;
+  scan_line* retired = java_ctx()->prior_line;
+  java_ctx()->prior_line = finished;
   scan_line* line = retired;
   if (retired == nullptr || retired->capacity != LINE_CHUNK) {
     java_free_line(retired);
     line = java_new_line();
   }
-  ctxp->active_line = line;
+  java_ctx()->active_line = line;
   return line;
 }
 
 scan_line* java_begin_line(line_carry* carry) {
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   *carry = line_carry{line->carry_char, line->carry_from_escape};
   if (!line->blank_so_far) line = swap_lines(line);
   line->bytes = nullptr;

@@ -29,7 +29,7 @@ void complain(const char* message) { java_lex_complain(message, 0); }
 // The character after the one just read, without reading it.  A finished
 // line ends with its terminator, so after a `.` there is always one.
 uint16_t peek_next() {
-  const scan_line* line = ctxp->active_line;
+  const scan_line* line = java_ctx()->active_line;
   return line->next_index < line->length
              ? java_line_char(line, line->next_index)
              : 0;
@@ -40,7 +40,7 @@ uint16_t peek_next() {
 // returns that.  The same as reading and appending them one by one: each
 // appends its own byte, and the line's final LF or EOF_CHAR ends the run.
 uint16_t take_plain_string_run() {
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   return java_with_line_text(line, [line](auto text) -> uint16_t {
     int32_t start = line->next_index - 1;
     int32_t end = plain_string_end(text, line->next_index);
@@ -246,7 +246,7 @@ int lex_number25(uint16_t c) {
 }  // namespace
 
 int java_lex_number(uint16_t c) {
-  if (ctxp->level == JAVA_LEVEL_25) return lex_number25(c);
+  if (java_ctx()->level == JAVA_LEVEL_25) return lex_number25(c);
   int radix = 10;
   if (c == '0') {
     uint16_t d = java_next_unicode();
@@ -293,7 +293,7 @@ int java_lex_char_literal() {
 // produced by an escape never ends the literal.
 int java_lex_string_literal() {
   uint16_t c = java_next_unicode();
-  if (c == '"' && ctxp->level == JAVA_LEVEL_25 && peek_next() == '"') {
+  if (c == '"' && java_ctx()->level == JAVA_LEVEL_25 && peek_next() == '"') {
     java_next_unicode();
     return lex_text_block();
   }
@@ -328,7 +328,7 @@ uint16_t java_read_escape() {
     case '\\': return '\\';
     case LF_CHAR: return LF_CHAR;  // the backslash ended its line
     case 's':  // a blank, from level 25 on
-      if (ctxp->level == JAVA_LEVEL_25) return ' ';
+      if (java_ctx()->level == JAVA_LEVEL_25) return ' ';
       break;
     default: break;
   }

@@ -14,40 +14,38 @@
 // Written before any worker thread starts, read when each makes its context.
 static java_level run_level = JAVA_LEVEL_1_1;
 
-void java_set_level(java_level level) {
-  run_level = level;
-  if (ctxp != nullptr) ctxp->level = level;
-}
+void java_set_level(java_level level) { run_level = level; }
 
 void java_new_scan_context() {
-  ctxp = static_cast<scan_context*>(alloc_checked(sizeof(scan_context)));
-  memset(ctxp, 0, sizeof *ctxp);
-  ctxp->level = run_level;
+  scan_context* c = java_ctx();
+  memset(c, 0, sizeof *c);
+  c->level = run_level;
 }
 
 // The previous file's lines are released: nothing refers to them any more.
 // The file begins with an empty active line, used up, whose record is
 // kept for the first line as a blank line's is.
 void java_start_file() {
-  java_free_line(ctxp->prior_line);
-  java_free_line(ctxp->active_line);
-  ctxp->prior_line = nullptr;
+  java_free_line(java_ctx()->prior_line);
+  java_free_line(java_ctx()->active_line);
+  java_ctx()->prior_line = nullptr;
   scan_line* line = java_new_line();
   line->text[0] = 0;
   line->blank_so_far = 1;
-  ctxp->active_line = line;
-  ctxp->held_char = 0;
-  ctxp->backslash_cache_valid = 0;
-  ctxp->special_valid = 0;
-  ctxp->lines_ended = 0;
-  ctxp->lf_counted_to = 0;
-  ctxp->lf_seen = 0;
-  ctxp->lf_seen_to = 0;
-  ctxp->token_start = TOKEN_NONE;
-  ctxp->stopped_at_invalid = false;
+  java_ctx()->active_line = line;
+  java_ctx()->held_char = 0;
+  java_ctx()->backslash_cache_valid = 0;
+  java_ctx()->special_valid = 0;
+  java_ctx()->lines_ended = 0;
+  java_ctx()->lf_counted_to = 0;
+  java_ctx()->lf_seen = 0;
+  java_ctx()->lf_seen_to = 0;
+  java_ctx()->token_start = TOKEN_NONE;
+  java_ctx()->stopped_at_invalid = false;
+  java_ctx()->level = run_level;
 }
 
-bool java_stopped_at_invalid_character() { return ctxp->stopped_at_invalid; }
+bool java_stopped_at_invalid_character() { return java_ctx()->stopped_at_invalid; }
 
 // The line of the active line's first character.  Every LF before the
 // record is counted in lines_ended and lf_counted_to, and so are those of
@@ -57,16 +55,16 @@ bool java_stopped_at_invalid_character() { return ctxp->stopped_at_invalid; }
 // is not counted again for each token in it.
 static size_t first_line_of(scan_line* line) {
   if (line->first_line != 0) return line->first_line;
-  size_t first = ctxp->lines_ended + 1;
-  size_t counted_to = ctxp->lf_counted_to;
+  size_t first = java_ctx()->lines_ended + 1;
+  size_t counted_to = java_ctx()->lf_counted_to;
   if (line->bytes != nullptr) {
-    size_t from = static_cast<size_t>(line->bytes - input_stream.bytes);
+    size_t from = static_cast<size_t>(line->bytes - run->input.file.bytes);
     size_t end = from + static_cast<size_t>(line->length);
     first += java_lfs_before(from);
     if (counted_to >= end)
-      first += java_count_lfs(input_stream.bytes, end, counted_to);
+      first += java_count_lfs(run->input.file.bytes, end, counted_to);
     else
-      first -= java_count_lfs(input_stream.bytes, counted_to, end);
+      first -= java_count_lfs(run->input.file.bytes, counted_to, end);
   } else {
     first += java_lfs_before(counted_to);
     if (java_line_char(line, line->length - 1) == LF_CHAR) --first;
@@ -76,14 +74,14 @@ static size_t first_line_of(scan_line* line) {
 }
 
 java_token_place java_last_token_place() {
-  if (ctxp->token_start == TOKEN_KEPT) {
-    int64_t column = ctxp->kept_column;
-    if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
-    return {ctxp->kept_lines_ended +
-                java_lfs_before(ctxp->kept_lf_counted_to) + 1,
+  if (java_ctx()->token_start == TOKEN_KEPT) {
+    int64_t column = java_ctx()->kept_column;
+    if (column < 0) report_fatal("java_ctx()->elc.col < 0 - java_lex");
+    return {java_ctx()->kept_lines_ended +
+                java_lfs_before(java_ctx()->kept_lf_counted_to) + 1,
             static_cast<long>(column), 0};
   }
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   if (line->length == 0) return {java_lines_ended() + 1, 0, 0};  // nothing read yet
   // The end of input is the one token whose start java_lex does not set:
   // its place is that of the EOF_CHAR it read, the last one handed out.
@@ -94,8 +92,8 @@ java_token_place java_last_token_place() {
     long column = static_cast<long>(java_column_at(line, last));
     return {first_line_of(line) + line->column_lfs, column, 1};
   }
-  int32_t at = ctxp->token_start < 0 ? 0 : ctxp->token_start;  // set by now
+  int32_t at = java_ctx()->token_start < 0 ? 0 : java_ctx()->token_start;  // set by now
   int64_t column = java_column_at(line, at);
-  if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
+  if (column < 0) report_fatal("java_ctx()->elc.col < 0 - java_lex");
   return {first_line_of(line) + line->column_lfs, static_cast<long>(column), 0};
 }

@@ -14,14 +14,15 @@
 // Unicode 16.0.
 enum java_level : uint8_t { JAVA_LEVEL_1_1, JAVA_LEVEL_25 };
 
-// Sets the level of the run: once, before the first file, from the thread
-// that then makes the scan contexts (each takes the run's level when it is
-// made; the calling thread's current context takes it at once).
+// Sets the level of the run: before any worker starts; each file takes it
+// as it starts (java_start_file).
 void java_set_level(java_level level);
 
-// Creates the run's one scan context and makes it current.
+// Clears the scan context of the worker's run, which is a lexer_run
+// (lexer/char_input.h), for its first file.
 void java_new_scan_context();
-// Resets the current context for the file now open in input_stream.
+// Resets the scan context for the file now open in input.file, at the
+// level java_set_level chose.
 void java_start_file();
 // Returns the next token's code (0 at end of input, or at a character that
 // can start no token) and fills *value for ID_TK and for a keyword (id_text

@@ -1,4 +1,4 @@
-// The token dump: one line per token of the file open in input_stream, for
+// The token dump: one line per token of the file open in input.file, for
 // developers and tests.  Linking it also links its complaint hook, which
 // writes each complaint as a line "! <text>" at the moment it is made.
 #ifndef JDECLS_LEXER_TOKEN_DUMP_H

@@ -64,7 +64,7 @@ static growing_text* find_growing(const char* text) {
 // `text` (`length` bytes) copied into a new block with at least `before`
 // bytes of room before it and `after` bytes after its terminating zero,
 // remembered as the one grown last.  `slot` is the text's slot, or none.
-static growing_text* copy_with_room(growing_text* slot, const char* text,
+static inline growing_text* copy_with_room(growing_text* slot, const char* text,
                                     size_t length, size_t before, size_t after) {
   size_t room_before = before > 0 ? before + length + 16 : 0;
   size_t size = room_before + length + 1 + (after > 0 ? after + length + 16 : 0);

@@ -52,7 +52,7 @@ TEST(InputFiles, SmallFilesWholeLargeOnesInPart) {
     std::string bytes = bytes_of_size(size);
     temporary_file file(bytes);
     ASSERT_EQ(input_open(file.path.c_str()), 1);
-    EXPECT_EQ(input_stream.whole_size, size);
+    EXPECT_EQ(run->input.file.whole_size, size);
     EXPECT_EQ(input_whole(), size <= INPUT_FIRST_READ);
     EXPECT_EQ(read_through(), bytes);
     EXPECT_TRUE(input_whole());
@@ -72,6 +72,8 @@ TEST(InputFiles, ManyLargeFilesOpenAtOnce) {
   std::vector<std::thread> threads;
   for (int t = 0; t < THREADS; ++t)
     threads.emplace_back([&] {
+      base_run own_run = {};
+      run = &own_run;
       bool ok = input_open(file.path.c_str()) == 1;
       std::unique_lock<std::mutex> held(lock);
       partial += !input_whole();
@@ -96,7 +98,7 @@ TEST(InputFilesDeathTest, AReadErrorPastTheFirstPartSaysWhatFailed) {
   EXPECT_EXIT(
       {
         if (input_open(file.path.c_str()) != 1 || input_whole()) exit(2);
-        close(input_stream.fd);
+        close(run->input.file.fd);
         read_through();
       },
       testing::ExitedWithCode(1),

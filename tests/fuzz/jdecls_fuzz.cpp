@@ -51,7 +51,7 @@ void run_one_file(const uint8_t* data, size_t size, size_t step = 0) {
     input_load_in_steps(data, size, step);
   else
     input_load(data, size);
-  input_stream.path = "fuzz.java";
+  run->input.file.path = "fuzz.java";
   run_open_file();
 }
 

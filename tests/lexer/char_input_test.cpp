@@ -177,7 +177,7 @@ TEST(CharInput, EndOfInputIsPermanent) {
 
 // The display column reached by the characters handed out so far.
 int64_t column_handed_out() {
-  return java_column_at(ctxp->active_line, ctxp->active_line->next_index);
+  return java_column_at(java_ctx()->active_line, java_ctx()->active_line->next_index);
 }
 
 TEST(CharInput, ColumnsAndPushBack) {
@@ -204,7 +204,7 @@ TEST(CharInput, ColumnsAndPushBack) {
 TEST(CharInput, ColumnsAskedInAnyOrder) {
   load_input("a\tb\\u0041c\td\n");
   java_next_unicode();
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   ASSERT_EQ(line->length, 8);
   // After the LF the next line begins: its column is 0.
   // A tab moves to the next multiple of 8, an escape counts 6.
@@ -362,7 +362,7 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
             load_input(input);
             for (size_t i = 0; i <= before.size(); ++i) java_next_unicode();
             if (way != IN_STEPS) {
-              EXPECT_EQ(ctxp->active_line->bytes != nullptr,
+              EXPECT_EQ(java_ctx()->active_line->bytes != nullptr,
                         c.plain && way == AS_IT_COMES);
             }
             readings[way] = read_one_way(input, way, 1 + k % 5);
@@ -463,9 +463,9 @@ TEST(CharInput, LookAheadBlockBorders) {
   std::string input = lines + std::string(9000, 'b') + "\n" + lines + lines;
   load_input(input);
   java_next_unicode();
-  EXPECT_LT(ctxp->special_at, input.size());
+  EXPECT_LT(java_ctx()->special_at, input.size());
   for (uint16_t ch = 0; ch != EOF_CHAR; ch = java_next_unicode())
-    ASSERT_NE(ctxp->active_line->bytes, nullptr);
+    ASSERT_NE(java_ctx()->active_line->bytes, nullptr);
 }
 
 TEST(CharInputDeathTest, PushBackBeyondTheLineStartIsFatal) {
@@ -503,8 +503,8 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
     SCOPED_TRACE(c.characters);
     load_input(std::string(static_cast<size_t>(c.characters) - 1, 'x') + "\n");
     java_next_unicode();
-    EXPECT_EQ(ctxp->active_line->length, c.characters);
-    EXPECT_EQ(ctxp->active_line->capacity, c.capacity);
+    EXPECT_EQ(java_ctx()->active_line->length, c.characters);
+    EXPECT_EQ(java_ctx()->active_line->capacity, c.capacity);
   }
   test_seam_decode_all_lines = 0;
   // A line that needs growth in the middle of an escape-heavy run too.
@@ -512,10 +512,10 @@ TEST(LineBuffer, GrowsBy80ThenByHalf) {
   for (int i = 0; i < 100; ++i) escapes += "\\u0041";
   load_input(escapes);
   java_next_unicode();
-  EXPECT_EQ(ctxp->active_line->length, 101);
-  EXPECT_EQ(ctxp->active_line->capacity, 160);
+  EXPECT_EQ(java_ctx()->active_line->length, 101);
+  EXPECT_EQ(java_ctx()->active_line->capacity, 160);
   for (int i = 0; i < 101; ++i)
-    ASSERT_EQ(ctxp->active_line->from_escape[i], i < 100 ? 1 : 0) << i;
+    ASSERT_EQ(java_ctx()->active_line->from_escape[i], i < 100 ? 1 : 0) << i;
 }
 
 TEST(LineBuffer, BlankLinesReuseTheirRecord) {
@@ -553,22 +553,22 @@ TEST(LineBuffer, BlankLinesReuseTheirRecord) {
     java_next_unicode();  // a
     java_next_unicode();  // LF
     java_next_unicode();  // line 2 begins
-    scan_line* line2 = ctxp->active_line;
-    scan_line* prior2 = ctxp->prior_line;
+    scan_line* line2 = java_ctx()->active_line;
+    scan_line* prior2 = java_ctx()->prior_line;
     while (java_next_unicode() != 'b') {
     }
-    EXPECT_EQ(ctxp->active_line == line2, c.reused);
-    EXPECT_EQ(ctxp->prior_line == prior2, c.reused);
+    EXPECT_EQ(java_ctx()->active_line == line2, c.reused);
+    EXPECT_EQ(java_ctx()->prior_line == prior2, c.reused);
     if (c.reused) {
-      EXPECT_EQ(java_line_char(ctxp->prior_line, 0), 'a');
+      EXPECT_EQ(java_line_char(java_ctx()->prior_line, 0), 'a');
     }
   }
   // A line of blanks ending with EOF_CHAR holds more than white space.
   load_input("  ");
   read_all();
-  scan_line* last = ctxp->active_line;
+  scan_line* last = java_ctx()->active_line;
   java_next_unicode();
-  EXPECT_EQ(ctxp->prior_line, last);
+  EXPECT_EQ(java_ctx()->prior_line, last);
   test_seam_decode_all_lines = 0;
 }
 
@@ -603,7 +603,7 @@ TEST(CharInput, AppendUtf8AndDisplay) {
 TEST(CharInput, ColumnsPastTheRangeOf32Bits) {
   load_input("\t\tx\n");
   java_next_unicode();
-  scan_line* line = ctxp->active_line;
+  scan_line* line = java_ctx()->active_line;
   const int64_t before = INT32_MAX - 3;
   // Walked forwards from a remembered column: each tab moves to the next
   // multiple of 8, past INT32_MAX.

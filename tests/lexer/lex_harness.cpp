@@ -52,6 +52,8 @@ size_t load_step;
 void load_input(const std::string& bytes) {
   static bool set_up = false;
   if (!set_up) {
+    static lexer_run test_run = {};
+    run = &test_run;
     scratch_pool_init();
     java_new_scan_context();
     set_up = true;
@@ -84,7 +86,7 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
   std::string text;
   for (;;) {
     uint16_t ch = java_next_unicode();
-    scan_line* line = ctxp->active_line;
+    scan_line* line = java_ctx()->active_line;
     int index = line->next_index - 1;
     if (!text.empty()) text += ' ';
     // A line begins at index 0 of a record, or after an LF in a plain
@@ -108,8 +110,8 @@ std::string render_chars(const std::string& bytes, std::string* complaints) {
     text += ':' + std::to_string(java_column_after(java_column_at(line, index), ch,
                                                    java_line_escaped(line, index)));
     // U+FFFF inside the file reads as EOF_CHAR too; only the real end stops.
-    if (ch == EOF_CHAR && input_tell() == input_stream.size &&
-        ctxp->held_char == 0)
+    if (ch == EOF_CHAR && input_tell() == run->input.file.size &&
+        java_ctx()->held_char == 0)
       break;
   }
   std::string said = out.finish();

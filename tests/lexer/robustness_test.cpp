@@ -52,14 +52,14 @@ TEST(Robustness, LargeInputs) {
     EXPECT_EQ(dump_tokens(input).size(),
               big + std::string("ID_TK  | $").size());
     // Geometric growth: the capacity stays within half a line of the need.
-    EXPECT_LE(ctxp->active_line->capacity,
-              ctxp->active_line->length * 3 / 2 + 80);
+    EXPECT_LE(java_ctx()->active_line->capacity,
+              java_ctx()->active_line->length * 3 / 2 + 80);
   }
   {
     SCOPED_TRACE("20 MB of backslashes");
     EXPECT_EQ(dump_tokens(std::string(big, '\\')),
               "! Invalid character '\\' in input | $");
-    EXPECT_EQ(ctxp->active_line->length, static_cast<int32_t>(big + 1));
+    EXPECT_EQ(java_ctx()->active_line->length, static_cast<int32_t>(big + 1));
   }
   {
     SCOPED_TRACE("20 MB of backslashes in a comment, then an escape");
