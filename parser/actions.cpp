@@ -265,6 +265,9 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       //     OP_TK [argument_list] CP_TK ^anonymous_body class_body
       report_anonymous_end();
       break;
+    case action::case_label:  // switch_label: CASE_TK constant_expression REL_CL_TK
+      report_case_label();
+      break;
     case action::interface_end:
       // interface_declaration: INTERFACE_TK ^interface_name identifier
       //     interface_body

@@ -287,6 +287,12 @@ namespace {
     case action::anonymous_end:
       report_anonymous_end();
       break;
+    case action::case_label:
+      report_case_label();
+      break;
+    case action::assert_statement:
+      report_assert();
+      break;
     case action::no_components:
       result->number = 0;
       break;

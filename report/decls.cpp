@@ -166,6 +166,26 @@ void decls_top_level_member(file_decls& decls) {
 
 void decls_module(file_decls& decls) { decls.module = true; }
 
+int decls_outermost(const file_decls& decls) {
+  int type = decls_open_type(decls);
+  while (type >= 0 && decls.types[type].parent >= 0) type = decls.types[type].parent;
+  if (decl_has_class_file(decls, decls.implicit_class)) return decls.implicit_class;
+  return type;
+}
+
+void decls_case_label(file_decls& decls) {
+  int outermost = decls_outermost(decls);
+  if (outermost >= 0) decls.types[outermost].may_add_synthetic = true;
+}
+
+void decls_assert(file_decls& decls) {
+  int inner = decls_open_type(decls);
+  if (inner < 0) return;
+  type_kind kind = decls.types[inner].kind;
+  if (kind != type_kind::interface_type && kind != type_kind::annotation_type) return;
+  decls.types[decls_outermost(decls)].may_add_synthetic = true;
+}
+
 void decls_method(file_decls& decls, const method_event& method) {
   if (decls.rule->on_method != nullptr) decls.rule->on_method(decls, method);
 }

@@ -41,6 +41,8 @@ struct decl_type {
   int record_components;
   bool declares_constructor;
   bool usable_constructor;  // a declared non-private one without parameters
+  bool may_add_synthetic;  // an outermost class that may get synthetic
+                           // classes (decls_case_label, decls_assert)
   int order;             // the order the compiler attributes the code that
                          // holds it in: the number of entries begun before
                          // it, unless the level's actions moved it
@@ -122,6 +124,16 @@ void decls_constructor(file_decls& decls, const constructor_event& c);
 void decls_variables(file_decls& decls, const variables_event& variables);
 
 void decls_module(file_decls& decls);
+// A case label (a switch on an enum gets a synthetic map holder), an
+// assert (one whose innermost class is an interface gets a synthetic
+// holder of its flag): the outermost class the code belongs to may have
+// synthetic classes.
+void decls_case_label(file_decls& decls);
+void decls_assert(file_decls& decls);
+
+// The outermost class that the code being read belongs to: the implicit
+// class of a compact source file for its top level; -1: none.
+int decls_outermost(const file_decls& decls);
 
 // Whether the entry is a local or an anonymous class, whose class file is
 // numbered.

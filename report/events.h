@@ -153,6 +153,11 @@ void report_anonymous_end();
 // begins the file's implicit class, to which every top-level declaration
 // belongs.
 void report_top_level_member();
+// A switch's case label with a constant or pattern (not `default`) is
+// read.
+void report_case_label();
+// Level 25.  An assert statement is read.
+void report_assert();
 // Level 25.  The file declares a module (once its name is read).
 void report_module();
 

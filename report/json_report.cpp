@@ -28,7 +28,8 @@ void put_flat_binary(const file_decls& decls, int type) {
 }
 
 // A class file's path: the package's, its dots as "/", then the name.
-void put_class_file(const file_decls& decls, size_t type) {
+// The class file's path, with `suffix` after the name.
+void put_class_path(const file_decls& decls, size_t type, const char* suffix) {
   joined.length = 0;
   if (decls.package != nullptr && !decls.types[type].implicit) {
     for (const char* c = decls.package; *c != '\0'; ++c)
@@ -36,7 +37,7 @@ void put_class_file(const file_decls& decls, size_t type) {
     json_put_char(&joined, '/');
   }
   json_put_text(&joined, class_file_name(class_names, type));
-  json_put_text(&joined, ".class");
+  json_put_text(&joined, suffix);
   json_put_string(&line, joined.bytes, joined.length);
 }
 
@@ -180,8 +181,16 @@ void put_record(const file_decls& decls, const char* level,
     if (!decl_has_class_file(decls, static_cast<int>(i))) continue;
     if (!first) json_put_char(&line, ',');
     first = false;
-    put_class_file(decls, i);
+    put_class_path(decls, i, ".class");
     if (line.length >= LINE_PIECE) pass_line_on();
+  }
+  json_put_text(&line, "],\"may_add_synthetic\":[");
+  first = true;
+  for (size_t i = 0; i < decls.types.count; ++i) {
+    if (!decls.types[i].may_add_synthetic) continue;
+    if (!first) json_put_char(&line, ',');
+    first = false;
+    put_class_path(decls, i, "");
   }
   json_put_text(&line, "],\"main\":");
   if (decls.main < 0) {

@@ -1,7 +1,7 @@
 // The record of --format=json: one line of JSON for each file read,
 //
 //   {"path":PATH,"level":"1.1"|"25","package":NAME|null,"types":[TYPE...],
-//    "class_files":[FILE...],"main":NAME|null,
+//    "class_files":[FILE...],"may_add_synthetic":[FILE...],"main":NAME|null,
 //    "stopped":null|{"line":N,"column":N,"reason":R},
 //    "recovered":[RECOVERY...]}
 //
@@ -19,6 +19,13 @@
 //   anonymous classes, as their class files' names do.
 // - class_files: the line of --list-class-files as strings
 //   (report/report.h), in the same order.
+// - may_add_synthetic: the outermost classes, as paths without ".class",
+//   that the compiler may give synthetic classes beside class_files: those
+//   whose code holds a switch with a case label that is not `default` (a
+//   switch on an enum gets a map holder), or an assert whose innermost
+//   class is an interface (a holder of the assertion flag).  Their names
+//   are the class's own with "$" and a number after all of its other
+//   numbers, so that a build can expect "A$*.class" for each.
 // - recovered: the syntax errors the parse went on from, in their order,
 //   each {"line":N,"column":N,"resumed_line":N,"resumed_column":N}: where
 //   the token the error was found at begins, and where the token begins

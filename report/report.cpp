@@ -147,6 +147,8 @@ void report_anonymous_begin() { decls_anonymous_begin(report.decls); }
 void report_anonymous_end() { decls_anonymous_end(report.decls); }
 void report_top_level_member() { decls_top_level_member(report.decls); }
 void report_module() { decls_module(report.decls); }
+void report_case_label() { decls_case_label(report.decls); }
+void report_assert() { decls_assert(report.decls); }
 void report_method(const method_event& method) {
   decls_method(report.decls, method);
 }

@@ -74,11 +74,13 @@ std::string record(const std::string& path_json, const std::string& package,
                    const std::vector<json_type>& types, const std::string& main,
                    const std::string& stopped, const char* level = "1.1",
                    const std::string& recovered = "[]",
-                   const std::string& class_files = "") {
+                   const std::string& class_files = "",
+                   const std::string& may_add_synthetic = "[]") {
   return "{\"path\":" + path_json + ",\"level\":\"" + level +
          "\",\"package\":" + package +
          ",\"types\":" + types_json(types) + ",\"class_files\":" +
          (class_files.empty() ? class_files_of(package, types) : class_files) +
+         ",\"may_add_synthetic\":" + may_add_synthetic +
          ",\"main\":" + main + ",\"stopped\":" + stopped +
          ",\"recovered\":" + recovered + "}\n";
 }
@@ -100,6 +102,7 @@ struct record_case {
   std::string stopped;
   std::string class_files = "";  // none: those of the types
   std::string recovered = "[]";
+  std::string may_add_synthetic = "[]";
 };
 
 // One entry of a record's recovered list: where the error was found, and
@@ -117,7 +120,8 @@ void run_record_cases(const std::vector<record_case>& cases,
     run_cli_case({rc.name, {{"T.java", rc.source}},
                   {"--source", level, "--format=json", "T.java"},
                   record(text_path("T.java"), rc.package, rc.types, rc.main,
-                         rc.stopped, level, rc.recovered, rc.class_files),
+                         rc.stopped, level, rc.recovered, rc.class_files,
+                         rc.may_add_synthetic),
                   "", 0});
 }
 
@@ -358,7 +362,7 @@ TEST(JsonFormat, Level25PlacesWhateverTheFilterReadAhead) {
            "class A { void m() { switch (x) { case Integer i when i > 0 -> 1; "
            "case # } } }\n",
            none, {named("class", "A", "A", "A", 1, 7)}, none,
-           stop(1, 72, "invalid_character")},
+           stop(1, 72, "invalid_character"), "", "[]", "[\"A\"]"},
           {"after a character literal read on into the next line",
            "class A {\n  char c = '\n'; # }\n", none,
            {named("class", "A", "A", "A", 1, 7)}, none,
@@ -448,3 +452,47 @@ TEST(JsonFormat, TheOption) {
 }
 
 }  // namespace
+
+// may_add_synthetic: the outermost classes where the compiler may write
+// synthetic classes.  The class files are the compiler's, less the
+// synthetic ones it wrote where marked.
+TEST(JsonFormat, OutermostClassesThatMayGetSyntheticClasses) {
+  const std::string t = "[\"T\"]";
+  run_record_cases(
+      {
+          // The compiler wrote T$1.class, the holder of the assertion flag.
+          {"an assert in a nested interface's code",
+           "class T { interface I { default void m(int x) { assert x > 0; } } }",
+           none,
+           {named("class", "T", "T", "T", 1, 7),
+            named("interface", "I", "T.I", "T$I", 1, 21)},
+           none, none, "", "[]", t},
+          {"an assert in an anonymous class inside an interface: its own flag",
+           "interface T { default void m() { new Object() { void n(int x) "
+           "{ assert x > 0; } }; } }",
+           none, {named("interface", "T", "T", "T", 1, 11)}, none, none,
+           "[\"T.class\",\"T$1.class\"]"},
+          {"an assert in a class", "class T { void m(int x) { assert x > 0; } }",
+           none, {named("class", "T", "T", "T", 1, 7)}, none, none},
+          {"a case label in a member class's switch",
+           "class T { enum E { A } static class N { int f(E e) { switch (e) "
+           "{ case A: return 1; default: return 0; } } } }",
+           none,
+           {named("class", "T", "T", "T", 1, 7),
+            named("enum", "E", "T.E", "T$E", 1, 16),
+            named("class", "N", "T.N", "T$N", 1, 37)},
+           none, none, "", "[]", t},
+          {"a switch expression's case label",
+           "enum T { A; int f() { return switch (this) { case A -> 1; }; } }",
+           none, {named("enum", "T", "T", "T", 1, 6)}, none, none, "", "[]", t},
+          {"a switch with a default label only",
+           "class T { int f(int x) { switch (x) { default: return 0; } } }",
+           none, {named("class", "T", "T", "T", 1, 7)}, none, none},
+      },
+      "25");
+  run_record_cases({
+      {"a case label at level 1.1",
+       "class T { int f(int x) { switch (x) { case 1: return 1; } return 0; } }",
+       none, {named("class", "T", "T", "T", 1, 7)}, none, none, "", "[]", t},
+  });
+}

@@ -136,8 +136,11 @@ def main():
         try:
             record = json.loads(line.decode("utf-8"), parse_constant=refuse_constant)
             if list(record) != ["path", "level", "package", "types", "class_files",
-                                "main", "stopped", "recovered"]:
+                                "may_add_synthetic", "main", "stopped", "recovered"]:
                 raise ValueError("the fields of a record: %r" % list(record))
+            for stem in record["may_add_synthetic"]:
+                if stem + ".class" not in record["class_files"] or "$" in stem.rsplit("/", 1)[-1]:
+                    raise ValueError("may_add_synthetic names no outermost class: %r" % stem)
             if path_of(record) != os.fsencode(file):
                 raise ValueError("the path is not the file's")
             if record["level"] != level:

@@ -66,6 +66,7 @@ void report_constructor(const constructor_event& constructor) {
 }
 void report_anonymous_begin() { events.push_back("begin anonymous"); }
 void report_anonymous_end() { events.push_back("end anonymous"); }
+void report_case_label() {}
 void report_variables(const variables_event& variables) {
   events.push_back(std::string(variables.kind == variables_kind::field ? "field"
                                                                        : "local") +
