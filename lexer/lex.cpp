@@ -369,72 +369,76 @@ template <class C>
   return ID_TK;
 }
 
-// The token that begins with c, the character handed out at text[at] of
-// the active line.
-template <class C>
-[[gnu::always_inline]] inline int lex_token(uint16_t c, scan_line* line,
-                                            const C* text, int32_t at,
-                                            token_value* value) {
-  switch (c) {
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': return java_lex_number(c);
-    case '.': return lex_dot(line, text);
-    case '\'': return java_lex_char_literal();
-    case '"': return java_lex_string_literal();
-    case '(': return OP_TK;
-    case ')': return CP_TK;
-    case '{': return OCB_TK;
-    case '}': return CCB_TK;
-    case '[': return OSB_TK;
-    case ']': return CSB_TK;
-    case ';': return SC_TK;
-    case ',': return C_TK;
-    case '?': return REL_QM_TK;
-    case ':': return lex_colon(line, text);
-    case '~': return NOT_TK;
-    case '=': return longer_if(line, text, '=', EQ_TK, ASSIGN_TK);
-    case '!': return longer_if(line, text, '=', NEQ_TK, NEG_TK);
-    case '>': return lex_greater(line, text);
-    case '<': return lex_less(line, text);
-    case '&': return doubled_or_assign(line, text, c, BOOL_AND_TK, AND_TK);
-    case '|': return doubled_or_assign(line, text, c, BOOL_OR_TK, OR_TK);
-    case '+': return doubled_or_assign(line, text, c, INCR_TK, PLUS_TK);
-    case '-': return lex_minus(line, text);
-    case '*': return longer_if(line, text, '=', ASSIGN_ANY_TK, MULT_TK);
-    case '/': return longer_if(line, text, '=', ASSIGN_ANY_TK, DIV_TK);
-    case '^': return longer_if(line, text, '=', ASSIGN_ANY_TK, XOR_TK);
-    case '%': return longer_if(line, text, '=', ASSIGN_ANY_TK, REM_TK);
-    case '@':
-      if (java_ctx()->level == JAVA_LEVEL_25) return AT_TK;
-      line->next_index = at;  // at level 1.1 it starts no token
-      return invalid_character();
-    default: return lex_identifier(line, text, at, value);
-  }
-}
-
 constexpr int LOOK_AGAIN = -1;
 
-// The token that starts in the active line after its white space, or
-// LOOK_AGAIN when the line ended first (its LF is white space too, and
-// the run goes on in the next line) or a comment was consumed.
+// The token that starts in the active line at or after text[at], the first
+// character not handed out, or LOOK_AGAIN when the line ended first (its LF
+// is white space too, and the run goes on in the next line) or a comment
+// was consumed.  Blanks, the line's end, control-Z and comments are cases
+// of the one switch over the token's first character, not tests before
+// it: a token that follows no blank then costs no test at all, the others
+// one dispatch more: 3 % of the instructions at either level.
 template <class C>
 [[gnu::always_inline]] inline int lex_in_line(scan_line* line, const C* text,
-                                              token_value* value) {
-  int32_t at = blank_run_end(text, line->next_index);
-  uint16_t c = text[at];
-  line->next_index = at + 1;
-  // Where a token begins, if one does: a line end or a comment is followed
-  // by another look that sets it again, and the end of input has no start.
-  java_ctx()->token_start = at;
-  if (c == LF_CHAR) return LOOK_AGAIN;
-  if (c == CONTROL_Z) {
-    // Only a control-Z that ends the input is taken as the end.
-    if (java_next_unicode() == EOF_CHAR) return 0;
-    java_unget_unicode();
+                                              int32_t at, token_value* value) {
+  for (;;) {
+    uint16_t c = text[at];
+    line->next_index = at + 1;
+    // Where a token begins, if one does: a line end or a comment is
+    // followed by another look that sets it again, and the end of input
+    // has no start.
+    java_ctx()->token_start = at;
+    // A plain line holds no EOF_CHAR.
+    if constexpr (sizeof(C) == 2) {
+      if (c == EOF_CHAR) return 0;
+    }
+    switch (c) {
+      case ' ': case '\t': case '\f':
+        at = blank_run_end(text, at + 1);
+        continue;
+      case LF_CHAR: return LOOK_AGAIN;
+      case CONTROL_Z:
+        // Only a control-Z that ends the input is taken as the end.
+        if (java_next_unicode() == EOF_CHAR) return 0;
+        java_unget_unicode();
+        return lex_identifier(line, text, at, value);
+      case '0': case '1': case '2': case '3': case '4':
+      case '5': case '6': case '7': case '8': case '9': return java_lex_number(c);
+      case '.': return lex_dot(line, text);
+      case '\'': return java_lex_char_literal();
+      case '"': return java_lex_string_literal();
+      case '(': return OP_TK;
+      case ')': return CP_TK;
+      case '{': return OCB_TK;
+      case '}': return CCB_TK;
+      case '[': return OSB_TK;
+      case ']': return CSB_TK;
+      case ';': return SC_TK;
+      case ',': return C_TK;
+      case '?': return REL_QM_TK;
+      case ':': return lex_colon(line, text);
+      case '~': return NOT_TK;
+      case '=': return longer_if(line, text, '=', EQ_TK, ASSIGN_TK);
+      case '!': return longer_if(line, text, '=', NEQ_TK, NEG_TK);
+      case '>': return lex_greater(line, text);
+      case '<': return lex_less(line, text);
+      case '&': return doubled_or_assign(line, text, c, BOOL_AND_TK, AND_TK);
+      case '|': return doubled_or_assign(line, text, c, BOOL_OR_TK, OR_TK);
+      case '+': return doubled_or_assign(line, text, c, INCR_TK, PLUS_TK);
+      case '-': return lex_minus(line, text);
+      case '*': return longer_if(line, text, '=', ASSIGN_ANY_TK, MULT_TK);
+      case '/':
+        if (skip_comment()) return LOOK_AGAIN;
+        return longer_if(line, text, '=', ASSIGN_ANY_TK, DIV_TK);
+      case '^': return longer_if(line, text, '=', ASSIGN_ANY_TK, XOR_TK);
+      case '%': return longer_if(line, text, '=', ASSIGN_ANY_TK, REM_TK);
+      case '@':
+        if (java_ctx()->level == JAVA_LEVEL_25) return AT_TK;
+        line->next_index = at;  // at level 1.1 it starts no token
+        return invalid_character();
+      default: return lex_identifier(line, text, at, value);
+    }
   }
-  if (c == '/' && skip_comment()) return LOOK_AGAIN;
-  if (c == EOF_CHAR) return 0;
-  return lex_token(c, line, text, at, value);
 }
 
 // java_lex, java_lex25 and java_lex_ahead, each with its own copy of the
@@ -446,8 +450,10 @@ template <class C>
       java_ctx()->token_start = TOKEN_NONE;  // no token begun yet
       line = java_read_line();
     }
-    int code = line->bytes != nullptr ? lex_in_line(line, line->bytes, value)
-                                      : lex_in_line(line, line->text, value);
+    int32_t at = line->next_index;
+    int code = line->bytes != nullptr
+                   ? lex_in_line(line, line->bytes, at, value)
+                   : lex_in_line(line, line->text, at, value);
     if (code != LOOK_AGAIN) return code;
   }
 }

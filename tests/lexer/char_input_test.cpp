@@ -375,6 +375,33 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
   }
 }
 
+// Identifiers and blank runs of a plain line are crossed a block at a time,
+// each byte classed by ranges.  Every ASCII byte, after an identifier or a
+// blank run of every length that puts it at each offset of a block, and
+// then again before another identifier, must read as it does decoded, at
+// both levels (level 25 reads identifiers over some controls).
+TEST(CharInput, EveryByteEndsIdentifiersAndBlanksAsDecoded) {
+  for (java_level level : {JAVA_LEVEL_1_1, JAVA_LEVEL_25}) {
+    java_set_level(level);
+    for (int byte = 1; byte < 0x80; ++byte) {
+      for (char run : {'a', ' '}) {
+        for (int k = 1; k <= 33; ++k) {
+          SCOPED_TRACE("byte " + std::to_string(byte) + " after " +
+                       std::to_string(k) + " of '" + run + "'" +
+                       (level == JAVA_LEVEL_25 ? " at level 25" : ""));
+          std::string input = std::string(k, run) +
+                              static_cast<char>(byte) + "b c" +
+                              std::string(20, ' ') + "d\n";
+          reading plain = read_one_way(input, AS_IT_COMES, 0, false);
+          reading decoded = read_one_way(input, DECODED, 0, false);
+          expect_same_reading(plain, decoded);
+        }
+      }
+    }
+  }
+  java_set_level(JAVA_LEVEL_1_1);
+}
+
 // A block comment's body crosses the plain lines after its first at once,
 // up to its `*/` or the first special byte.  Each body, with k bytes of
 // `a` before its every line end and its closing (so the closing, the line
