@@ -92,6 +92,10 @@ void run_cli_case(const cli_case& c) {
       GTEST_SKIP() << "address space limits do not work under the sanitizers";
     address_space_limit = 0;
   }
+  // LeakSanitizer needs descriptors of its own at the end of a run, so a
+  // case that leaves the tool none is for the plain builds.
+  if (c.descriptor_limit != 0 && c.descriptor_limit < 8 && sanitizer_build)
+    GTEST_SKIP() << "so low a descriptor limit leaves the sanitizers none";
   // A program that ends without reading all its input must not take the
   // test down with SIGPIPE; the program itself gets the default back.
   signal(SIGPIPE, SIG_IGN);

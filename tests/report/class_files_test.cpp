@@ -9,7 +9,8 @@
 namespace {
 
 std::string names_of(const std::vector<class_file_entry>& entries) {
-  class_file_names names{};
+  // Static, so that its storage is the run's, as a worker's is.
+  static class_file_names names;
   name_class_files(entries.data(), entries.size(), names);
   std::string line;
   for (size_t i = 0; i < entries.size(); ++i)

@@ -18,7 +18,7 @@ type_event named(type_kind kind, const char* name) {
 }
 
 TEST(Decls, AnonymousClassesAreEntriesInSourceOrder) {
-  file_decls decls{};
+  static file_decls decls;  // its storage kept for the run, as a worker's
   decls_begin(decls, "p/A.java", &no_rule, &no_printer);
   type_event a = named(type_kind::class_type, "A");
   type_event local = named(type_kind::class_type, "Local");
@@ -45,7 +45,7 @@ TEST(Decls, AnonymousClassesAreEntriesInSourceOrder) {
 }
 
 TEST(Decls, InterfacesAreListedAtTheirEnd) {
-  file_decls decls{};
+  static file_decls decls;  // its storage kept for the run, as a worker's
   decls_begin(decls, "I.java", &no_rule, &no_printer);
   type_event i = named(type_kind::interface_type, "I");
   type_event c = named(type_kind::class_type, "C");
