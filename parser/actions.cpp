@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "lexer/scanner.h"
+#include "parser/parse.h"
 #include "report/events.h"
 
 // Bracket pairs after the name in the variable_declarator_id reduced last.
@@ -157,9 +158,18 @@ static type_event* begin_type(type_kind kind, const char* name,
 static void method_header(const parse_value* modifiers, const char* result_type,
                           const method_signature* signature) {
   // Level 1.1 spells the types; the counts are level 25's.
+  java_token_place place = parse11_main_name_place();
   report_method({signature->declared_name, result_type, signature->param_types,
                  modifiers != nullptr ? modifiers->modifiers : 0,
-                 modifiers != nullptr, false, 0, false});
+                 modifiers != nullptr, false, 0, false,
+                 {place.line, place.column}});
+}
+
+// A type's body ends: its end's action runs while the closing brace is the
+// token read last (the state after the body reduces without a lookahead).
+static void end_type(type_event* type) {
+  if (report_wants_places()) type->end = last_token_place();
+  report_type_end(*type);
 }
 
 static void constructor(const parse_value* modifiers,
@@ -245,7 +255,7 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       //     interfaces class_body
       // local_class_declaration: the same two, with the local headers
       // All end in the header's mid-rule symbol and three symbols more.
-      report_type_end(*top[-3].type);
+      end_type(top[-3].type);
       break;
     case action::anonymous_class_begin:
       // @anonymous_body, @anonymous_body_with_arguments,
@@ -279,7 +289,7 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       // interface_declaration: modifiers INTERFACE_TK identifier
       //     @modified_interface_header interface_rest
       // Both end in the header's mid-rule symbol and one symbol more.
-      report_type_end(*top[-1].type);
+      end_type(top[-1].type);
       break;
     case action::modified_field:
       // field_declaration: modifiers type variable_declarators SC_TK

@@ -1,6 +1,7 @@
 // parse_source: the engine over the Java 1.1 grammar's tables, reading the
 // scanner's tokens as the grammar's %map says and running its actions.
 #include <cassert>
+#include <cstring>
 
 #include "grammars/java11_grammar.h"
 #include "lexer/scanner.h"
@@ -12,13 +13,40 @@ namespace {
 
 using tables = java11_grammar::table_set;
 
+// Where the last identifier `main` that a "(" followed begins, and the
+// identifier read last when it is `main`: kept by a parse that keeps
+// places.
+struct main_name {
+  java_token_place found;
+  java_token_place pending_place;
+  bool pending;
+};
+thread_local main_name main_name_seen;
+
+void see_main_name(int raw_kind, const token_value& value) {
+  main_name& m = main_name_seen;
+  if (raw_kind == OP_TK && m.pending) {
+    m.found = m.pending_place;
+    m.pending = false;
+  } else {
+    m.pending = raw_kind == ID_TK && value.id_text[0] == 'm' &&
+                strcmp(value.id_text, "main") == 0;
+    if (m.pending) m.pending_place = java_last_token_place();
+  }
+}
+
 // The scanner's raw kinds read as the grammar's terminals; the value cell
 // is the scanner's.  java_lex returns raw kinds of lexer/tokens.h only, 0
 // at the end, so its result indexes the grammar's raw-kind table directly.
+// A source that keeps places also looks for the name of main methods; it
+// is a second copy of the parse loop, so that one that keeps none pays
+// nothing for it.
+template <bool keep_places>
 struct scanner_source {
   int next(parse_value* value, const parse_view<tables>&) {
     int raw_kind = java_lex(&value->token);
     assert(raw_kind >= 0 && raw_kind < tables::RAW_KIND_LIMIT);
+    if constexpr (keep_places) see_main_name(raw_kind, value->token);
     return tables::symbol_of_raw_kind.symbol[raw_kind];
   }
 };
@@ -34,14 +62,23 @@ thread_local parse_stacks<tables, parse_value> stacks;
 
 }  // namespace
 
-static int parse11(bool) { return parse_source(); }
-const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
-                                     &java11_main_rule};
-
-int parse_source() {
-  scanner_source source;
+template <bool keep_places>
+static int parse_with() {
+  scanner_source<keep_places> source;
   java11_actions actions;
   int result = lalr_parse(stacks, source, actions);
   end_java11_actions();
   return result;
 }
+
+static int parse11(bool keep_places) {
+  if (!keep_places) return parse_with<false>();
+  main_name_seen = main_name{};
+  return parse_with<true>();
+}
+const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
+                                     &java11_main_rule};
+
+int parse_source() { return parse_with<false>(); }
+
+java_token_place parse11_main_name_place() { return main_name_seen.found; }

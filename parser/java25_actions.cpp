@@ -108,10 +108,16 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
   report_type_begin(*type);
 }
 
+// The end's action runs while the closing brace is the token handed on
+// last (the state after the body reduces without a lookahead).
 void end_type() {
   if (state.open_types.empty()) return;
   type_event* type = state.open_types.back();
   state.open_types.pop_back();
+  if (report_wants_places()) {
+    java_token_place place = parse25_last_place();
+    type->end = {place.line, place.column};
+  }
   report_type_end(*type);
 }
 
@@ -127,6 +133,8 @@ void method_header(int32_t modifiers, const char* name, bool is_void,
   m.has_modifiers = modifiers != 0;
   m.parameter_count = parameters >> 1;
   m.one_string_array = (parameters & 1) != 0;
+  java_token_place place = parse25_main_name_place();
+  m.place = {place.line, place.column};
 }
 
 void method_known(bool has_body) {

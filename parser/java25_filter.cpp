@@ -1,6 +1,7 @@
 // The level-25 token filter: the decisions java25_filter.h lists.
 #include "parser/java25_filter.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -441,11 +442,24 @@ void follow_case_label(filter& f, int32_t kind) {
   }
 }
 
-// Called as a token is handed on, before f.previous becomes its kind.
-inline void keep_type_name_place(filter& f) {
-  if (f.keep_places && (f.previous == CLASS_TK || f.previous == INTERFACE_TK ||
-                        f.previous == ENUM_TK || f.previous == RECORD_TK))
+// Called as a token of `kind` and `value` is handed on, its place in
+// f.last_place, before f.previous becomes its kind; twice for the same
+// token changes nothing.
+inline void keep_name_places(filter& f, int32_t kind, const token_value& value) {
+  if (!f.keep_places) return;
+  if (f.previous == CLASS_TK || f.previous == INTERFACE_TK ||
+      f.previous == ENUM_TK || f.previous == RECORD_TK)
     f.type_name_place = f.last_place;
+  if (kind == OP_TK && f.main_pending) {
+    f.main_name_place = f.main_pending_place;
+    f.main_pending = false;
+  } else if (kind == ID_TK && value.id_text[0] == 'm' &&
+             strcmp(value.id_text, "main") == 0) {
+    f.main_pending_place = f.last_place;
+    f.main_pending = true;
+  } else if (kind != OP_TK) {
+    f.main_pending = false;
+  }
 }
 
 // The next token through the decisions, with the tokens read ahead.
@@ -488,7 +502,7 @@ inline void keep_type_name_place(filter& f) {
   drop(f);
   follow_case_label(f, kind);
   choose_table(f);
-  keep_type_name_place(f);
+  keep_name_places(f, kind, *value);
   return f.previous = kind;
 }
 
@@ -514,6 +528,8 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.ended = false;
   f.previous = END_OF_INPUT_CODE;
   f.last_place = f.type_name_place = java_token_place{1, 0, 0};
+  f.main_name_place = java_token_place{0, 0, 0};
+  f.main_pending = false;
   f.element_next = false;
   f.in_case_label = false;
   f.case_depth = 0;
@@ -525,7 +541,7 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
   if (f.keep_places) {
     f.last_place = java_last_token_place();
-    keep_type_name_place(f);  // the token just read is the next handed on
+    keep_name_places(f, kind, *value);  // the token just read is the next handed on
   }
   if (kind == VAR_TK) kind = ID_TK;
   bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
@@ -564,6 +580,10 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
 
 java_token_place java25_filter_type_name_place(const java25_filter& f) {
   return f.type_name_place;
+}
+
+java_token_place java25_filter_main_name_place(const java25_filter& f) {
+  return f.main_name_place;
 }
 
 java_token_place java25_filter_last_place(const java25_filter& f) {

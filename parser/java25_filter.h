@@ -96,6 +96,12 @@ struct java25_filter {
   // With keep_places: that of the token handed on last right after class,
   // interface, enum or record, the name of the type being declared.
   java_token_place type_name_place;
+  // With keep_places: that of the last identifier `main` handed on right
+  // before a "(" (line 0: none yet), and of the one handed on last when it
+  // is `main` (main_pending).
+  java_token_place main_name_place;
+  java_token_place main_pending_place;
+  bool main_pending;
   bool element_next;  // a case label element begins with the next token
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
@@ -148,5 +154,8 @@ java_token_place java25_filter_type_name_place(const java25_filter& f);
 // filter keeps places; else line 1, column 0, at the end once the end of
 // input was handed on.
 java_token_place java25_filter_last_place(const java25_filter& f);
+// Where the last identifier `main` that a "(" followed begins, when the
+// filter keeps places; else line 0.
+java_token_place java25_filter_main_name_place(const java25_filter& f);
 
 #endif

@@ -128,6 +128,14 @@ java_token_place parse25_type_name_place() {
   return java25_filter_type_name_place(parse->source.filter);
 }
 
+java_token_place parse25_last_place() {
+  return java25_filter_last_place(parse->source.filter);
+}
+
+java_token_place parse25_main_name_place() {
+  return java25_filter_main_name_place(parse->source.filter);
+}
+
 java_token_place parse_stop_place() {
   if (last_parse_at_25) {
     last_parse_at_25 = false;

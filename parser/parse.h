@@ -41,6 +41,17 @@ java_token_place parse_stop_place();
 // that wants where the parse stopped).
 java_token_place parse25_type_name_place();
 
+// During the level-25 parse, when the filter keeps places: where the token
+// it handed on last begins (a type's closing brace, as its end is
+// reported).
+java_token_place parse25_last_place();
+
+// During a parse that keeps places: where the last identifier `main` that
+// a "(" followed begins (a method header's name, once the header is read);
+// line 0 when none was or the places are not kept.
+java_token_place parse11_main_name_place();
+java_token_place parse25_main_name_place();
+
 // The syntax error hook: "parse error" or "parser stack overflow".  The tool
 // links a version that does nothing; tests link one that records.
 void syntax_complaint(const char* message);
