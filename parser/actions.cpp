@@ -19,9 +19,43 @@ static thread_local int declarator_dims;
 
 static void forget_growing_texts();
 
+// The types whose bodies are open, in a parse that keeps places, with the
+// brace depth their headers stand at and the place of the "}" that last
+// brought the depth back to it; the depth of the braces read.
+namespace {
+struct open_body {
+  const type_event* type;
+  size_t depth;
+  source_place end;
+};
+thread_local record_array<open_body> open_bodies;
+thread_local size_t brace_depth;
+}  // namespace
+
+// A "}" closes the body of the innermost type whose header stands at the
+// depth it leaves; those above it await the end of a declaration the
+// parser reduces only after a token more.
+void java11_brace(bool open) {
+  if (open) {
+    ++brace_depth;
+    return;
+  }
+  if (brace_depth > 0) --brace_depth;
+  for (size_t i = open_bodies.count; i-- > 0;) {
+    open_body& body = open_bodies[i];
+    if (body.depth < brace_depth) return;
+    if (body.depth > brace_depth) continue;
+    java_token_place place = java_last_token_place();
+    body.end = {place.line, place.column};
+    return;
+  }
+}
+
 void end_java11_actions() {
   declarator_dims = 0;
   forget_growing_texts();
+  open_bodies.clear();
+  brace_depth = 0;
 }
 
 // ---- Texts and records carried up the tree ------------------------------
@@ -151,6 +185,7 @@ static type_event* begin_type(type_kind kind, const char* name,
            report_wants_places() ? last_token_place() : source_place{1, 0},
            modifiers != nullptr ? modifiers->modifiers : 0, modifiers != nullptr,
            local};
+  if (report_wants_places()) open_bodies.push_back({type, brace_depth, {0, 0}});
   report_type_begin(*type);
   return type;
 }
@@ -165,10 +200,16 @@ static void method_header(const parse_value* modifiers, const char* result_type,
                  {place.line, place.column}});
 }
 
-// A type's body ends: its end's action runs while the closing brace is the
-// token read last (the state after the body reduces without a lookahead).
+// A type's body ends: its end is that of its entry of open_bodies, which
+// goes with those above it (types whose declarations the parser's error
+// recovery dropped).
 static void end_type(type_event* type) {
-  if (report_wants_places()) type->end = last_token_place();
+  for (size_t i = open_bodies.count; i-- > 0;) {
+    if (open_bodies[i].type != type) continue;
+    type->end = open_bodies[i].end;
+    open_bodies.count = i;
+    break;
+  }
   report_type_end(*type);
 }
 

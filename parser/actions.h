@@ -36,6 +36,12 @@ union parse_value {
 void run_java11_action(java11_grammar::action which, parse_value* top,
                        parse_value* result);
 
+// In a parse that keeps places, the token source tells each brace as it
+// reads it (java11_brace: `open` for "{"), so that the end of a type's body
+// is the place of the "}" that closed it, however many tokens the parser
+// read after it before it reduced the declaration.
+void java11_brace(bool open);
+
 // After each parse: empties the actions' own state (the declarator
 // dimensions, the texts being grown), so that the next parse depends on its
 // file alone and release_file_memory may reuse the blocks of their texts.

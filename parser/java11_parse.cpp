@@ -38,7 +38,8 @@ void see_main_name(int raw_kind, const token_value& value) {
 // The scanner's raw kinds read as the grammar's terminals; the value cell
 // is the scanner's.  java_lex returns raw kinds of lexer/tokens.h only, 0
 // at the end, so its result indexes the grammar's raw-kind table directly.
-// A source that keeps places also looks for the name of main methods; it
+// A source that keeps places also looks for the name of main methods and
+// tells the braces (java11_brace); it
 // is a second copy of the parse loop, so that one that keeps none pays
 // nothing for it.
 template <bool keep_places>
@@ -46,7 +47,10 @@ struct scanner_source {
   int next(parse_value* value, const parse_view<tables>&) {
     int raw_kind = java_lex(&value->token);
     assert(raw_kind >= 0 && raw_kind < tables::RAW_KIND_LIMIT);
-    if constexpr (keep_places) see_main_name(raw_kind, value->token);
+    if constexpr (keep_places) {
+      see_main_name(raw_kind, value->token);
+      if (raw_kind == OCB_TK || raw_kind == CCB_TK) java11_brace(raw_kind == OCB_TK);
+    }
     return tables::symbol_of_raw_kind.symbol[raw_kind];
   }
 };

@@ -460,6 +460,14 @@ inline void keep_name_places(filter& f, int32_t kind, const token_value& value) 
   } else if (kind != OP_TK) {
     f.main_pending = false;
   }
+  if (kind == OCB_TK) {
+    ++f.brace_depth;
+  } else if (kind == CCB_TK) {
+    if (f.brace_depth > 0) --f.brace_depth;
+    while (f.closed_at.count <= f.brace_depth)
+      f.closed_at.push_back(java_token_place{0, 0, 0});
+    f.closed_at[f.brace_depth] = f.last_place;
+  }
 }
 
 // The next token through the decisions, with the tokens read ahead.
@@ -530,6 +538,8 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.last_place = f.type_name_place = java_token_place{1, 0, 0};
   f.main_name_place = java_token_place{0, 0, 0};
   f.main_pending = false;
+  f.brace_depth = 0;
+  f.closed_at.clear();
   f.element_next = false;
   f.in_case_label = false;
   f.case_depth = 0;
@@ -580,6 +590,14 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
 
 java_token_place java25_filter_type_name_place(const java25_filter& f) {
   return f.type_name_place;
+}
+
+size_t java25_filter_brace_depth(const java25_filter& f) {
+  return f.brace_depth - (f.previous == OCB_TK ? 1 : 0);
+}
+
+java_token_place java25_filter_closed_at(const java25_filter& f, size_t depth) {
+  return depth < f.closed_at.count ? f.closed_at[depth] : java_token_place{0, 0, 0};
 }
 
 java_token_place java25_filter_main_name_place(const java25_filter& f) {

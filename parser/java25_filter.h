@@ -44,6 +44,7 @@
 
 #include <cstdint>
 
+#include "base/memory.h"
 #include "lexer/scanner.h"
 #include "lexer/tokens.h"
 
@@ -102,6 +103,10 @@ struct java25_filter {
   java_token_place main_name_place;
   java_token_place main_pending_place;
   bool main_pending;
+  // With keep_places: the depth of the braces handed on, and for each
+  // depth the place of the "}" that last brought it back there.
+  size_t brace_depth;
+  record_array<java_token_place> closed_at;
   bool element_next;  // a case label element begins with the next token
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
@@ -154,6 +159,12 @@ java_token_place java25_filter_type_name_place(const java25_filter& f);
 // filter keeps places; else line 1, column 0, at the end once the end of
 // input was handed on.
 java_token_place java25_filter_last_place(const java25_filter& f);
+// With keep_places, the depth of the braces handed on before the token
+// handed on last when that is a "{" (a type's header is reduced before or
+// after its body's "{" is handed on), else of all; and where the "}" that
+// last closed a body to `depth` begins (line 0: none).
+size_t java25_filter_brace_depth(const java25_filter& f);
+java_token_place java25_filter_closed_at(const java25_filter& f, size_t depth);
 // Where the last identifier `main` that a "(" followed begins, when the
 // filter keeps places; else line 0.
 java_token_place java25_filter_main_name_place(const java25_filter& f);

@@ -128,8 +128,12 @@ java_token_place parse25_type_name_place() {
   return java25_filter_type_name_place(parse->source.filter);
 }
 
-java_token_place parse25_last_place() {
-  return java25_filter_last_place(parse->source.filter);
+size_t parse25_brace_depth() {
+  return java25_filter_brace_depth(parse->source.filter);
+}
+
+java_token_place parse25_closed_at(size_t depth) {
+  return java25_filter_closed_at(parse->source.filter, depth);
 }
 
 java_token_place parse25_main_name_place() {

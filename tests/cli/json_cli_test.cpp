@@ -327,4 +327,55 @@ TEST(JsonFormat, TheOption) {
   });
 }
 
+TEST(JsonFormat, NestingEndsAndEveryMainCandidate) {
+  run_record_cases({
+      {"ends on later lines, a tab before a brace; a parameter and a call "
+       "named main do not move the method's place; every candidate of the "
+       "rule, the first one being main",
+       "class A {\n  class B {\n\t}\n  public static void main(String[] main) "
+       "{ main(null); }\n}\nclass C { public static void\n  main (String[] a) {} }\n",
+       none,
+       {named("class", "A", "A", "A", 1, 7, {-1, 5, 1}),
+        named("class", "B", "A.B", "A$B", 2, 9, {0, 3, 9}),
+        named("class", "C", "C", "C", 6, 7, {-1, 7, 24})},
+       quoted("B"), none,
+       "[" + main_json(1, "B", 4, 22) + "," + main_json(2, "C", 7, 3) + "]"},
+      {"the parent of a member of an interface, and of an interface in a "
+       "member: the index of its entry, in the order the names stand",
+       "class A { interface I { class C { interface J {} } } }", none,
+       {named("class", "A", "A", "A", 1, 7, {-1, 1, 54}),
+        named("interface", "I", "A.I", "A$I", 1, 21, {0, 1, 52}),
+        named("class", "C", "A.I.C", "A$I$C", 1, 31, {1, 1, 50}),
+        named("interface", "J", "A.I.C.J", "A$I$C$J", 1, 45, {2, 1, 48})},
+       none, none},
+  });
+  run_record_cases(
+      {
+          {"every main the launcher can run, in source order; an instance "
+           "main of a class it cannot make is none",
+           "class A { static void main() {} }\n"
+           "abstract class B { void main() {} }\n"
+           "class C { void main(String[] a) {} class D { public static void "
+           "main(String... a) {} } }\n",
+           none,
+           {named("class", "A", "A", "A", 1, 7, {-1, 1, 33}),
+            named("class", "B", "B", "B", 2, 16, {-1, 2, 35}),
+            named("class", "C", "C", "C", 3, 7, {-1, 3, 88}),
+            named("class", "D", "C.D", "C$D", 3, 42, {2, 3, 86})},
+           quoted("A"), none,
+           "[" + main_json(0, "A", 1, 23) + "," + main_json(2, "C", 3, 16) +
+               "," + main_json(3, "D", 3, 65) + "]"},
+          {"a type in an enum constant's body and a local class in a lambda "
+           "inside an anonymous class",
+           "enum E { X { class In {} };\n"
+           "  Object o = new Object() { Runnable r = () -> { class L {} }; }; }",
+           none,
+           {named("enum", "E", "E", "E", 1, 6, {-1, 2, 67}),
+            unnamed("class", "In", 1, 20, {0, 1, 24, true}),
+            unnamed("class", "L", 2, 56, {0, 2, 59, true})},
+           none, none},
+      },
+      "25");
+}
+
 }  // namespace
