@@ -75,10 +75,15 @@ static int parse_with() {
   return result;
 }
 
-static int parse11(bool keep_places) {
-  if (!keep_places) return parse_with<false>();
+// Kept out of parse11, so that the loop of a parse that keeps no places
+// keeps its actions inlined (20 % of the 1.1 level's instructions).
+[[gnu::noinline]] static int parse_keeping_places() {
   main_name_seen = main_name{};
   return parse_with<true>();
+}
+
+static int parse11(bool keep_places) {
+  return keep_places ? parse_keeping_places() : parse_with<false>();
 }
 const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
                                      &java11_main_rule};
