@@ -231,8 +231,9 @@ static void modified_variables(variables_kind kind, const parse_value& modifiers
 // $k of a rule with n symbols is top[k - n].
 #define S(k, n) top[(k) - (n)]
 
-void run_java11_action(java11_grammar::action which, parse_value* top,
-                       parse_value* result) {
+[[gnu::always_inline]] static inline void run_action(java11_grammar::action which,
+                                                   parse_value* top,
+                                                   parse_value* result) {
   using java11_grammar::action;
   switch (which) {
     case action::none:
@@ -406,4 +407,23 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
       constructor(&S(1, 5), S(2, 5).signature);
       break;
   }
+}
+
+// GCC would fold the two identical entries into one, and their callers
+// would share one copy again.
+#if defined(__GNUC__) && !defined(__clang__)
+#define JDECLS_KEEP_APART [[gnu::no_icf]]
+#else
+#define JDECLS_KEEP_APART
+#endif
+
+void run_java11_action(java11_grammar::action which, parse_value* top,
+                       parse_value* result) {
+  run_action(which, top, result);
+}
+
+JDECLS_KEEP_APART void run_java11_action_placed(java11_grammar::action which,
+                                                parse_value* top,
+                                                parse_value* result) {
+  run_action(which, top, result);
 }

@@ -33,8 +33,12 @@ union parse_value {
 // and positions 0 and below reach the values under the rule (the mid-rule
 // rules read their type's name there).  *result holds $1 on entry (garbage
 // for an empty rule) and the rule's value on return.
+// run_java11_action_placed is the same for the parse that keeps places:
+// each entry has one caller, whose loop takes its own copy of the actions.
 void run_java11_action(java11_grammar::action which, parse_value* top,
                        parse_value* result);
+void run_java11_action_placed(java11_grammar::action which, parse_value* top,
+                              parse_value* result);
 
 // In a parse that keeps places, the token source tells each brace as it
 // reads it (java11_brace: `open` for "{"), so that the end of a type's body

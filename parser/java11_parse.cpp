@@ -39,26 +39,35 @@ void see_main_name(int raw_kind, const token_value& value) {
 // is the scanner's.  java_lex returns raw kinds of lexer/tokens.h only, 0
 // at the end, so its result indexes the grammar's raw-kind table directly.
 // A source that keeps places also looks for the name of main methods and
-// tells the braces (java11_brace); it
-// is a second copy of the parse loop, so that one that keeps none pays
-// nothing for it.
+// tells the braces (java11_brace); it is a second copy of the parse loop,
+// with its own entries into the scanner and the actions, so that the loop
+// of a parse that keeps none stays the only caller of java_lex and
+// run_java11_action and keeps them inlined (without that the 1.1 level
+// costs 20 % more instructions).
 template <bool keep_places>
 struct scanner_source {
   int next(parse_value* value, const parse_view<tables>&) {
-    int raw_kind = java_lex(&value->token);
-    assert(raw_kind >= 0 && raw_kind < tables::RAW_KIND_LIMIT);
+    int raw_kind;
     if constexpr (keep_places) {
+      raw_kind = java_lex_placed(&value->token);
       see_main_name(raw_kind, value->token);
       if (raw_kind == OCB_TK || raw_kind == CCB_TK) java11_brace(raw_kind == OCB_TK);
+    } else {
+      raw_kind = java_lex(&value->token);
     }
+    assert(raw_kind >= 0 && raw_kind < tables::RAW_KIND_LIMIT);
     return tables::symbol_of_raw_kind.symbol[raw_kind];
   }
 };
 
+template <bool keep_places>
 struct java11_actions {
   void run(java11_grammar::action action, parse_value* top,
            parse_value* result) {
-    run_java11_action(action, top, result);
+    if constexpr (keep_places)
+      run_java11_action_placed(action, top, result);
+    else
+      run_java11_action(action, top, result);
   }
 };
 
@@ -69,14 +78,12 @@ thread_local parse_stacks<tables, parse_value> stacks;
 template <bool keep_places>
 static int parse_with() {
   scanner_source<keep_places> source;
-  java11_actions actions;
+  java11_actions<keep_places> actions;
   int result = lalr_parse(stacks, source, actions);
   end_java11_actions();
   return result;
 }
 
-// Kept out of parse11, so that the loop of a parse that keeps no places
-// keeps its actions inlined (20 % of the 1.1 level's instructions).
 [[gnu::noinline]] static int parse_keeping_places() {
   main_name_seen = main_name{};
   return parse_with<true>();
