@@ -142,8 +142,10 @@ void method_header(int32_t modifiers, const char* name, bool is_void,
   m.has_modifiers = modifiers != 0;
   m.parameter_count = parameters >> 1;
   m.one_string_array = (parameters & 1) != 0;
-  java_token_place place = parse25_main_name_place();
-  m.place = {place.line, place.column};
+  if (name[0] == 'm') {  // only main's place is read
+    java_token_place place = parse25_main_name_place();
+    m.place = {place.line, place.column};
+  }
 }
 
 void method_known(bool has_body) {

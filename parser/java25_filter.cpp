@@ -442,12 +442,11 @@ void follow_case_label(filter& f, int32_t kind) {
   }
 }
 
-// Called, when the filter keeps places, as a token of `kind` and `value`
-// is handed on, its place in f.last_place, before f.previous becomes its
-// kind; twice for the same token changes nothing.  Out of line, so that
-// the filter's loops stay as small as without places.
-[[gnu::noinline]] void keep_name_places(filter& f, int32_t kind,
-                                        const token_value& value) {
+// Called as a token of `kind` and `value` is handed on, its place in
+// f.last_place, before f.previous becomes its kind; twice for the same
+// token changes nothing.
+inline void keep_name_places(filter& f, int32_t kind, const token_value& value) {
+  if (!f.keep_places) return;
   if (f.previous == CLASS_TK || f.previous == INTERFACE_TK ||
       f.previous == ENUM_TK || f.previous == RECORD_TK)
     f.type_name_place = f.last_place;
@@ -511,7 +510,7 @@ void follow_case_label(filter& f, int32_t kind) {
   drop(f);
   follow_case_label(f, kind);
   choose_table(f);
-  if (f.keep_places) keep_name_places(f, kind, *value);
+  keep_name_places(f, kind, *value);
   return f.previous = kind;
 }
 
