@@ -8,14 +8,16 @@
 # keeps its own level: the flag is added only where none is defined.
 include(CheckCXXSourceCompiles)
 set(CMAKE_REQUIRED_FLAGS -O2)
+# The probe asks whether the flag is needed: it succeeds where the
+# compiler leaves _FORTIFY_SOURCE undefined.
 check_cxx_source_compiles([=[
-#ifndef _FORTIFY_SOURCE
-#error not fortified
+#ifdef _FORTIFY_SOURCE
+#error fortified by the compiler itself
 #endif
-int main() { return 0; }]=] JDECLS_COMPILER_FORTIFIES)
+int main() { return 0; }]=] JDECLS_NEEDS_FORTIFY_SOURCE_FLAG)
 unset(CMAKE_REQUIRED_FLAGS)
 target_compile_options(jdecls_build_options INTERFACE -fstack-protector-strong)
-if(NOT JDECLS_COMPILER_FORTIFIES)
+if(JDECLS_NEEDS_FORTIFY_SOURCE_FLAG)
   target_compile_options(jdecls_build_options INTERFACE
     "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>")
 endif()

@@ -58,7 +58,8 @@ static const char usage_text[] =
     "                   output is that of one thread, in input order\n"
     "  --warn-stops     warn where a parse stopped or recovered from a syntax error\n"
     "  --source VERSION read the Java language of VERSION: 1.1 (the default), or\n"
-    "                   a release from 5 to 25 for the Java 25 language\n"
+    "                   a release from 5 to 25 (or 1.5 to 1.8) for the Java 25\n"
+    "                   language\n"
     "  --               end of options: every later argument is a file name\n"
     "  --help           print this help and exit\n"
     "  --version        print the version and exit\n"
@@ -202,10 +203,14 @@ int jobs_wanted(const char* text) {
   return static_cast<int>(jobs);
 }
 
-// --source: 1.1, the default, or a release from 5 to 25, each of which
-// selects the Java 25 language; true for level 25.
+// --source: 1.1, the default, or a release from 5 to 25 (5 to 8 also as
+// 1.5 to 1.8, as the build files of Java projects write them), each of
+// which selects the Java 25 language; true for level 25.
 bool level_25_wanted(const char* text) {
   if (text == nullptr || strcmp(text, "1.1") == 0) return false;
+  if (text[0] == '1' && text[1] == '.' && text[2] >= '5' && text[2] <= '8' &&
+      text[3] == '\0')
+    return true;
   long release = 0;
   for (const char* c = text; *c != '\0' && release <= 25; ++c)
     release = *c >= '0' && *c <= '9' ? release * 10 + (*c - '0') : 99;

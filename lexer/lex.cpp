@@ -472,6 +472,8 @@ int java_lex(token_value* value) { return lex_next(value); }
 
 JDECLS_KEEP_APART int java_lex25(token_value* value) { return lex_next(value); }
 
+JDECLS_KEEP_APART int java_lex_placed(token_value* value) { return lex_next(value); }
+
 JDECLS_KEEP_APART int java_lex_ahead(token_value* value) {
   return lex_next(value);
 }

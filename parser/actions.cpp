@@ -11,6 +11,7 @@
 
 #include "base/memory.h"
 #include "lexer/scanner.h"
+#include "parser/parse.h"
 #include "report/events.h"
 #include "report/report.h"
 
@@ -19,9 +20,43 @@ static thread_local int declarator_dims;
 
 static void forget_growing_texts();
 
+// The types whose bodies are open, in a parse that keeps places, with the
+// brace depth their headers stand at and the place of the "}" that last
+// brought the depth back to it; the depth of the braces read.
+namespace {
+struct open_body {
+  const type_event* type;
+  size_t depth;
+  source_place end;
+};
+thread_local record_array<open_body> open_bodies;
+thread_local size_t brace_depth;
+}  // namespace
+
+// A "}" closes the body of the innermost type whose header stands at the
+// depth it leaves; those above it await the end of a declaration the
+// parser reduces only after a token more.
+void java11_brace(bool open) {
+  if (open) {
+    ++brace_depth;
+    return;
+  }
+  if (brace_depth > 0) --brace_depth;
+  for (size_t i = open_bodies.count; i-- > 0;) {
+    open_body& body = open_bodies[i];
+    if (body.depth < brace_depth) return;
+    if (body.depth > brace_depth) continue;
+    java_token_place place = java_last_token_place();
+    body.end = {place.line, place.column};
+    return;
+  }
+}
+
 void end_java11_actions() {
   declarator_dims = 0;
   forget_growing_texts();
+  open_bodies.clear();
+  brace_depth = 0;
 }
 
 // ---- Texts and records carried up the tree ------------------------------
@@ -156,9 +191,12 @@ static type_event* begin_interface(const char* name, const parse_value* modifier
 // A class, from the shift of its name to its end.  Its header is reported
 // once its superclass and interfaces are read, when the scanner is past the
 // name: so the name's place is kept at the shift, when the run wants places
-// (working it out costs a scan of the name's line).
+// (working it out costs a scan of the name's line).  A parse that keeps
+// places keeps the brace depth at the name too: the header's, to which the
+// body's "}" brings the braces back (the body's "{" is not read yet).
 struct class_name {
   type_event type;
+  size_t depth;
 };
 
 // A class's name, as it is shifted with `below` the state under the class
@@ -180,12 +218,31 @@ static void begin_class(class_name* declared, const parse_value* modifiers) {
   report_type_begin(type);
 }
 
-static void method_header(const parse_value* modifiers, const char* result_type,
+[[gnu::noinline]] static void method_header(
+    const parse_value* modifiers, const char* result_type,
                           const method_signature* signature) {
   // Level 1.1 spells the types; the counts are level 25's.
-  report_method({signature->declared_name, result_type, signature->param_types,
-                 modifiers != nullptr ? modifiers->modifiers : 0,
-                 modifiers != nullptr, false, 0, false});
+  method_event method = {signature->declared_name, result_type,
+                         signature->param_types,
+                         modifiers != nullptr ? modifiers->modifiers : 0,
+                         modifiers != nullptr, false, 0, false};
+  if (method.name[0] == 'm') {  // only main's place is read
+    java_token_place place = parse11_main_name_place();
+    method.place = {place.line, place.column};
+  }
+  report_method(method);
+}
+
+// A type's body ends, in a parse that keeps places: its end is that of its
+// entry of open_bodies, which goes with those above it (types whose
+// declarations the parser's error recovery dropped).
+static void end_body(type_event* type) {
+  for (size_t i = open_bodies.count; i-- > 0;) {
+    if (open_bodies[i].type != type) continue;
+    type->end = open_bodies[i].end;
+    open_bodies.count = i;
+    break;
+  }
 }
 
 static void constructor(const parse_value* modifiers,
@@ -206,8 +263,9 @@ static void modified_variables(variables_kind kind, const parse_value& modifiers
 // $k of a rule with n symbols is top[k - n].
 #define S(k, n) top[(k) - (n)]
 
-void run_java11_action(java11_grammar::action which, parse_value* top,
-                       parse_value* result) {
+[[gnu::always_inline]] static inline void run_action(java11_grammar::action which,
+                                                   parse_value* top,
+                                                   parse_value* result) {
   using java11_grammar::action;
   switch (which) {
     case action::none:
@@ -359,9 +417,52 @@ void run_java11_action(java11_grammar::action which, parse_value* top,
   }
 }
 
-void run_java11_mark(java11_grammar::mark which, parse_value* top,
-                     parse_value* token,
-                     const java11_grammar::state_type* state_top) {
+// GCC would fold the two identical entries into one, and their callers
+// would share one copy again.
+#if defined(__GNUC__) && !defined(__clang__)
+#define JDECLS_KEEP_APART [[gnu::no_icf]]
+#else
+#define JDECLS_KEEP_APART
+#endif
+
+void run_java11_action(java11_grammar::action which, parse_value* top,
+                       parse_value* result) {
+  run_action(which, top, result);
+}
+
+// The same, with the ends of the bodies: a class's body opens as its
+// header is reported, and every type's body ends just before its end is.
+JDECLS_KEEP_APART void run_java11_action_placed(java11_grammar::action which,
+                                                parse_value* top,
+                                                parse_value* result) {
+  using java11_grammar::action;
+  switch (which) {
+    case action::modified_class_header:
+    case action::class_header: {
+      // ... CLASS_TK ^... identifier super interfaces @..._header
+      class_name* declared = S(-2, 0).class_declared;
+      open_bodies.push_back({&declared->type, declared->depth, {0, 0}});
+      break;
+    }
+    case action::class_end:  // ... identifier and four symbols more
+      end_body(&top[-4].class_declared->type);
+      break;
+    case action::interface_end:  // ... identifier interface_body
+      end_body(top[-1].type);
+      break;
+    case action::extending_interface_end:
+      // ... identifier extends_interfaces interface_body
+      end_body(top[-2].type);
+      break;
+    default:
+      break;
+  }
+  run_action(which, top, result);
+}
+
+[[gnu::always_inline]] static inline void run_mark(
+    java11_grammar::mark which, parse_value* top, parse_value* token,
+    const java11_grammar::state_type* state_top) {
   using java11_grammar::mark;
   switch (which) {
     case mark::none:
@@ -389,6 +490,33 @@ void run_java11_mark(java11_grammar::mark which, parse_value* top,
       // class_instance_creation_expression: ... CP_TK ^anonymous_body
       //     class_body
       report_anonymous_begin();
+      break;
+  }
+}
+
+void run_java11_mark(java11_grammar::mark which, parse_value* top,
+                     parse_value* token,
+                     const java11_grammar::state_type* state_top) {
+  run_mark(which, top, token, state_top);
+}
+
+// The same, with the brace depth at a class's name and an interface's body
+// open from its name on.
+JDECLS_KEEP_APART void run_java11_mark_placed(
+    java11_grammar::mark which, parse_value* top, parse_value* token,
+    const java11_grammar::state_type* state_top) {
+  using java11_grammar::mark;
+  run_mark(which, top, token, state_top);
+  switch (which) {
+    case mark::modified_class_name:
+    case mark::class_name:
+      token->class_declared->depth = brace_depth;
+      break;
+    case mark::interface_name:
+    case mark::modified_interface_name:
+      open_bodies.push_back({token->type, brace_depth, {0, 0}});
+      break;
+    default:
       break;
   }
 }

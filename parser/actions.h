@@ -36,17 +36,31 @@ union parse_value {
 // and positions 0 and below reach the values under the rule (a class
 // header's mid-rule rule reads the class's name and modifiers there).  *result holds $1 on entry (garbage
 // for an empty rule) and the rule's value on return.
+// run_java11_action_placed is the same for the parse that keeps places:
+// each entry has one caller, whose loop takes its own copy of the actions.
 void run_java11_action(java11_grammar::action which, parse_value* top,
                        parse_value* result);
+void run_java11_action_placed(java11_grammar::action which, parse_value* top,
+                              parse_value* result);
+
+// In a parse that keeps places, the token source tells each brace as it
+// reads it (java11_brace: `open` for "{"), so that the end of a type's body
+// is the place of the "}" that closed it, however many tokens the parser
+// read after it before it reduced the declaration.
+void java11_brace(bool open);
 
 // Runs the mark `which` just before the shift that passes it.  top
 // addresses the value of the symbol before the mark (top[-1] the one before
 // it), token the value of the terminal being shifted, which it may
 // replace, and state_top the state that the symbol before the mark entered,
 // those below it at state_top[-1], state_top[-2]...
+// run_java11_mark_placed is the same for the parse that keeps places.
 void run_java11_mark(java11_grammar::mark which, parse_value* top,
                      parse_value* token,
                      const java11_grammar::state_type* state_top);
+void run_java11_mark_placed(java11_grammar::mark which, parse_value* top,
+                            parse_value* token,
+                            const java11_grammar::state_type* state_top);
 
 // After each parse: empties the actions' own state (the declarator
 // dimensions, the texts being grown), so that the next parse depends on its

@@ -1,6 +1,7 @@
 // parse_source: the engine over the Java 1.1 grammar's tables, reading the
 // scanner's tokens as the grammar's %map says and running its actions.
 #include <cassert>
+#include <cstring>
 
 #include "grammars/java11_grammar.h"
 #include "lexer/scanner.h"
@@ -10,46 +11,85 @@
 #include "parser/recoveries.h"
 #include "report/report.h"
 
-// The loop's speed rests on one invariant: in the tool, this loop is the
-// only caller of java_lex and of run_java11_action, so that link-time
-// optimisation inlines both whole into it.  A second instantiation of the
-// loop calling the same java_lex cost 21 % more instructions on the 1.1
-// subset, and [[gnu::flatten]] on the loop won back only part of it (9 %
-// more).  Another caller of the scanner takes its own entry (as
-// java_lex25 and java_lex_ahead are); the ctest
+// The loop's speed rests on one invariant: in the tool, the loop of the
+// parse that keeps no places is the only caller of java_lex and of
+// run_java11_action, so that link-time optimisation inlines both whole into
+// it.  A second instantiation of the loop calling the same java_lex cost
+// 21 % more instructions on the 1.1 subset, and [[gnu::flatten]] on the
+// loop won back only part of it (9 % more).  So the loop of the parse that
+// keeps places, a second instantiation, has its own entries
+// (java_lex_placed, run_java11_action_placed), as every other caller of
+// the scanner has (java_lex25, java_lex_ahead); the ctest
 // instructions.no_rise_over_kept_figures fails when the count rises.
 namespace {
 
 using tables = java11_grammar::table_set;
 
+// Where the last identifier `main` that a "(" followed begins, and the
+// identifier read last when it is `main`: kept by a parse that keeps
+// places.
+struct main_name {
+  java_token_place found;
+  java_token_place pending_place;
+  bool pending;
+};
+thread_local main_name main_name_seen;
+
+void see_main_name(int raw_kind, const token_value& value) {
+  main_name& m = main_name_seen;
+  if (raw_kind == OP_TK && m.pending) {
+    m.found = m.pending_place;
+    m.pending = false;
+  } else {
+    m.pending = raw_kind == ID_TK && value.id_text[0] == 'm' &&
+                strcmp(value.id_text, "main") == 0;
+    if (m.pending) m.pending_place = java_last_token_place();
+  }
+}
+
 // The scanner's raw kinds read as the grammar's terminals; the value cell
 // is the scanner's.  java_lex returns raw kinds of lexer/tokens.h only, 0
 // at the end, so its result indexes the grammar's raw-kind table directly.
 // The token the engine is told of is the scanner's last: the engine reads
-// none ahead.  Recoveries are noted when places are kept.
+// none ahead.  A source that keeps places also notes the recoveries, looks
+// for the name of main methods and tells the braces (java11_brace).
+template <bool keep_places>
 struct scanner_source {
-  bool keep_places;
   int next(parse_value* value, const parse_view<tables>&) {
-    int raw_kind = java_lex(&value->token);
+    int raw_kind;
+    if constexpr (keep_places) {
+      raw_kind = java_lex_placed(&value->token);
+      see_main_name(raw_kind, value->token);
+      if (raw_kind == OCB_TK || raw_kind == CCB_TK) java11_brace(raw_kind == OCB_TK);
+    } else {
+      raw_kind = java_lex(&value->token);
+    }
     assert(raw_kind >= 0 && raw_kind < tables::RAW_KIND_LIMIT);
     return tables::symbol_of_raw_kind.symbol[raw_kind];
   }
   void error_found() {
-    if (keep_places) note_error_found(java_last_token_place());
+    if constexpr (keep_places) note_error_found(java_last_token_place());
   }
   void resumed() {
-    if (keep_places) note_resumed(java_last_token_place());
+    if constexpr (keep_places) note_resumed(java_last_token_place());
   }
 };
 
+template <bool keep_places>
 struct java11_actions {
   void run(java11_grammar::action action, parse_value* top,
            parse_value* result) {
-    run_java11_action(action, top, result);
+    if constexpr (keep_places)
+      run_java11_action_placed(action, top, result);
+    else
+      run_java11_action(action, top, result);
   }
   void mark(java11_grammar::mark mark, parse_value* top, parse_value* token,
             const java11_grammar::state_type* state_top) {
-    run_java11_mark(mark, top, token, state_top);
+    if constexpr (keep_places)
+      run_java11_mark_placed(mark, top, token, state_top);
+    else
+      run_java11_mark(mark, top, token, state_top);
   }
 };
 
@@ -58,15 +98,31 @@ thread_local parse_stacks<tables, parse_value> stacks;
 }  // namespace
 
 // Recoveries are noted only when `keep_places`.
-static int parse11(bool keep_places) {
-  scanner_source source{keep_places};
+template <bool keep_places>
+static int parse_with() {
+  scanner_source<keep_places> source;
+  java11_actions<keep_places> actions;
   clear_recoveries();
-  java11_actions actions;
   int result = lalr_parse(stacks, source, actions);
   end_java11_actions();
   return result;
+}
+
+// Kept out of parse11, and cold: its copy of the loop then takes less of
+// the growth that link-time optimisation allows the program, and the loop
+// of the parse that keeps no places keeps its inlining (0.3 % of the 1.1
+// level's instructions, against 0.6 % without).
+[[gnu::noinline, gnu::cold]] static int parse_keeping_places() {
+  main_name_seen = main_name{};
+  return parse_with<true>();
+}
+
+static int parse11(bool keep_places) {
+  return keep_places ? parse_keeping_places() : parse_with<false>();
 }
 const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
                                      &java11_main_rule};
 
 int parse_source() { return parse11(report_wants_places()); }
+
+java_token_place parse11_main_name_place() { return main_name_seen.found; }

@@ -80,6 +80,7 @@ modifier_set keyword_modifier(int32_t kind) {
 // header waiting to be told whether a body follows.
 struct actions_state {
   record_array<type_event*> open_types;  // kept blocks (alloc_kept)
+  record_array<size_t> open_depths;      // the brace depth of each header
   record_array<char> package_name;  // without its terminating zero
   method_event pending_method;
 };
@@ -105,13 +106,27 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
   type->local = local;
   type->record_components = components;
   state.open_types.push_back(type);
+  state.open_depths.push_back(parse25_brace_depth());
   report_type_begin(*type);
 }
 
+// The body's "}" brought the braces back to the header's depth; the
+// parser may have read a token more before it reduced the declaration,
+// but no other "}" to that depth.  A "}" to that depth before the name is
+// an earlier body's: this one's braces did not match (the parse's error
+// recovery ends it).
 void end_type() {
   if (state.open_types.empty()) return;
   type_event* type = state.open_types.back();
   state.open_types.pop_back();
+  size_t depth = state.open_depths.back();
+  state.open_depths.pop_back();
+  if (report_wants_places()) {
+    java_token_place place = parse25_closed_at(depth);
+    if (place.line > type->place.line ||
+        (place.line == type->place.line && place.column > type->place.column))
+      type->end = {place.line, place.column};
+  }
   report_type_end(*type);
 }
 
@@ -127,6 +142,10 @@ void method_header(int32_t modifiers, const char* name, bool is_void,
   m.has_modifiers = modifiers != 0;
   m.parameter_count = parameters >> 1;
   m.one_string_array = (parameters & 1) != 0;
+  if (name[0] == 'm') {  // only main's place is read
+    java_token_place place = parse25_main_name_place();
+    m.place = {place.line, place.column};
+  }
 }
 
 void method_known(bool has_body) {
@@ -161,6 +180,7 @@ const char* package_declaration() {
 
 void clear_java25_actions() {
   state.open_types.clear();
+  state.open_depths.clear();
   state.package_name.clear();
   state.pending_method = method_event{};
 }

@@ -2,6 +2,7 @@
 #include "parser/java25_filter.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -690,6 +691,45 @@ inline void keep_type_name_place(filter& f) {
     f.type_name_place = f.last_place;
 }
 
+// With keep_places, called as a token of `kind` and `value` is handed on,
+// before f.previous becomes its kind: counts the braces and keeps the
+// places of the "}" and of main's name.  `ahead` is the token's place when
+// it was read ahead, none when it is the scanner's last token (placed only
+// if it is one of those).  The kind tables of a run that keeps places send
+// every identifier and brace through here (java25_make_kind_tables).
+[[gnu::noinline]] void keep_body_places(filter& f, int32_t kind,
+                                        const token_value& value,
+                                        const java_token_place* ahead) {
+  switch (kind) {
+    case ID_TK:
+      f.main_pending = value.id_text[0] == 'm' && strcmp(value.id_text, "main") == 0;
+      if (f.main_pending)
+        f.main_pending_place = ahead != nullptr ? *ahead : java_last_token_place();
+      break;
+    case OP_TK:
+      // An identifier before it was the token handed on last.
+      if (f.main_pending && f.previous == ID_TK) f.main_name_place = f.main_pending_place;
+      f.main_pending = false;
+      break;
+    case OCB_TK:
+      ++f.brace_depth;
+      break;
+    case CCB_TK:
+      if (f.brace_depth > 0) --f.brace_depth;
+      while (f.closed_at.count <= f.brace_depth)
+        f.closed_at.push_back(java_token_place{0, 0, 0});
+      f.closed_at[f.brace_depth] = ahead != nullptr ? *ahead : java_last_token_place();
+      break;
+    default:
+      break;
+  }
+}
+
+// Whether a token of `kind` asks for keep_body_places.
+inline bool keeps_body_place(int32_t kind) {
+  return kind == ID_TK || kind == OP_TK || kind == OCB_TK || kind == CCB_TK;
+}
+
 // The next token through the decisions, with the tokens read ahead.
 [[gnu::noinline]] int decide_next(filter& f, token_value* value) {
   if (f.element_next) {
@@ -731,19 +771,21 @@ inline void keep_type_name_place(filter& f) {
   follow_case_label(f, kind);
   choose_table(f);
   keep_type_name_place(f);
+  if (f.keep_places && keeps_body_place(kind))
+    keep_body_places(f, kind, *value, &f.last_place);
   return hand_on(f, kind);
 }
 
 }  // namespace
 
 void java25_make_kind_tables(java25_kind_tables& tables,
-                             const uint8_t* terminal_of) {
+                             const uint8_t* terminal_of, bool keep_places) {
   for (int k = 0; k <= LAST_RAW_KIND_CODE; ++k) {
     uint8_t t = terminal_of[k];
-    bool type_keyword = is_type_keyword(k);
-    tables.plain[k] = plain_special.of[k] || type_keyword ? t | NEEDS_FILTER : t;
+    bool looked_at = is_type_keyword(k) || (keep_places && keeps_body_place(k));
+    tables.plain[k] = plain_special.of[k] || looked_at ? t | NEEDS_FILTER : t;
     tables.case_label[k] =
-        case_label_special.of[k] || type_keyword ? t | NEEDS_FILTER : t;
+        case_label_special.of[k] || looked_at ? t | NEEDS_FILTER : t;
     tables.every[k] = t | NEEDS_FILTER;
   }
 }
@@ -765,6 +807,10 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.previous = END_OF_INPUT_CODE;
   f.last_place = f.type_name_place = java_token_place{1, 0, 0};
   f.last_read_place = java_token_place{0, 0, 0};  // no token's
+  f.main_name_place = java_token_place{0, 0, 0};
+  f.main_pending = false;
+  f.brace_depth = 0;
+  f.closed_at.clear();
   f.element_next = false;
   f.in_case_label = false;
   f.case_depth = 0;
@@ -781,8 +827,10 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
   if (plain) {
     // Handed on as read: its place stays the scanner's last token's
     // (java25_filter_last_place).  A type's name is placed now.
-    if (f.keep_places && is_type_keyword(f.previous))
-      f.type_name_place = java_last_token_place();
+    if (f.keep_places) {
+      if (is_type_keyword(f.previous)) f.type_name_place = java_last_token_place();
+      if (keeps_body_place(kind)) keep_body_places(f, kind, *value, nullptr);
+    }
     follow_case_label(f, kind);
     choose_table(f);
     return hand_on(f, kind);
@@ -809,6 +857,7 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
       if (f.keep_places) {
         f.last_place = t.place;
         keep_type_name_place(f);
+        if (keeps_body_place(kind)) keep_body_places(f, kind, t.value, &t.place);
       }
       ++f.first;
       if (--f.count == 0) f.table = f.tables->plain;
@@ -826,10 +875,24 @@ void java25_filter_free(java25_filter& f) {
     free(a->items);
     *a = record_array<unsigned>{};
   }
+  free(f.closed_at.items);
+  f.closed_at = record_array<java_token_place>{};
 }
 
 java_token_place java25_filter_type_name_place(const java25_filter& f) {
   return f.type_name_place;
+}
+
+size_t java25_filter_brace_depth(const java25_filter& f) {
+  return f.brace_depth - (f.previous == OCB_TK ? 1 : 0);
+}
+
+java_token_place java25_filter_closed_at(const java25_filter& f, size_t depth) {
+  return depth < f.closed_at.count ? f.closed_at[depth] : java_token_place{0, 0, 0};
+}
+
+java_token_place java25_filter_main_name_place(const java25_filter& f) {
+  return f.main_name_place;
 }
 
 java_token_place java25_filter_last_place(const java25_filter& f) {

@@ -69,7 +69,9 @@ enum java25_filter_kind : int32_t {
 // Per raw kind, the grammar's terminal for it, plus NEEDS_FILTER when the
 // filter must look at the token (a decision to make, a place to keep, a
 // case label to follow): made once from a grammar's terminal per kind, so
-// that the common token costs one lookup.
+// that the common token costs one lookup.  The tables of a filter that
+// keeps places send identifiers and braces through it as well (for the
+// places of main's name and of each body's "}").
 constexpr uint8_t NEEDS_FILTER = 0x80;
 struct java25_kind_tables {
   uint8_t plain[LAST_RAW_KIND_CODE + 1];       // outside case labels
@@ -79,7 +81,7 @@ struct java25_kind_tables {
 // terminal_of maps every kind up to LAST_FILTER_KIND to a terminal below
 // NEEDS_FILTER.
 void java25_make_kind_tables(java25_kind_tables& tables,
-                             const uint8_t* terminal_of);
+                             const uint8_t* terminal_of, bool keep_places);
 
 // Whether the parser would shift a token of `kind` in its present state.
 using java25_shift_query = bool (*)(void* parser, int kind);
@@ -119,6 +121,18 @@ struct java25_filter {
   // With keep_places: that of the token handed on last right after class,
   // interface, enum or record, the name of the type being declared.
   java_token_place type_name_place;
+  // With keep_places: that of the last identifier `main` handed on right
+  // before a "(" (line 0: none yet), and of the identifier handed on last
+  // when it is `main` (main_pending, never set without keep_places: the
+  // parse's token source hands a "(" on by itself only while it is
+  // false).
+  java_token_place main_name_place;
+  java_token_place main_pending_place;
+  bool main_pending;
+  // With keep_places: the depth of the braces handed on, and for each
+  // depth the place of the "}" that last brought it back there.
+  size_t brace_depth;
+  record_array<java_token_place> closed_at = {};
   bool element_next;  // a case label element begins with the next token
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
@@ -174,5 +188,14 @@ java_token_place java25_filter_type_name_place(const java25_filter& f);
 // filter keeps places; else line 1, column 0, at the end once the end of
 // input was handed on.
 java_token_place java25_filter_last_place(const java25_filter& f);
+// With keep_places, the depth of the braces handed on before the token
+// handed on last when that is a "{" (a type's header is reduced before or
+// after its body's "{" is handed on), else of all; and where the "}" that
+// last closed a body to `depth` begins (line 0: none).
+size_t java25_filter_brace_depth(const java25_filter& f);
+java_token_place java25_filter_closed_at(const java25_filter& f, size_t depth);
+// Where the last identifier `main` that a "(" followed begins, when the
+// filter keeps places; else line 0.
+java_token_place java25_filter_main_name_place(const java25_filter& f);
 
 #endif

@@ -31,16 +31,18 @@ int terminal_of_kind(int kind) {
 }
 
 // terminal_of_kind as a table, and the filter's tables of the raw kinds
-// with it.
+// with it, for a parse that keeps no places and for one that keeps them.
 struct kind_tables {
   java25_grammar::symbol_type terminal_of[LAST_FILTER_KIND + 1];
   java25_kind_tables filter;
+  java25_kind_tables placed_filter;
 };
 void make_kind_tables(kind_tables& tables) {
   for (int kind = 0; kind <= LAST_FILTER_KIND; ++kind)
     tables.terminal_of[kind] =
         static_cast<java25_grammar::symbol_type>(terminal_of_kind(kind));
-  java25_make_kind_tables(tables.filter, tables.terminal_of);
+  java25_make_kind_tables(tables.filter, tables.terminal_of, false);
+  java25_make_kind_tables(tables.placed_filter, tables.terminal_of, true);
 }
 // Each thread's own, made with its first level-25 parse, so that no
 // thread waits on another to make them.
@@ -70,9 +72,10 @@ template <int (*lex)(token_value*)>
       f.previous = kind;
       return entry;
     }
-    // The most frequent of them: the "(" of arguments or a condition.
+    // The most frequent of them: the "(" of arguments or a condition
+    // (unless it may follow main's name, whose place is then kept).
     if (kind == OP_TK && table == f.tables->plain &&
-        java25_opens_arguments(f.previous)) {
+        java25_opens_arguments(f.previous) && !f.main_pending) {
       f.previous = kind;
       return entry & ~NEEDS_FILTER;
     }
@@ -150,7 +153,7 @@ thread_local bool last_parse_at_25;
   }
   java25_filter_start(parse->source.filter, would_shift, nullptr,
                       keep_places,
-                      kinds.filter);
+                      keep_places ? kinds.placed_filter : kinds.filter);
   clear_recoveries();
   java25_actions actions;
   int status = lalr_parse(parse->stacks, parse->source, actions);
@@ -164,6 +167,18 @@ const language_level java25_level = {"25", JAVA_LEVEL_25, parse25,
 
 java_token_place parse25_type_name_place() {
   return java25_filter_type_name_place(parse->source.filter);
+}
+
+size_t parse25_brace_depth() {
+  return java25_filter_brace_depth(parse->source.filter);
+}
+
+java_token_place parse25_closed_at(size_t depth) {
+  return java25_filter_closed_at(parse->source.filter, depth);
+}
+
+java_token_place parse25_main_name_place() {
+  return java25_filter_main_name_place(parse->source.filter);
 }
 
 java_token_place parse_stop_place() {

@@ -16,7 +16,8 @@ bool has(modifier_set set, modifier m) { return (set & modifier_bit(m)) != 0; }
 // `public` or `static` have been read since the last declaration with
 // modifiers ended (a class's header, a field, method or local variable
 // declaration, a constructor) or the last interface did.  rule_count
-// counts them.
+// counts them.  Every such method, the first and the later ones, is a
+// candidate of the type listed most recently before it.
 
 // The one parameter is a String array: "[String" or "[java.lang.String".
 bool is_string_array(const char* parameter_types) {
@@ -39,11 +40,13 @@ void type_end11(file_decls& decls, const type_event& type) {
 }
 
 void method11(file_decls& decls, const method_event& method) {
-  if (decls.main < 0 && decls.listed_last >= 0 && method.has_modifiers &&
+  if (decls.listed_last >= 0 && method.has_modifiers &&
       decls.rule_count == 2 && method.result_type == nullptr &&
       strcmp(method.name, "main") == 0 &&
       is_string_array(method.parameter_types)) {
-    decls.mains.push_back({decls.listed_last, has(method.modifiers, modifier_static)});
+    decls.mains.push_back({decls.listed_last,
+                           has(method.modifiers, modifier_static), method.place,
+                           true});
     decls_choose_main(decls, decls.listed_last);
   }
   if (method.has_modifiers) decls.rule_count = 0;
@@ -82,7 +85,8 @@ void method25(file_decls& decls, const method_event& m) {
   const decl_type& t = decls.types[type];
   if (t.name == nullptr || t.local || t.kind == type_kind::annotation_type)
     return;
-  decls.mains.push_back({type, has(m.modifiers, modifier_static)});
+  decls.mains.push_back({type, has(m.modifiers, modifier_static), m.place,
+                         false});
 }
 
 void constructor25(file_decls& decls, const constructor_event& c) {
@@ -121,10 +125,10 @@ bool instantiable(const file_decls& decls, const decl_type& t) {
 }
 
 void file_end25(file_decls& decls) {
-  for (const main_candidate& c : decls.mains) {
+  for (main_candidate& c : decls.mains) {
     if (!c.is_static && !instantiable(decls, decls.types[c.type])) continue;
+    c.accepted = true;
     decls_choose_main(decls, c.type);
-    return;
   }
 }
 

@@ -41,6 +41,19 @@ java_token_place parse_stop_place();
 // that wants where the parse stopped).
 java_token_place parse25_type_name_place();
 
+// During the level-25 parse, when the filter keeps places: the depth of
+// the braces a type's header stands at (its body's "{" not counted if it
+// is handed on already), to which its body's "}" brings them back, and
+// where the "}" that last brought them back to `depth` begins.
+size_t parse25_brace_depth();
+java_token_place parse25_closed_at(size_t depth);
+
+// During a parse that keeps places: where the last identifier `main` that
+// a "(" followed begins (a method header's name, once the header is read);
+// line 0 when none was or the places are not kept.
+java_token_place parse11_main_name_place();
+java_token_place parse25_main_name_place();
+
 // The syntax error hook: "parse error" or "parser stack overflow".  The tool
 // links a version that does nothing; tests link one that records.
 void syntax_complaint(const char* message);

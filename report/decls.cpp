@@ -115,6 +115,7 @@ void decls_type_end(file_decls& decls, const type_event& type) {
     if (decls.types[i].event == &type) index = static_cast<int>(i);
   if (index >= 0) {
     decls.types[index].ended = true;
+    decls.types[index].end = type.end;
     if (!listed_at_header(type.kind)) list(decls, index);
   }
   if (decls.rule->on_type_end != nullptr) decls.rule->on_type_end(decls, type);

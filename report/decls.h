@@ -10,7 +10,9 @@
 //                       body holds it (-1 at the top level)
 //   open                indices of the entries whose bodies are open,
 //                       innermost last
-//   mains               every main candidate a level's rule found, in order
+//   mains               every main candidate a level's rule found, in
+//                       order; those it accepts are the file's main
+//                       candidates
 //   main                the entry the level's rule chose; -1: none (yet)
 //
 // Invariants: parent < index for every entry; an entry's texts are the
@@ -48,10 +50,14 @@ struct decl_type {
                          // it, unless the level's actions moved it
 };
 
-// A method a level's main rule takes for a main method of `type`.
+// A method a level's main rule takes for a main method of `type`, where
+// its name stands (line 0: not kept); accepted once the rule found that it
+// can be run (level 25 decides it at the file's end).
 struct main_candidate {
   int type;
   bool is_static;
+  source_place place;
+  bool accepted;
 };
 
 struct file_decls;

@@ -79,6 +79,10 @@ struct type_event {
   // number of components.
   bool local = false;
   int record_components = 0;
+  // Where the closing brace of its body stands, set just before
+  // report_type_end when the report wants places (taken as the brace was
+  // read); else line 0.
+  source_place end = {0, 0};
 };
 
 // A method header, once its throws clause is read and before its body.
@@ -96,6 +100,9 @@ struct method_event {
   bool has_body;
   int parameter_count;
   bool one_string_array;
+  // Where the name stands, for a method named main when the report wants
+  // places (taken as the name was read); else line 0.
+  source_place place = {0, 0};
 };
 
 // A constructor, once its body is read.

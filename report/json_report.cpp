@@ -40,6 +40,15 @@ void put_class_path(const file_decls& decls, size_t type, const char* suffix) {
   json_put_text(&joined, suffix);
   json_put_string(&line, joined.bytes, joined.length);
 }
+// For each entry of the model: its index in the record's types (-1: not
+// there), its nearest enclosing entry that is there, and whether an
+// anonymous class stands between (nesting[i].up is -1 for none).
+struct nesting {
+  int index;
+  int up;
+  bool in_anonymous;
+};
+thread_local record_array<nesting> nestings;
 
 void put_string(const char* text) {
   if (text == nullptr)
@@ -104,6 +113,101 @@ void pass_line_on() {
   line.bytes[0] = '\0';
 }
 
+// One pass, in the model's order, which puts every parent before its
+// members.  In a compact source file the top-level types are members of
+// the implicit class.
+void find_nesting(const file_decls& decls) {
+  nestings.clear();
+  int listed = 0;
+  for (size_t i = 0; i < decls.types.count; ++i) {
+    const decl_type& t = decls.types[i];
+    nesting n{t.listed ? listed++ : -1, -1, false};
+    if (t.parent >= 0) {
+      const nesting& p = nestings[t.parent];
+      if (p.index >= 0) {
+        n.up = t.parent;
+      } else {
+        n.up = p.up;
+        n.in_anonymous =
+            p.in_anonymous || decls.types[t.parent].kind == type_kind::anonymous_class;
+      }
+    }
+    nestings.push_back(n);
+  }
+  for (nesting& n : nestings)
+    if (n.up < 0) n.up = decls.implicit_class;
+}
+
+void put_index(int index) {
+  if (index < 0)
+    json_put_text(&line, "null");
+  else
+    json_put_number(&line, static_cast<unsigned long long>(index));
+}
+
+void put_place(source_place place) {
+  if (place.line == 0) {
+    json_put_text(&line, "null");
+    return;
+  }
+  json_put_text(&line, "{\"line\":");
+  json_put_number(&line, place.line);
+  json_put_text(&line, ",\"column\":");
+  json_put_number(&line, static_cast<unsigned long long>(place.column) + 1);
+  json_put_char(&line, '}');
+}
+
+// How the entry nests: "parent", "in_anonymous", "end".
+void put_nesting(const file_decls& decls, int index) {
+  const nesting& n = nestings[index];
+  json_put_text(&line, ",\"parent\":");
+  // The implicit class's own up is itself.
+  put_index(n.up == index || n.up < 0 ? -1 : nestings[n.up].index);
+  json_put_text(&line, n.in_anonymous ? ",\"in_anonymous\":true"
+                                      : ",\"in_anonymous\":false");
+  json_put_text(&line, ",\"end\":");
+  const decl_type& type = decls.types[index];
+  put_place(type.ended ? type.end : source_place{0, 0});
+}
+
+// The main answer's name for the entry `type`.
+void put_main_name(const file_decls& decls, int type) {
+  const decl_type& main = decls.types[type];
+  joined.length = 0;
+  if (decls.package != nullptr && !main.implicit) {
+    json_put_text(&joined, decls.package);
+    json_put_char(&joined, '.');
+  }
+  json_put_text(&joined, main.name);
+  json_put_string(&line, joined.bytes, joined.length);
+}
+
+// "mains": every candidate the level's rule accepts, in source order.
+void put_mains(const file_decls& decls) {
+  json_put_text(&line, ",\"mains\":[");
+  bool first = true;
+  for (const main_candidate& c : decls.mains) {
+    if (!c.accepted) continue;
+    if (!first) json_put_char(&line, ',');
+    first = false;
+    json_put_text(&line, "{\"type\":");
+    put_index(nestings[c.type].index);
+    json_put_text(&line, ",\"name\":");
+    put_main_name(decls, c.type);
+    if (c.place.line == 0) {
+      json_put_text(&line, ",\"line\":null,\"column\":null}");
+    } else {
+      json_put_text(&line, ",\"line\":");
+      json_put_number(&line, c.place.line);
+      json_put_text(&line, ",\"column\":");
+      json_put_number(&line, static_cast<unsigned long long>(c.place.column) + 1);
+      json_put_char(&line, '}');
+    }
+    if (line.length >= LINE_PIECE) pass_line_on();
+  }
+  json_put_char(&line, ']');
+}
+
 void put_type(const file_decls& decls, int index) {
   const decl_type& type = decls.types[index];
   bool named = decl_named(decls, index);
@@ -122,13 +226,14 @@ void put_type(const file_decls& decls, int index) {
   else
     put_flat_binary(decls, index);
   if (type.implicit) {
-    json_put_text(&line, ",\"line\":null,\"column\":null}");
-    return;
+    json_put_text(&line, ",\"line\":null,\"column\":null");
+  } else {
+    json_put_text(&line, ",\"line\":");
+    json_put_number(&line, type.place.line);
+    json_put_text(&line, ",\"column\":");
+    json_put_number(&line, static_cast<unsigned long long>(type.place.column) + 1);
   }
-  json_put_text(&line, ",\"line\":");
-  json_put_number(&line, type.place.line);
-  json_put_text(&line, ",\"column\":");
-  json_put_number(&line, static_cast<unsigned long long>(type.place.column) + 1);
+  put_nesting(decls, index);
   json_put_char(&line, '}');
 }
 
@@ -156,7 +261,10 @@ void put_recovered(const record_array<parse_recovery>& recovered) {
 void put_record(const file_decls& decls, const char* level,
                 const parse_stop* stop,
                 const record_array<parse_recovery>& recovered) {
-  json_put_text(&line, "{\"path\":");
+  find_nesting(decls);
+  json_put_text(&line, "{\"format\":");
+  json_put_number(&line, JSON_RECORD_FORMAT);
+  json_put_text(&line, ",\"path\":");
   json_put_path(&line, decls.path);
   json_put_text(&line, ",\"level\":\"");
   json_put_text(&line, level);
@@ -193,18 +301,11 @@ void put_record(const file_decls& decls, const char* level,
     put_class_path(decls, i, "");
   }
   json_put_text(&line, "],\"main\":");
-  if (decls.main < 0) {
+  if (decls.main < 0)
     json_put_text(&line, "null");
-  } else {
-    const decl_type& main = decls.types[decls.main];
-    joined.length = 0;
-    if (decls.package != nullptr && !main.implicit) {
-      json_put_text(&joined, decls.package);
-      json_put_char(&joined, '.');
-    }
-    json_put_text(&joined, main.name);
-    json_put_string(&line, joined.bytes, joined.length);
-  }
+  else
+    put_main_name(decls, decls.main);
+  put_mains(decls);
   json_put_text(&line, ",\"stopped\":");
   if (stop == nullptr) {
     json_put_text(&line, "null");

@@ -1,16 +1,22 @@
 // The record of --format=json: one line of JSON for each file read,
 //
-//   {"path":PATH,"level":"1.1"|"25","package":NAME|null,"types":[TYPE...],
-//    "class_files":[FILE...],"may_add_synthetic":[FILE...],"main":NAME|null,
+//   {"format":1,"path":PATH,"level":"1.1"|"25","package":NAME|null,
+//    "types":[TYPE...],"class_files":[FILE...],"may_add_synthetic":[FILE...],
+//    "main":NAME|null,"mains":[MAIN...],
 //    "stopped":null|{"line":N,"column":N,"reason":R},
 //    "recovered":[RECOVERY...]}
 //
-// with PATH as json_append_path writes it (report/json_text.h), and each
-// TYPE {"kind":K,"name":N,"canonical":C|null,"binary":B|null,"line":N,
-// "column":N}, made from the model of the file's declarations
-// (report/decls.h) once the file is parsed.
+// with PATH as json_append_path writes it (report/json_text.h), each TYPE
+// {"kind":K,"name":N,"canonical":C|null,"binary":B|null,"line":N,
+// "column":N,"parent":I|null,"in_anonymous":BOOL,"end":PLACE|null} and
+// each MAIN {"type":I|null,"name":NAME,"line":N,"column":N}, made from the
+// model of the file's declarations (report/decls.h) once the file is
+// parsed.  doc/jdecls-record.schema.json describes the same shape.
 //
+// - format: JSON_RECORD_FORMAT, raised whenever a field changes meaning
+//   (not when one is added).
 // - types: those the model lists, in the order their names stand.
+//   Anonymous classes are no entries.
 // - canonical: the package, the names of the enclosing types and the
 //   type's own, joined by dots; binary: the same with a "$" before each
 //   member type's name.  canonical is null for a local type, a type
@@ -32,13 +38,29 @@
 //   at which the parse went on.  Empty when there were none.
 // - line and column of the name, of the token the parse stopped at and of
 //   those of a recovery: from 1; a tab moves the column to the next
-//   multiple of 8 plus one, a \uXXXX escape takes 6.  The implicit class of a compact source file has
-//   none (its name stands nowhere).
+//   multiple of 8 plus one, a \uXXXX escape takes 6.  The implicit class
+//   of a compact source file has none (its name stands nowhere).
+// - parent: the index in types of the nearest enclosing entry; null at the
+//   top level.  A type inside an anonymous class names the nearest
+//   enclosing entry outside it and has in_anonymous true.  In a compact
+//   source file the top-level types name the implicit class, which may
+//   come after them.
+// - end: {"line":N,"column":N} of the body's closing brace, counted as
+//   line and column; null for the implicit class and for a body the parse
+//   never saw end.
+// - mains: every main method the level's rule accepts, in source order:
+//   the index in types of the type it names (null when that type is no
+//   entry: a body that never ended), the name main would give it, and the
+//   place of the method's name.  main is the first of them the rule
+//   chooses.
 #ifndef JDECLS_REPORT_JSON_REPORT_H
 #define JDECLS_REPORT_JSON_REPORT_H
 
 #include "report/decls.h"
 #include "report/report.h"
+
+// The record's shape.
+constexpr int JSON_RECORD_FORMAT = 1;
 
 // Writes the record of the file the model holds, read at `level` ("1.1" or
 // "25"), whose parse stopped at *stop (none: it did not stop) after the

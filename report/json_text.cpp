@@ -67,10 +67,16 @@ void json_put_text(json_buffer* out, const char* text) {
   json_put(out, text, strlen(text));
 }
 
+// Written by hand: a record holds several numbers per type, and printf's
+// parsing of its format was a tenth of a record's cost.
 void json_put_number(json_buffer* out, unsigned long long value) {
   char digits[24];
-  int size = snprintf(digits, sizeof digits, "%llu", value);
-  json_put(out, digits, static_cast<size_t>(size));
+  char* start = digits + sizeof digits;
+  do {
+    *--start = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  json_put(out, start, static_cast<size_t>(digits + sizeof digits - start));
 }
 
 bool json_is_utf8(const char* text, size_t length) {

@@ -9,11 +9,17 @@ Each line must parse as JSON (Python's json, which takes no NaN or
 Infinity here), one record per file in input order, its path the file's
 name; the names of its types, qualified as --list-class qualifies them,
 must be that file's --list-class names; its main the file's --print-main
-answer without the blank after it; its stop the place of the file's
---warn-stops warning, after the warnings of its recoveries, which must be
-those of its recovered list; and its canonical and binary names must agree with
-each other, with the package and with the simple name.
+answer without the blank after it, and the first of its mains; its stop
+the place of the file's --warn-stops warning, after the warnings of its
+recoveries, which must be those of its recovered list; and its canonical
+and binary names must agree with each other, with the package and with the
+simple name.  Each type's parent must be an entry whose canonical name, a
+dot and the type's name make the type's (outside anonymous classes, in a
+parse that did not stop), its end a closing brace of the file after its
+name and inside its parent's body, and each main candidate's place the name
+main in the file.
 """
+import re
 import base64
 import collections
 import concurrent.futures
@@ -62,8 +68,14 @@ def path_of(record):
     raise ValueError("a path is text or bytes: %r" % path)
 
 
+TYPE_FIELDS = ["kind", "name", "canonical", "binary", "line", "column", "parent",
+               "in_anonymous", "end"]
+RECORD_FIELDS = ["format", "path", "level", "package", "types", "class_files",
+                 "may_add_synthetic", "main", "mains", "stopped", "recovered"]
+
+
 def check_type(record, t):
-    if set(t) != {"kind", "name", "canonical", "binary", "line", "column"}:
+    if list(t) != TYPE_FIELDS:
         raise ValueError("the fields of a type: %r" % t)
     if t["kind"] not in ("class", "interface", "enum", "record", "annotation"):
         raise ValueError("kind %r" % t["kind"])
@@ -87,6 +99,99 @@ def check_type(record, t):
             canonical.endswith(t["name"]) and
             binary[len(prefix):].replace("$", ".") == canonical[len(prefix):]):
         raise ValueError("canonical and binary: %r" % t)
+
+
+def source_lines(file, level):
+    """The file's lines as the scanner counts them, each a map from display
+    column (from 1: a tab to the next multiple of 8 plus one, a \\u escape
+    6) to the character there; an escaped line terminator ends a line."""
+    with open(file, "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    chars, i = [], 0  # (character, columns it takes)
+    while i < len(text):
+        escape = re.match(r"\\u+([0-9a-fA-F]{4})", text[i:i + 16])
+        if escape and (i == 0 or text[i - 1] != "\\"):
+            chars.append((chr(int(escape.group(1), 16)), 6))
+            i += escape.end()
+        else:
+            chars.append((text[i], 1))
+            i += 1
+    lines, columns, column, i = [], {}, 1, 0
+    while i < len(chars):
+        c, width = chars[i]
+        i += 1
+        if c in "\r\n":
+            following = chars[i][0] if i < len(chars) else ""
+            if (c == "\r" and following == "\n") or (
+                    level == "1.1" and c == "\n" and following == "\r"):
+                i += 1
+            lines.append(columns)
+            columns, column = {}, 1
+            continue
+        columns[column] = c
+        column = (column - 1) // 8 * 8 + 9 if c == "\t" else column + width
+    lines.append(columns)
+    return lines
+
+
+def text_at(lines, line, column, length):
+    columns = lines[line - 1] if 0 < line <= len(lines) else {}
+    text, at = "", column
+    while len(text) < length and at in columns:
+        text += columns[at]
+        at += 1
+    return text
+
+
+def check_nesting(record, lines):
+    types = record["types"]
+    prefix = record["package"] + "." if record["package"] is not None else ""
+    for i, t in enumerate(types):
+        parent, end = t["parent"], t["end"]
+        if parent is not None and not (type(parent) is int and 0 <= parent < len(types)
+                                       and parent != i):
+            raise ValueError("parent of %r" % t)
+        if type(t["in_anonymous"]) is not bool:
+            raise ValueError("in_anonymous of %r" % t)
+        if t["in_anonymous"] and t["canonical"] is not None:
+            raise ValueError("a type in an anonymous class has a canonical name: %r" % t)
+        seen, up = {i}, parent
+        while up is not None:
+            if up in seen:
+                raise ValueError("parents in a circle: %r" % t)
+            seen.add(up)
+            up = types[up]["parent"]
+        if record["stopped"] is None and t["canonical"] is not None:
+            above = (types[parent]["canonical"] + "." if parent is not None
+                     else prefix)
+            if t["line"] is not None and t["canonical"] != above + t["name"]:
+                raise ValueError("canonical name and parent: %r" % t)
+        if t["line"] is None:  # the implicit class
+            if end is not None:
+                raise ValueError("the implicit class has an end: %r" % t)
+            continue
+        if end is None:  # the parse stopped, or its recovery dropped the end
+            continue
+        where = (end["line"], end["column"])
+        if text_at(lines, *where, 1) != "}" or where <= (t["line"], t["column"]):
+            raise ValueError("the end of %r is no closing brace after its name" % t)
+        above = types[parent] if parent is not None else None
+        if above is not None and above["end"] is not None and not (
+                (above["line"], above["column"]) < (t["line"], t["column"]) and
+                where < (above["end"]["line"], above["end"]["column"])):
+            raise ValueError("%r does not end inside its parent" % t)
+    mains = record["mains"]
+    if record["main"] != (mains[0]["name"] if mains else None):
+        raise ValueError("main is not the first of mains")
+    for m in mains:
+        if list(m) != ["type", "name", "line", "column"]:
+            raise ValueError("the fields of a main candidate: %r" % m)
+        if m["type"] is not None:
+            t = types[m["type"]]
+            if m["name"] != (prefix if t["line"] is not None else "") + t["name"]:
+                raise ValueError("main candidate %r is not its type's" % m)
+        if text_at(lines, m["line"], m["column"], 4) != "main":
+            raise ValueError("no name main at the place of %r" % m)
 
 
 def main():
@@ -135,8 +240,7 @@ def main():
     for file, line, main_line in zip(files, lines, mains):
         try:
             record = json.loads(line.decode("utf-8"), parse_constant=refuse_constant)
-            if list(record) != ["path", "level", "package", "types", "class_files",
-                                "may_add_synthetic", "main", "stopped", "recovered"]:
+            if list(record) != RECORD_FIELDS or record["format"] != 1:
                 raise ValueError("the fields of a record: %r" % list(record))
             for stem in record["may_add_synthetic"]:
                 if stem + ".class" not in record["class_files"] or "$" in stem.rsplit("/", 1)[-1]:
@@ -147,6 +251,7 @@ def main():
                 raise ValueError("level %r" % record["level"])
             for t in record["types"]:
                 check_type(record, t)
+            check_nesting(record, source_lines(file, level))
             prefix = (record["package"] + ".").encode() if record["package"] else b""
             # The class list names an implicit class (no place) without the
             # package.

@@ -29,6 +29,9 @@ int java_lex(token_value* value) {
   return code;
 }
 
+// The parse that keeps places reads through its own entry; the same feed.
+int java_lex_placed(token_value* value) { return java_lex(value); }
+
 void syntax_complaint(const char* message) { complaints.push_back(message); }
 
 namespace {

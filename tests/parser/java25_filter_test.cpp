@@ -35,21 +35,25 @@ std::string kind_name(int kind) {
   return name.substr(0, name.size() - 3);  // without "_TK"
 }
 
-// The kinds the filter hands on for `source`, joined by blanks.
+// The kinds the filter hands on for `source`, joined by blanks; with
+// keep_places through the tables that send identifiers and braces through
+// the filter too.
 std::string filtered(const std::string& source,
-                     const std::set<int>& refused = {}) {
+                     const std::set<int>& refused = {}, bool keep_places = false) {
   java_set_level(JAVA_LEVEL_25);
   load_input(source);
   stand_in_parser parser{refused};
   java25_filter f;
-  static java25_kind_tables tables;
+  static java25_kind_tables tables[2];
   static bool made = false;
   if (!made) {
     uint8_t terminal_of[LAST_FILTER_KIND + 1] = {};
-    java25_make_kind_tables(tables, terminal_of);
+    java25_make_kind_tables(tables[0], terminal_of, false);
+    java25_make_kind_tables(tables[1], terminal_of, true);
     made = true;
   }
-  java25_filter_start(f, stand_in_would_shift, &parser, false, tables);
+  java25_filter_start(f, stand_in_would_shift, &parser, keep_places,
+                      tables[keep_places]);
   std::string out;
   for (int guard = 0; guard < 10000; ++guard) {
     token_value value;
@@ -73,6 +77,8 @@ void run_filter_cases(const std::vector<filter_case>& cases) {
   for (const filter_case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(filtered(c.source, c.refused), c.kinds);
+    // Keeping places changes no decision.
+    EXPECT_EQ(filtered(c.source, c.refused, true), c.kinds);
   }
 }
 

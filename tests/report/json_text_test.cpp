@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "report/json_text.h"
 
@@ -24,6 +25,18 @@ std::string as_path(const std::string& path) {
   std::string result(out.bytes, out.length);
   free(out.bytes);
   return result;
+}
+
+TEST(JsonText, NumbersInDecimal) {
+  const std::pair<unsigned long long, const char*> cases[] = {
+      {0, "0"}, {7, "7"}, {10, "10"}, {1000000, "1000000"},
+      {18446744073709551615ull, "18446744073709551615"}};
+  for (const auto& c : cases) {
+    json_buffer out{};
+    json_put_number(&out, c.first);
+    EXPECT_EQ(std::string(out.bytes, out.length), c.second);
+    free(out.bytes);
+  }
 }
 
 TEST(JsonText, EveryControlCharacterIsEscaped) {
