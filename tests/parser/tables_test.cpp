@@ -304,9 +304,18 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
         expected = landing;
       }
       int dense = dense_actions[column * STATE_COUNT + s];
-      if (dense > FINAL_STATE) {  // a marked shift
+      if (dense > FINAL_STATE && dense < SHIFT_WITHOUT_READ) {  // a marked shift
         ASSERT_LT(dense, FINAL_STATE + 1 + MARKED_SHIFT_COUNT);
         dense = marked_shifts[dense - FINAL_STATE - 1].target;
+      }
+      if (expected > 0 && expected != FINAL_STATE) {
+        // The shifts the next read follows at once are those of ordinary
+        // terminals into a state with a row.
+        bool read_next = column >= FIRST_TERMINAL_SYMBOL &&
+                         state_row_base[expected] != NO_ROW;
+        ASSERT_EQ(dense < SHIFT_WITHOUT_READ, read_next)
+            << "state " << s << " column " << column;
+        if (!read_next) dense -= SHIFT_WITHOUT_READ;
       }
       ASSERT_EQ(dense, expected) << "state " << s << " column " << column;
     }
@@ -398,10 +407,11 @@ TEST(MarkedShifts, AreTheShiftsThatPassEachMarkAndNoOthers) {
   for (int s = 0; s < STATE_COUNT; ++s) {
     for (int x = 0; x < FIRST_NONTERMINAL; ++x) {
       int dense = dense_actions[x * STATE_COUNT + s];
-      if (dense <= FINAL_STATE) continue;
+      if (dense <= FINAL_STATE || dense >= SHIFT_WITHOUT_READ) continue;
       const marked_shift& m = marked_shifts[dense - FINAL_STATE - 1];
       compiled.insert({s, x, static_cast<int>(m.mark)});
-      EXPECT_EQ(m.target, packed_landing(s, packed_action(s, x))) << s;
+      EXPECT_EQ(m.target % SHIFT_WITHOUT_READ,
+                packed_landing(s, packed_action(s, x))) << s;
     }
   }
   EXPECT_EQ(compiled, expected);
