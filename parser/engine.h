@@ -324,13 +324,12 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
   }
   int result;
 
+  // The action of the current state: > 0 shift (FINAL_STATE: accept), < 0
+  // reduce, 0 syntax error.  Without a token held, a state that needs one
+  // says READ_TOKEN, and a state without a row acts on its default rule.
+  long action = G::dense_actions[lookahead + state];
   for (;;) {
-    // Choose the action: > 0 shift (FINAL_STATE: accept), < 0 reduce, 0
-    // syntax error.  Without a token held, a state that needs one says
-    // READ_TOKEN, and a state without a row acts on its default rule.
-    long action = G::dense_actions[lookahead + state];
     if (action == READ_TOKEN) {
-    read_token:
       int terminal =
           source.next(&lookahead_value, parse_view<G>(states, top));
       assert(terminal >= 0 && terminal < G::FIRST_NONTERMINAL);
@@ -382,6 +381,7 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
                                             static_cast<int>(state), lookahead,
                                             rule);
         states[top] = static_cast<state_type>(state);
+        action = G::dense_actions[lookahead + state];
         continue;
       }
       int length = info.length;
@@ -437,6 +437,8 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
       // into a state that reads the next one before it acts: the read
       // follows the push at once, without the lookup that would say
       // READ_TOKEN, which saves some 3 % of the instructions of a parse.
+      // It goes through the top of the loop, the one place that reads, so
+      // that the inlined scanner's constants stay out of the loop.
       values[top + 1] = lookahead_value;
       lookahead = NO_TOKEN;
       if (recovery_count != 0) {
@@ -446,7 +448,8 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
       state = action;
       if (top + 1 != push_limit) {  // else the push below meets the limit
         states[++top] = static_cast<state_type>(state);
-        goto read_token;
+        action = READ_TOKEN;
+        continue;
       }
     }
 
@@ -471,6 +474,7 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
       }
     }
     states[top] = static_cast<state_type>(state);
+    action = G::dense_actions[lookahead + state];
   }
   return result;
 }
