@@ -161,7 +161,7 @@ class parse_view {
       int action = G::dense_actions[column + state];
       if (action > 0) return true;
       if (action == 0) return false;
-      const rule_record rule = G::rule_records[-action];
+      const rule_record rule = G::rule_records[reduction_rule(action)];
       int from_pushed = rule.length < count ? rule.length : count;
       count -= from_pushed;
       base -= rule.length - from_pushed;
@@ -180,11 +180,12 @@ class parse_view {
 namespace engine_detail {
 
 // The state in which the chain of plain unit reductions starting with
-// `rule` in `state` (with `below` under it) ends, on `lookahead` (the
-// no-token column: none held, and the chain stops where one is needed).
+// `action` (such a reduction) in `state` (with `below` under it) ends, on
+// `lookahead` (the no-token column: none held, and the chain stops where
+// one is needed).
 template <class G>
 int chain_end(chain_cache<G>& cache, int below, int state, long lookahead,
-              int rule) {
+              long action) {
   using cache_type = chain_cache<G>;
   using key_type = typename cache_type::key_type;
   key_type key = (static_cast<key_type>(below) << cache_type::LOOKAHEAD_BITS) |
@@ -196,11 +197,10 @@ int chain_end(chain_cache<G>& cache, int below, int state, long lookahead,
                     static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32);
   auto& entry = cache.entries[(folded * 2654435761u) >> (32 - cache_type::INDEX_BITS)];
   if (entry.key == key) return entry.end_state;
-  for (;;) {
+  for (; action <= -PLAIN_UNIT_REDUCTION;
+       action = G::dense_actions[lookahead + state]) {
+    int rule = reduction_rule(static_cast<int>(action));
     state = G::dense_gotos[G::rule_records[rule].goto_base + below];
-    int action = G::dense_actions[lookahead + state];
-    if (action >= 0 || G::rule_records[-action].kind != RULE_PLAIN_UNIT) break;
-    rule = -action;
   }
   entry.key = key;
   entry.end_state = static_cast<typename G::state_type>(state);
@@ -372,18 +372,22 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
     }
 
     if (action < 0) {
-      int rule = static_cast<int>(-action);
-      assert(rule >= 1 && rule <= G::RULE_COUNT);
-      const rule_record info = G::rule_records[rule];
-      if (info.kind == RULE_PLAIN_UNIT) {
-        // Nothing but the top state changes.
+      if (action <= -PLAIN_UNIT_REDUCTION) {
+        // A plain unit rule, told by the action alone, without its record:
+        // some 1 % of the instructions of a parse.  Nothing but the top
+        // state changes.
+        assert(reduction_rule(static_cast<int>(action)) <= G::RULE_COUNT);
         state = chain_end<G>(stacks.cache, states[top - 1],
-                                            static_cast<int>(state), lookahead,
-                                            rule);
+                             static_cast<int>(state), lookahead, action);
         states[top] = static_cast<state_type>(state);
         action = G::dense_actions[lookahead + state];
         continue;
       }
+      // Any other rule; the packed tables' reductions, which recovery
+      // takes, come here whatever their rule.
+      int rule = static_cast<int>(-action);
+      assert(rule >= 1 && rule <= G::RULE_COUNT);
+      const rule_record info = G::rule_records[rule];
       int length = info.length;
       // Without an action the rule's value is its $1, which already sits
       // where the left side's value goes (an empty rule's value has no

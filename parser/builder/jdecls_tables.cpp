@@ -477,7 +477,7 @@ bool fits_element_types(const grammar& g, const parser_tables& t) {
     if (rule.right.size() > 255) return false;
   return t.state_count + t.marked_shifts.size() < SHIFT_WITHOUT_READ &&
          SHIFT_WITHOUT_READ + t.state_count < READ_TOKEN &&
-         g.rules.size() <= 32768 && g.mark_names.size() < 65535 &&
+         g.rules.size() <= PLAIN_UNIT_REDUCTION && g.mark_names.size() < 65535 &&
          g.first_nonterminal <= 65536 && g.action_names.size() < 65535 &&
          (g.symbol_names.size() - g.first_nonterminal) * t.state_count <
              (size_t{1} << 32);

@@ -878,6 +878,10 @@ void unfold(builder& b) {
     for (int n = b.terminals; n < b.symbol_count; ++n)
       t.dense_gotos[n - b.terminals][s] = landing(s, goto_of(s, n));
   }
+  for (std::vector<int>& column : t.dense_actions)
+    for (int& action : column)
+      if (action < 0 && t.rule_kind[-action] == RULE_PLAIN_UNIT)
+        action -= PLAIN_UNIT_REDUCTION;
   // The shifts after which the engine may read the next token without
   // looking at its target's NO_TOKEN_COLUMN entry keep their target; the
   // others are told apart.

@@ -275,6 +275,10 @@ TEST(DefaultReductions, BreakATieByTheEarlierRule) {
   EXPECT_TRUE(tie_states.empty()) << "a state without the tie";
 }
 
+bool is_plain_unit(int rule) {
+  return rule_length[rule] == 1 && !has_action(rule);
+}
+
 // The state a push onto `below` lands in, from the packed tables alone:
 // past every state whose only action is a reduction by a rule of one
 // symbol without a grammar action.
@@ -317,6 +321,12 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
             << "state " << s << " column " << column;
         if (!read_next) dense -= SHIFT_WITHOUT_READ;
       }
+      if (expected < 0) {
+        // A reduction by a plain unit rule is told apart.
+        ASSERT_EQ(dense <= -PLAIN_UNIT_REDUCTION, is_plain_unit(-expected))
+            << "state " << s << " column " << column;
+        dense = -reduction_rule(dense);
+      }
       ASSERT_EQ(dense, expected) << "state " << s << " column " << column;
     }
     for (int n = 0; n < NONTERMINAL_COUNT; ++n)
@@ -325,6 +335,8 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
           << "state " << s << " nonterminal " << n;
     int without_token =
         state_row_base[s] == NO_ROW ? -state_default_rule[s] : READ_TOKEN;
+    if (without_token < 0 && is_plain_unit(state_default_rule[s]))
+      without_token -= PLAIN_UNIT_REDUCTION;
     ASSERT_EQ(dense_actions[NO_TOKEN_COLUMN * STATE_COUNT + s], without_token)
         << "state " << s;
   }
