@@ -51,7 +51,8 @@
 //
 // The loop reads only the unfolded form, which the build writes as constant
 // data; every shortcut it allows (landing past action-less unit
-// reductions, the cache of unit chains) leaves the stack depth, the values,
+// reductions, the cache of unit chains, the read straight after a shift
+// into a state that needs a token) leaves the stack depth, the values,
 // the actions run and the tokens read exactly as reducing one rule at a
 // time would.
 #ifndef JDECLS_PARSER_ENGINE_H
@@ -160,7 +161,7 @@ class parse_view {
       int action = G::dense_actions[column + state];
       if (action > 0) return true;
       if (action == 0) return false;
-      const rule_record rule = G::rule_records[-action];
+      const rule_record rule = G::rule_records[reduction_rule(action)];
       int from_pushed = rule.length < count ? rule.length : count;
       count -= from_pushed;
       base -= rule.length - from_pushed;
@@ -179,11 +180,12 @@ class parse_view {
 namespace engine_detail {
 
 // The state in which the chain of plain unit reductions starting with
-// `rule` in `state` (with `below` under it) ends, on `lookahead` (the
-// no-token column: none held, and the chain stops where one is needed).
+// `action` (such a reduction) in `state` (with `below` under it) ends, on
+// `lookahead` (the no-token column: none held, and the chain stops where
+// one is needed).
 template <class G>
 int chain_end(chain_cache<G>& cache, int below, int state, long lookahead,
-              int rule) {
+              long action) {
   using cache_type = chain_cache<G>;
   using key_type = typename cache_type::key_type;
   key_type key = (static_cast<key_type>(below) << cache_type::LOOKAHEAD_BITS) |
@@ -195,11 +197,10 @@ int chain_end(chain_cache<G>& cache, int below, int state, long lookahead,
                     static_cast<uint32_t>(static_cast<uint64_t>(key) >> 32);
   auto& entry = cache.entries[(folded * 2654435761u) >> (32 - cache_type::INDEX_BITS)];
   if (entry.key == key) return entry.end_state;
-  for (;;) {
+  for (; action <= -PLAIN_UNIT_REDUCTION;
+       action = G::dense_actions[lookahead + state]) {
+    int rule = reduction_rule(static_cast<int>(action));
     state = G::dense_gotos[G::rule_records[rule].goto_base + below];
-    int action = G::dense_actions[lookahead + state];
-    if (action >= 0 || G::rule_records[-action].kind != RULE_PLAIN_UNIT) break;
-    rule = -action;
   }
   entry.key = key;
   entry.end_state = static_cast<typename G::state_type>(state);
@@ -323,11 +324,11 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
   }
   int result;
 
+  // The action of the current state: > 0 shift (FINAL_STATE: accept), < 0
+  // reduce, 0 syntax error.  Without a token held, a state that needs one
+  // says READ_TOKEN, and a state without a row acts on its default rule.
+  long action = G::dense_actions[lookahead + state];
   for (;;) {
-    // Choose the action: > 0 shift (FINAL_STATE: accept), < 0 reduce, 0
-    // syntax error.  Without a token held, a state that needs one says
-    // READ_TOKEN, and a state without a row acts on its default rule.
-    long action = G::dense_actions[lookahead + state];
     if (action == READ_TOKEN) {
       int terminal =
           source.next(&lookahead_value, parse_view<G>(states, top));
@@ -362,21 +363,31 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
         result = 1;
         break;
       }
-      if (action > 0) error_token_lookahead = lookahead;
+      // The packed tables give the error token's target itself: a shift
+      // that the next token need not follow.
+      if (action > 0) {
+        error_token_lookahead = lookahead;
+        if (action != G::FINAL_STATE) action += SHIFT_WITHOUT_READ;
+      }
     }
 
     if (action < 0) {
+      if (action <= -PLAIN_UNIT_REDUCTION) {
+        // A plain unit rule, told by the action alone, without its record:
+        // some 1 % of the instructions of a parse.  Nothing but the top
+        // state changes.
+        assert(reduction_rule(static_cast<int>(action)) <= G::RULE_COUNT);
+        state = chain_end<G>(stacks.cache, states[top - 1],
+                             static_cast<int>(state), lookahead, action);
+        states[top] = static_cast<state_type>(state);
+        action = G::dense_actions[lookahead + state];
+        continue;
+      }
+      // Any other rule; the packed tables' reductions, which recovery
+      // takes, come here whatever their rule.
       int rule = static_cast<int>(-action);
       assert(rule >= 1 && rule <= G::RULE_COUNT);
       const rule_record info = G::rule_records[rule];
-      if (info.kind == RULE_PLAIN_UNIT) {
-        // Nothing but the top state changes.
-        state = chain_end<G>(stacks.cache, states[top - 1],
-                                            static_cast<int>(state), lookahead,
-                                            rule);
-        states[top] = static_cast<state_type>(state);
-        continue;
-      }
       int length = info.length;
       // Without an action the rule's value is its $1, which already sits
       // where the left side's value goes (an empty rule's value has no
@@ -390,35 +401,63 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
       top -= length;
       state = G::dense_gotos[long{info.goto_base} + states[top]];
     } else {
-      // Acceptance and the marked shifts are the only actions above the
-      // last ordinary state, so one comparison sends the rest on.
+      // Acceptance, the marked shifts and the shifts without a read are
+      // the only actions above the last ordinary state, so one comparison
+      // sends the rest on.
       if (action >= G::FINAL_STATE) {
         if (action == G::FINAL_STATE) {
           result = 0;
           break;
         }
         if constexpr (G::MARKED_SHIFT_COUNT > 0) {
-          const auto& marked = G::marked_shifts[action - (G::FINAL_STATE + 1)];
-          actions.mark(marked.mark, &values[top], &lookahead_value, &states[top]);
-          action = marked.target;
+          if (action < SHIFT_WITHOUT_READ) {
+            const auto& marked =
+                G::marked_shifts[action - (G::FINAL_STATE + 1)];
+            actions.mark(marked.mark, &values[top], &lookahead_value,
+                         &states[top]);
+            action = marked.target;
+          }
+        }
+        if (action >= SHIFT_WITHOUT_READ) {
+          // A shift of the lookahead, or of the error token, which takes
+          // the lookahead's value; the next step looks its target up.
+          values[top + 1] = lookahead_value;
+          if (lookahead != END_OF_INPUT) lookahead = NO_TOKEN;
+          if (recovery_count != 0) {
+            if (error_token_lookahead >= 0) {
+              lookahead = error_token_lookahead;
+              error_token_lookahead = -1;
+            } else {
+              // Three: the error token was the last symbol shifted.
+              if (recovery_count == 3) source.resumed();
+              --recovery_count;
+            }
+          }
+          state = action - SHIFT_WITHOUT_READ;
+          goto push;
         }
       }
-      // A shift of the lookahead, or of the error token, which takes the
-      // lookahead's value.
+      // A shift of an ordinary token (the error token's are all above)
+      // into a state that reads the next one before it acts: the read
+      // follows the push at once, without the lookup that would say
+      // READ_TOKEN, which saves some 3 % of the instructions of a parse.
+      // It goes through the top of the loop, the one place that reads, so
+      // that the inlined scanner's constants stay out of the loop.
       values[top + 1] = lookahead_value;
-      if (lookahead != END_OF_INPUT) lookahead = NO_TOKEN;
+      lookahead = NO_TOKEN;
       if (recovery_count != 0) {
-        if (error_token_lookahead >= 0) {
-          lookahead = error_token_lookahead;
-          error_token_lookahead = -1;
-        } else {
-          // Three: the error token was the last symbol shifted.
-          if (recovery_count == 3) source.resumed();
-          --recovery_count;
-        }
+        if (recovery_count == 3) source.resumed();
+        --recovery_count;
       }
       state = action;
+      if (top + 1 != push_limit) {  // else the push below meets the limit
+        states[++top] = static_cast<state_type>(state);
+        action = READ_TOKEN;
+        continue;
+      }
     }
+
+  push:
 
     // Push the state entered.
     if (++top == push_limit) {
@@ -439,6 +478,7 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
       }
     }
     states[top] = static_cast<state_type>(state);
+    action = G::dense_actions[lookahead + state];
   }
   return result;
 }

@@ -37,10 +37,18 @@
 //                        READ_TOKEN for a state that needs one, else the
 //                        default reduction (0: none), like every other
 //                        column of a state whose row is NO_ROW.
-//                        A shift that passes a marked position of a rule
-//                        (the grammar's "^name") is FINAL_STATE + 1 + i
-//                        instead, i indexing marked_shifts, which holds its
-//                        target and its mark.
+//                        A shift of an ordinary terminal into a state that
+//                        reads a token before it acts (READ_TOKEN in its
+//                        NO_TOKEN_COLUMN entry) is its target itself; any
+//                        other shift (into a state without a row, or of end
+//                        of input) is SHIFT_WITHOUT_READ + its target.  A
+//                        shift that passes a marked position of a rule (the
+//                        grammar's "^name") is FINAL_STATE + 1 + i instead, i
+//                        indexing marked_shifts, which holds its target (in
+//                        either of those two forms) and its mark.
+//                        A reduction by a plain unit rule (one symbol, no
+//                        grammar action) is -(PLAIN_UNIT_REDUCTION + rule)
+//                        instead of -rule, in every column.
 //   dense_gotos[n * STATE_COUNT + s]  the goto of state s on the
 //                        nonterminal n places after the first.
 // In both, a target state is replaced by its landing state: when the only
@@ -62,6 +70,18 @@ constexpr int UNDEFINED_SYMBOL = 2;
 constexpr int FIRST_TERMINAL_SYMBOL = 3;
 
 constexpr int READ_TOKEN = 32767;  // no state number: a shift of none
+// Added to the target of a shift after which the next token is not read
+// at once; above every state and marked shift, below READ_TOKEN.
+constexpr int SHIFT_WITHOUT_READ = 16384;
+// Added to the rule number of a reduction by a plain unit rule in the
+// unfolded actions, so that the loop tells one from the action alone.
+constexpr int PLAIN_UNIT_REDUCTION = 16384;
+
+// The rule of an unfolded reduction (an action below 0).
+inline int reduction_rule(int action) {
+  return action <= -PLAIN_UNIT_REDUCTION ? -action - PLAIN_UNIT_REDUCTION
+                                         : -action;
+}
 
 // A plain unit (no action, one symbol) only replaces the top state: its
 // value is its symbol's value.

@@ -878,6 +878,21 @@ void unfold(builder& b) {
     for (int n = b.terminals; n < b.symbol_count; ++n)
       t.dense_gotos[n - b.terminals][s] = landing(s, goto_of(s, n));
   }
+  for (std::vector<int>& column : t.dense_actions)
+    for (int& action : column)
+      if (action < 0 && t.rule_kind[-action] == RULE_PLAIN_UNIT)
+        action -= PLAIN_UNIT_REDUCTION;
+  // The shifts after which the engine may read the next token without
+  // looking at its target's NO_TOKEN_COLUMN entry keep their target; the
+  // others are told apart.
+  for (int column = 0; column < b.terminals; ++column)
+    for (int s = 0; s < t.state_count; ++s) {
+      int& action = t.dense_actions[column][s];
+      if (action <= 0 || action == t.final_state) continue;
+      if (column < FIRST_TERMINAL_SYMBOL ||
+          t.dense_actions[no_token_column][action] != READ_TOKEN)
+        action += SHIFT_WITHOUT_READ;
+    }
 
   // The shifts that pass a mark.  In a state whose kernel holds an item
   // with the dot at a mark, the shift of each terminal that the symbol after

@@ -275,6 +275,10 @@ TEST(DefaultReductions, BreakATieByTheEarlierRule) {
   EXPECT_TRUE(tie_states.empty()) << "a state without the tie";
 }
 
+bool is_plain_unit(int rule) {
+  return rule_length[rule] == 1 && !has_action(rule);
+}
+
 // The state a push onto `below` lands in, from the packed tables alone:
 // past every state whose only action is a reduction by a rule of one
 // symbol without a grammar action.
@@ -304,9 +308,24 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
         expected = landing;
       }
       int dense = dense_actions[column * STATE_COUNT + s];
-      if (dense > FINAL_STATE) {  // a marked shift
+      if (dense > FINAL_STATE && dense < SHIFT_WITHOUT_READ) {  // a marked shift
         ASSERT_LT(dense, FINAL_STATE + 1 + MARKED_SHIFT_COUNT);
         dense = marked_shifts[dense - FINAL_STATE - 1].target;
+      }
+      if (expected > 0 && expected != FINAL_STATE) {
+        // The shifts the next read follows at once are those of ordinary
+        // terminals into a state with a row.
+        bool read_next = column >= FIRST_TERMINAL_SYMBOL &&
+                         state_row_base[expected] != NO_ROW;
+        ASSERT_EQ(dense < SHIFT_WITHOUT_READ, read_next)
+            << "state " << s << " column " << column;
+        if (!read_next) dense -= SHIFT_WITHOUT_READ;
+      }
+      if (expected < 0) {
+        // A reduction by a plain unit rule is told apart.
+        ASSERT_EQ(dense <= -PLAIN_UNIT_REDUCTION, is_plain_unit(-expected))
+            << "state " << s << " column " << column;
+        dense = -reduction_rule(dense);
       }
       ASSERT_EQ(dense, expected) << "state " << s << " column " << column;
     }
@@ -316,6 +335,8 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
           << "state " << s << " nonterminal " << n;
     int without_token =
         state_row_base[s] == NO_ROW ? -state_default_rule[s] : READ_TOKEN;
+    if (without_token < 0 && is_plain_unit(state_default_rule[s]))
+      without_token -= PLAIN_UNIT_REDUCTION;
     ASSERT_EQ(dense_actions[NO_TOKEN_COLUMN * STATE_COUNT + s], without_token)
         << "state " << s;
   }
@@ -398,10 +419,11 @@ TEST(MarkedShifts, AreTheShiftsThatPassEachMarkAndNoOthers) {
   for (int s = 0; s < STATE_COUNT; ++s) {
     for (int x = 0; x < FIRST_NONTERMINAL; ++x) {
       int dense = dense_actions[x * STATE_COUNT + s];
-      if (dense <= FINAL_STATE) continue;
+      if (dense <= FINAL_STATE || dense >= SHIFT_WITHOUT_READ) continue;
       const marked_shift& m = marked_shifts[dense - FINAL_STATE - 1];
       compiled.insert({s, x, static_cast<int>(m.mark)});
-      EXPECT_EQ(m.target, packed_landing(s, packed_action(s, x))) << s;
+      EXPECT_EQ(m.target % SHIFT_WITHOUT_READ,
+                packed_landing(s, packed_action(s, x))) << s;
     }
   }
   EXPECT_EQ(compiled, expected);
