@@ -75,11 +75,21 @@ inline size_t input_tell() { return input_stream.pos; }
 // first part.  Returns 0, with input_stream empty, when it cannot be opened
 // or read or is a directory (input_last_failure tells why).
 //
+// The file is opened first and then looked at through its descriptor (one
+// walk of the path).  The open does not wait: a pipe without a writer or a
+// device is opened at once, and then read only in its turn
+// (before_special_file), as a blocking open of it would be; a named pipe
+// that holds no bytes by then is opened again in its turn, which waits for
+// a writer.
+//
 // The descriptors of the files read stay within what the process may
-// open: while none is free and other threads hold some (reading a file, or
-// a file read in part), the open waits until one of them is given back.
+// open: while none is free and other threads of the same descriptor table
+// hold some (reading a file, or a file read in part), the open waits until
+// one of them is given back.  A thread with a table of its own
+// (input_part::own_table) holds no other source as it opens one, so that
+// it fails at once.
 int input_open(const char* path);
-// When set, input_open calls this before it opens a file that is not a
+// When set, input_open calls this before it reads a file that is not a
 // regular file (a pipe, a terminal, a device), whose bytes may differ when
 // it is read again or out of turn.
 using input_hook = void (*)();
@@ -122,6 +132,9 @@ struct input_part {
   size_t bytes_read;
   input_failure last_failure;  // of the last input_open, or the last read
   int open_fd = -1;            // of the source open on this worker, or -1
+  // The thread's descriptor table is its own (own_descriptor_table): its
+  // sources are not counted among those of the shared table.
+  bool own_table;
   unsigned char* own_bytes;    // the worker's own buffer, or none yet
   // The test seam's (input_load_in_steps): the bytes it hands out, a step
   // at a time.

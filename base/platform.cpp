@@ -1,5 +1,5 @@
-// sched_getaffinity and CPU_COUNT are extensions that <sched.h> declares
-// only on request, in musl as in glibc.
+// sched_getaffinity, CPU_COUNT and unshare are extensions that <sched.h>
+// declares only on request, in musl as in glibc.
 #if defined(__linux__) && !defined(_GNU_SOURCE)
 #define _GNU_SOURCE 1
 #endif
@@ -49,5 +49,13 @@ int open_unnamed_file(const char* directory) {
 #else
   (void)directory;
   return -1;
+#endif
+}
+
+bool own_descriptor_table() {
+#if defined(__linux__) && defined(CLONE_FILES)
+  return unshare(CLONE_FILES) == 0;
+#else
+  return false;
 #endif
 }

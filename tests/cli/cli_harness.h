@@ -47,6 +47,10 @@ struct cli_case {
   // When not 0, the tool may have no more descriptors open than this
   // (RLIMIT_NOFILE), its three standard ones included.
   int descriptor_limit = 0;
+  // Named pipes made in the working directory (path, bytes): a thread of
+  // the runner writes the bytes into each once the tool has run a while and
+  // holds it open, so that the tool finds no writer at first.
+  std::vector<std::pair<std::string, std::string>> late_pipes = {};
 };
 
 // Runs one case and records every mismatch as a test failure.
