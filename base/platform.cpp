@@ -52,8 +52,20 @@ int open_unnamed_file(const char* directory) {
 #endif
 }
 
+// ThreadSanitizer takes a descriptor's number for one object of the
+// process: the same number open in two tables would look to it like one
+// descriptor used by two threads without order.  Its builds keep the
+// shared table.
+#if defined(__SANITIZE_THREAD__)
+#define JDECLS_SHARED_TABLE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define JDECLS_SHARED_TABLE 1
+#endif
+#endif
+
 bool own_descriptor_table() {
-#if defined(__linux__) && defined(CLONE_FILES)
+#if defined(__linux__) && defined(CLONE_FILES) && !defined(JDECLS_SHARED_TABLE)
   return unshare(CLONE_FILES) == 0;
 #else
   return false;
