@@ -1,6 +1,7 @@
 #include "base/input.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -39,12 +40,15 @@ static int partial_files_allowed() {
   return allowed;
 }
 
-// The descriptors of sources that are open on any thread, counted from
-// before each open, and the count of their closes.  An open that finds no
-// descriptor free while others are held waits for one of them to close
-// (descriptors_closed): every holder is reading a file, and gives its
-// descriptor back before it waits for anything (input_read_rest).  It
-// fails only when none is held, or none closed since it tried.
+// The descriptors of sources that are open on the threads that share the
+// process's descriptor table, counted from before each open, and the count
+// of their closes.  An open that finds no descriptor free while others are
+// held waits for one of them to close (descriptors_closed): every holder is
+// reading a file, and gives its descriptor back, or no longer counts it,
+// before it waits for anything (input_read_rest, take_special_turn).  It
+// fails only when none is held, or none closed since it tried.  A thread
+// with a table of its own counts nothing here: it holds no other source as
+// it opens one, so that no close can free one for it.
 static std::atomic<int> descriptors_held;
 static std::atomic<unsigned> descriptors_closed;
 static std::atomic<int> descriptor_waiters;
@@ -62,21 +66,38 @@ static void release_descriptor(bool closed) {
   pthread_mutex_unlock(&descriptor_lock);
 }
 
-static void close_descriptor(int fd) {
+// Closes a source's descriptor other than the one open_fd names.
+static void close_other_descriptor(int fd) {
   close(fd);
-  run->input.open_fd = -1;
-  release_descriptor(true);
+  if (!run->input.own_table) release_descriptor(true);
 }
 
-// open(path, O_RDONLY), waiting for a descriptor while the process has
-// none free and other threads hold some.  -1 with errno when it fails.
-static int open_descriptor(const char* path) {
+static void close_descriptor(int fd) {
+  close_other_descriptor(fd);
+  run->input.open_fd = -1;
+}
+
+// open(path, O_RDONLY), with O_NONBLOCK unless `waiting`, waiting for a
+// descriptor while the shared table has none free and other threads hold
+// some.  An open without waiting that would wait for a lease to break is
+// made again waiting, as a blocking open waits.  -1 with errno when it
+// fails.
+static inline int open_descriptor(const char* path, bool waiting) {
   for (;;) {
-    unsigned closed_before = descriptors_closed.load();
-    descriptors_held.fetch_add(1);
-    int fd = open(path, O_RDONLY);
+    unsigned closed_before = 0;
+    if (!run->input.own_table) {
+      closed_before = descriptors_closed.load();
+      descriptors_held.fetch_add(1);
+    }
+    int fd = waiting ? open(path, O_RDONLY) : open(path, O_RDONLY | O_NONBLOCK);
     if (fd >= 0) return run->input.open_fd = fd;
     int error = errno;
+    if (error == EWOULDBLOCK && !waiting) {
+      waiting = true;
+      if (!run->input.own_table) release_descriptor(false);
+      continue;
+    }
+    if (run->input.own_table) return -1;
     release_descriptor(false);
     if (error == EMFILE || error == ENFILE) {
       pthread_mutex_lock(&descriptor_lock);
@@ -91,6 +112,30 @@ static int open_descriptor(const char* path) {
     errno = error;
     return -1;
   }
+}
+
+// Why path could not be opened, as a look at the name before the open
+// would have told it: no source file (none has the name, or it is a
+// directory that cannot be opened), else the error of the look, else the
+// open's error.  Only a failed open looks.
+static void record_open_failure(const char* path, int error) {
+  if (error != ENOENT && error != ENOTDIR) {
+    struct stat info;
+    if (stat(path, &info) != 0)
+      error = errno;
+    else if (S_ISDIR(info.st_mode))
+      error = 0;
+  }
+  run->input.last_failure = {error == ENOENT || error == ENOTDIR ? 0 : error,
+                             false};
+}
+
+// Clears O_NONBLOCK, for a read that found it set and would have waited;
+// false when it was clear, and the read failed for good.
+static bool read_blocking(int fd) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || (flags & O_NONBLOCK) == 0) return false;
+  return fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 input_failure input_last_failure() { return run->input.last_failure; }
@@ -151,7 +196,7 @@ static int input_read_all(int fd, size_t expected, bool regular) {
     size_t asked = run->input.file.capacity - size;
     ssize_t got = read(fd, run->input.file.bytes + size, asked);
     if (got < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || (errno == EAGAIN && read_blocking(fd))) continue;
       run->input.last_failure = {errno, true};
       return 0;
     }
@@ -175,7 +220,7 @@ static bool read_part(size_t target) {
   while (in.size < target) {
     ssize_t got = read(in.fd, in.bytes + in.size, target - in.size);
     if (got < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR || (errno == EAGAIN && read_blocking(in.fd))) continue;
       run->input.last_failure = {errno, true};
       return false;
     }
@@ -234,31 +279,62 @@ static int open_partial(int fd, size_t expected) {
   return ok;
 }
 
+// A file that is not regular, open as *fd without waiting, in its turn:
+// read blocking from now on, as after a blocking open.  Its descriptor is
+// not counted as one to be given back while it waits for the turn, which
+// may wait for earlier files that wait for a descriptor.  A named pipe
+// from which no bytes wait is opened again, blocking: the first open did
+// not wait for a writer, and its reads would find the end at once; bytes a
+// writer left before the turn are read from the first descriptor.  False,
+// the failure recorded and nothing held, when the second open fails.
+static bool take_special_turn(const char* path, int* fd, const struct stat& info) {
+  if (run->input.before_special_file != nullptr) {
+    if (!run->input.own_table) release_descriptor(false);
+    run->input.before_special_file();
+    if (!run->input.own_table) descriptors_held.fetch_add(1);
+  }
+  if (S_ISFIFO(info.st_mode)) {
+    struct pollfd waiting = {*fd, POLLIN, 0};
+    if (poll(&waiting, 1, 0) != 1 || (waiting.revents & POLLIN) == 0) {
+      int first = *fd;
+      *fd = open_descriptor(path, true);
+      if (*fd < 0) {
+        int error = errno;
+        run->input.open_fd = first;
+        close_descriptor(first);
+        record_open_failure(path, error);
+        return false;
+      }
+      close_other_descriptor(first);
+      return true;
+    }
+  }
+  read_blocking(*fd);
+  return true;
+}
+
 int input_open(const char* path) {
   if (run->input.file.partial) input_end_partial();
   run->input.file.path = path;
   run->input.file.size = 0;
   run->input.file.pos = 0;
   run->input.file.whole_size = 0;
-  // The kind and size of the file come from the name, before it is opened:
-  // a file that is not regular is opened only in its turn.
-  struct stat info;
-  if (stat(path, &info) != 0) {
-    run->input.last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
+  // One walk of the path: the file is opened, then looked at.  The open
+  // does not wait (a pipe without a writer, a device).
+  int fd = open_descriptor(path, false);
+  if (fd < 0) {
+    record_open_failure(path, errno);
     return 0;
   }
-  if (S_ISDIR(info.st_mode)) {
-    run->input.last_failure = {0, false};
+  struct stat info;
+  bool looked = fstat(fd, &info) == 0;
+  if (!looked || S_ISDIR(info.st_mode)) {
+    run->input.last_failure = {looked ? 0 : errno, false};
+    close_descriptor(fd);
     return 0;
   }
   bool regular = S_ISREG(info.st_mode);
-  if (!regular && run->input.before_special_file != nullptr)
-    run->input.before_special_file();
-  int fd = open_descriptor(path);
-  if (fd < 0) {
-    run->input.last_failure = {errno == ENOENT || errno == ENOTDIR ? 0 : errno, false};
-    return 0;
-  }
+  if (!regular && !take_special_turn(path, &fd, info)) return 0;
   size_t expected = regular ? static_cast<size_t>(info.st_size) : 0;
   int ok;
   if (regular && expected > INPUT_FIRST_READ && take_partial_place()) {

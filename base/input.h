@@ -41,9 +41,19 @@ inline size_t input_tell() { return run->input.file.pos; }
 // when it cannot be opened or read or is a directory (input_last_failure
 // tells why).
 //
+// The file is opened first and then looked at through its descriptor (one
+// walk of the path).  The open does not wait: a pipe without a writer or a
+// device is opened at once, and then read only in its turn
+// (before_special_file), as a blocking open of it would be; a named pipe
+// that holds no bytes by then is opened again in its turn, which waits for
+// a writer.
+//
 // The descriptors of the files read stay within what the process may
-// open: while none is free and other threads hold some (reading a file, or
-// a file read in part), the open waits until one of them is given back.
+// open: while none is free and other threads of the same descriptor table
+// hold some (reading a file, or a file read in part), the open waits until
+// one of them is given back.  A thread with a table of its own
+// (input_part::own_table) holds no other source as it opens one, so that
+// it fails at once.
 int input_open(const char* path);
 void input_close();
 // The bytes of every file input_open has read on this thread so far.

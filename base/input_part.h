@@ -73,6 +73,9 @@ struct input_part {
   size_t bytes_read;
   input_failure last_failure;  // of the last input_open, or the last read
   int open_fd = -1;            // of the source open on this worker, or -1
+  // The thread's descriptor table is its own (own_descriptor_table): its
+  // sources are not counted among those of the shared table.
+  bool own_table;
   unsigned char* own_bytes;    // the worker's own buffer, or none yet
   // The test seam's (input_load_in_steps): the bytes it hands out, a step
   // at a time.

@@ -1,5 +1,5 @@
-// sched_getaffinity and CPU_COUNT are extensions that <sched.h> declares
-// only on request, in musl as in glibc.
+// sched_getaffinity, CPU_COUNT and unshare are extensions that <sched.h>
+// declares only on request, in musl as in glibc.
 #if defined(__linux__) && !defined(_GNU_SOURCE)
 #define _GNU_SOURCE 1
 #endif
@@ -49,5 +49,25 @@ int open_unnamed_file(const char* directory) {
 #else
   (void)directory;
   return -1;
+#endif
+}
+
+// ThreadSanitizer takes a descriptor's number for one object of the
+// process: the same number open in two tables would look to it like one
+// descriptor used by two threads without order.  Its builds keep the
+// shared table.
+#if defined(__SANITIZE_THREAD__)
+#define JDECLS_SHARED_TABLE 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define JDECLS_SHARED_TABLE 1
+#endif
+#endif
+
+bool own_descriptor_table() {
+#if defined(__linux__) && defined(CLONE_FILES) && !defined(JDECLS_SHARED_TABLE)
+  return unshare(CLONE_FILES) == 0;
+#else
+  return false;
 #endif
 }

@@ -21,4 +21,12 @@ void give_back_pages(void* start, size_t size);
 // caller then makes a named file and unlinks it).  Linux's O_TMPFILE.
 int open_unnamed_file(const char* directory);
 
+// Gives the calling thread a descriptor table of its own instead of the one
+// it shares with the other threads: a copy, so that what was open stays
+// open in both, while what either opens or closes afterwards is its own.
+// The kernel then takes no lock that other threads' opens and closes take.
+// False, the table shared as before, where the system has no such call or
+// refuses.  Linux's unshare(CLONE_FILES).
+bool own_descriptor_table();
+
 #endif

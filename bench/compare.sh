@@ -17,7 +17,11 @@
 # bench/paired_runs when built, else date around each run).  Peak RSS is the largest of three separate runs
 # under /usr/bin/time.  The read floor runs at jdecls' default number of
 # threads (the CPUs this process may use) and at one; each tool's time is
-# given as a ratio to the floor at the same number of threads.
+# given as a ratio to the floor at the same number of threads.  At the
+# default number it runs twice: with one descriptor table that its threads
+# share, and where the system allows, with a table of each thread's own
+# (--own-tables), as jdecls' workers have: the kernel's lock of a shared
+# table is no part of the machine's floor.
 #
 # Environment: JDECLS (the binary, default build/jdecls), LEVEL (its
 # --source, default 1.1; LEVEL=25 over ../shared/corpus-modern compares the
@@ -92,6 +96,9 @@ check_runs() {
   [ "$(cat "$work/out.floor")" = "$count files, $bytes bytes" ] ||
     die "the read floor read $(cat "$work/out.floor"), not $count files, $bytes bytes"
 }
+own_tables=no
+"$read_floor" --own-tables -j 2 --files0-from "$work/files0" > /dev/null 2>&1 &&
+  own_tables=yes
 
 # Peak RSS in KiB: the largest of three runs.
 peak_rss() {
@@ -127,16 +134,18 @@ t_ctags=$(median "$cmd_ctags")
 t_cat=$(median "$cmd_cat")
 t_floor=$(median "$(cmd_floor -j "$threads")")
 t_floor_one=$(median "$(cmd_floor -j 1)")
+[ $own_tables = yes ] && t_floor_own=$(median "$(cmd_floor -j "$threads" --own-tables)")
 m_jdecls=$(peak_rss "$(cmd_jdecls)")
 m_one=$(peak_rss "$(cmd_jdecls -j 1)")
 m_ctags=$(peak_rss "$cmd_ctags")
 m_cat=$(peak_rss "$cmd_cat")
 m_floor=$(peak_rss "$(cmd_floor -j "$threads")")
 m_floor_one=$(peak_rss "$(cmd_floor -j 1)")
+[ $own_tables = yes ] && m_floor_own=$(peak_rss "$(cmd_floor -j "$threads" --own-tables)")
 
 mb=$(echo "$bytes / 1000000" | bc -l)
 row() {
-  printf '%-12s %8.3f s %9.1f MB/s %9.1f MiB\n' "$1" "$2" \
+  printf '%-16s %8.3f s %9.1f MB/s %9.1f MiB\n' "$1" "$2" \
     "$(echo "$mb / $2" | bc -l)" "$(echo "$3 / 1024" | bc -l)"
 }
 echo "corpus:   $corpus"
@@ -145,7 +154,7 @@ echo "commit:   $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unkn
 echo "machine:  $(nproc) cores, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "timing:   $timer"
 echo "found:    jdecls $classes names, ctags $ctags_classes tags"
-printf '%-12s %10s %14s %13s\n' tool time throughput "peak RSS"
+printf '%-16s %10s %14s %13s\n' tool time throughput "peak RSS"
 row "jdecls" "$t_jdecls" "$m_jdecls"
 row "jdecls -j 1" "$t_one" "$m_one"
 for j in ${JOBS:-}; do
@@ -155,11 +164,13 @@ done
 row ctags "$t_ctags" "$m_ctags"
 row cat "$t_cat" "$m_cat"
 row "read floor" "$t_floor" "$m_floor"
+[ $own_tables = yes ] && row "own-table floor" "$t_floor_own" "$m_floor_own"
 row "floor -j 1" "$t_floor_one" "$m_floor_one"
 printf 'default -j:  %s threads (the CPUs this process may use)\n' "$threads"
 ratio() { printf '%-28s %6.2f\n' "$1" "$(echo "$2 / $3" | bc -l)"; }
 echo "time / read floor:"
 ratio "  jdecls" "$t_jdecls" "$t_floor"
+[ $own_tables = yes ] && ratio "  jdecls (own-table floor)" "$t_jdecls" "$t_floor_own"
 ratio "  jdecls -j 1 (floor -j 1)" "$t_one" "$t_floor_one"
 ratio "  ctags (floor -j 1)" "$t_ctags" "$t_floor_one"
 ratio "  cat (floor -j 1)" "$t_cat" "$t_floor_one"

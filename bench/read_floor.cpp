@@ -5,12 +5,21 @@
 // parsed or written.  Prints the number of files and bytes read, so that
 // the reading cannot be left out.
 //
-//   read_floor [-j N] --files0-from LIST     (N default: the CPUs)
+//   read_floor [-j N] [--own-tables] --files0-from LIST   (N default: the CPUs)
+//
+// With --own-tables each thread first takes a descriptor table of its own
+// (Linux's unshare(CLONE_FILES)), so that its opens and closes take no lock
+// that the other threads' take; the main thread, one of the N, keeps the
+// process's.  Elsewhere the option fails.
 //
 // LIST holds the names, each ended by a NUL, as for jdecls.  Uses only the
 // standard library and POSIX calls; built by bench/compare.sh with g++
 // when the benchmarks are not built.
+#if defined(__linux__) && !defined(_GNU_SOURCE)
+#define _GNU_SOURCE 1
+#endif
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,7 +39,18 @@ struct file_list {
   std::atomic<size_t> next{0};
   std::atomic<size_t> bytes{0};
   std::atomic<int> failed{0};
+  bool own_tables = false;
+  std::atomic<int> tables_pending{0};  // threads yet to make their own
 };
+
+// A table of the thread's own; false where the system has none.
+bool own_table() {
+#if defined(__linux__) && defined(CLONE_FILES)
+  return unshare(CLONE_FILES) == 0;
+#else
+  return false;
+#endif
+}
 
 // The whole of the file into buffer: one read in the common case, the
 // size taken from fstat; more reads when the file grew or reads come
@@ -61,7 +81,18 @@ long read_whole(const char* path, std::vector<char>* buffer) {
   return static_cast<long>(have);
 }
 
-void worker(file_list* list) {
+// A thread's table is a copy of the main thread's as it is made: the main
+// thread opens no file until every thread has its own.
+void worker(file_list* list, bool main_thread) {
+  if (list->own_tables && !main_thread) {
+    if (!own_table()) {
+      fprintf(stderr, "read_floor: no descriptor table of its own: %s\n",
+              strerror(errno));
+      exit(1);
+    }
+    list->tables_pending.fetch_sub(1);
+  }
+  while (main_thread && list->tables_pending.load() > 0) std::this_thread::yield();
   std::vector<char> buffer;
   size_t bytes = 0;
   for (;;) {
@@ -78,7 +109,8 @@ void worker(file_list* list) {
 }
 
 int usage() {
-  fputs("usage: read_floor [-j N] --files0-from LIST\n", stderr);
+  fputs("usage: read_floor [-j N] [--own-tables] --files0-from LIST\n",
+        stderr);
   return 2;
 }
 
@@ -87,11 +119,14 @@ int usage() {
 int main(int argc, char** argv) {
   long jobs = static_cast<long>(std::thread::hardware_concurrency());
   const char* list_path = nullptr;
+  bool own_tables = false;
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "-j") == 0 && i + 1 < argc) {
       char* end;
       jobs = strtol(argv[++i], &end, 10);
       if (*end != 0 || jobs < 1 || jobs > 4096) return usage();
+    } else if (strcmp(argv[i], "--own-tables") == 0) {
+      own_tables = true;
     } else if (strcmp(argv[i], "--files0-from") == 0 && i + 1 < argc) {
       list_path = argv[++i];
     } else {
@@ -102,6 +137,13 @@ int main(int argc, char** argv) {
   if (jobs < 1) jobs = 1;
 
   file_list list;
+  list.own_tables = own_tables;
+#if !defined(__linux__) || !defined(CLONE_FILES)
+  if (own_tables) {
+    fputs("read_floor: no descriptor table of a thread's own here\n", stderr);
+    return 1;
+  }
+#endif
   FILE* in = fopen(list_path, "rb");
   if (in == nullptr) {
     fprintf(stderr, "read_floor: cannot open %s\n", list_path);
@@ -120,8 +162,9 @@ int main(int argc, char** argv) {
   fclose(in);
 
   std::vector<std::thread> threads;
-  for (long t = 1; t < jobs; ++t) threads.emplace_back(worker, &list);
-  worker(&list);
+  if (own_tables) list.tables_pending.store(static_cast<int>(jobs - 1));
+  for (long t = 1; t < jobs; ++t) threads.emplace_back(worker, &list, false);
+  worker(&list, true);
   for (std::thread& t : threads) t.join();
 
   printf("%zu files, %zu bytes\n", list.names.size(), list.bytes.load());

@@ -52,6 +52,15 @@
 // memory.  Up to the number of CPUs they start at once, each new worker
 // starting two more; past it, one at a time as the main thread publishes.
 //
+// Each worker owns its descriptor table where the system allows
+// (own_descriptor_table): the workers open and close their sources at a
+// high rate, and in a shared table each open and close takes the kernel's
+// lock of that table.  A new table is a copy of the maker's as it is made,
+// with the standard descriptors, the -o file, the temporary report and the
+// lists, all opened before the workers start; the main thread opens nothing
+// more while they run, and a worker that started others opens no source
+// until each has made its copy, which would keep that source open.
+//
 // The main thread sleeps only on its own condition: the oldest file done
 // or waiting for its turn, or the queue running low.  The worker that
 // makes the condition true wakes it, and no one else; idle workers are
@@ -102,6 +111,7 @@ struct worker_pool {
   pthread_cond_t work_ready;  // files were published, or the run is over
   pthread_cond_t main_wake;   // the main thread's condition may hold
   pthread_cond_t turn_given;  // a waiting file's turn came
+  pthread_cond_t table_made;  // a new worker made its descriptor table
   slot_block* directory[DIRECTORY_BLOCKS];
   std::atomic<long> taken, dispatched;
   std::atomic<long> awaited;        // the file the main thread waits for, or -1
@@ -116,6 +126,7 @@ struct worker_pool {
 };
 
 worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
+                    PTHREAD_COND_INITIALIZER,
                     PTHREAD_COND_INITIALIZER,
                     PTHREAD_COND_INITIALIZER,
                     PTHREAD_COND_INITIALIZER,
@@ -300,14 +311,18 @@ constexpr size_t WORKER_STACK = 1 << 20;
 
 void* worker_main(void*);
 
-// Makes one more thread; false when the system refuses one.
-bool make_worker_thread() {
+// Makes one more thread; false when the system refuses one.  A worker
+// that makes it passes its count of tables still to be made, which the new
+// thread takes one from once it has its own (none from the main thread).
+bool make_worker_thread(std::atomic<int>* tables_pending) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   pthread_attr_setstacksize(&attributes, WORKER_STACK);
   pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
   pthread_t thread;
-  bool made = pthread_create(&thread, &attributes, worker_main, nullptr) == 0;
+  if (tables_pending != nullptr) tables_pending->fetch_add(1);
+  bool made = pthread_create(&thread, &attributes, worker_main, tables_pending) == 0;
+  if (!made && tables_pending != nullptr) tables_pending->fetch_sub(1);
   pthread_attr_destroy(&attributes);
   return made;
 }
@@ -324,14 +339,14 @@ bool worker_wanted() {
 
 // Starts up to `most` more workers while they are wanted and fewer than
 // `bound` run.  When the system refuses a thread, the run goes on with
-// those it has.  Any thread.
-void start_workers(int most, int bound) {
+// those it has.  Any thread; a worker passes its tables_pending.
+void start_workers(int most, int bound, std::atomic<int>* tables_pending) {
   while (most > 0 && worker_wanted()) {
     int count = pool.started.load();
     if (count >= bound || count >= pool.limit.load()) return;
     if (!pool.started.compare_exchange_weak(count, count + 1)) continue;
     --most;
-    if (!make_worker_thread()) {
+    if (!make_worker_thread(tables_pending)) {
       pool.limit.store(pool.started.fetch_sub(1) - 1);
       return;
     }
@@ -362,11 +377,25 @@ bool wait_for_work() {
 // that the threads a run wants at once are made in a few rounds, each
 // paying for its own (the thread_local data is cleared as a thread is
 // made).
-void* worker_main(void*) {
+void* worker_main(void* maker_tables_pending) {
   // The worker's run, which all its files share, for as long as it lives.
   worker_run own_run = {};
   run = &own_run;
-  start_workers(2, pool.eager);
+  run->input.own_table = own_descriptor_table();
+  if (maker_tables_pending != nullptr) {
+    pthread_mutex_lock(&pool.lock);
+    static_cast<std::atomic<int>*>(maker_tables_pending)->fetch_sub(1);
+    pthread_cond_broadcast(&pool.table_made);
+    pthread_mutex_unlock(&pool.lock);
+  }
+  std::atomic<int> tables_pending{0};
+  start_workers(2, pool.eager, &tables_pending);
+  if (tables_pending.load() > 0) {
+    pthread_mutex_lock(&pool.lock);
+    while (tables_pending.load() > 0)
+      pthread_cond_wait(&pool.table_made, &pool.lock);
+    pthread_mutex_unlock(&pool.lock);
+  }
   for (;;) {
     long n = take_file();
     if (n < 0) {
@@ -476,7 +505,7 @@ void publish() {
     pthread_mutex_unlock(&pool.lock);
   }
   if (pool.started.load(std::memory_order_relaxed) < pool.limit.load())
-    start_workers(1, pool.limit.load());
+    start_workers(1, pool.limit.load(), nullptr);
 }
 
 // Writes the report of a finished file, then gives back what it spilled
@@ -581,7 +610,7 @@ bool run_on_workers(int jobs, long files_before) {
   int cpus = available_cpus();
   pool.eager = jobs < cpus ? jobs : cpus;
   pool.started.store(1);
-  if (!make_worker_thread()) return false;
+  if (!make_worker_thread(nullptr)) return false;
   file_names_while_waiting(while_names_wait);
   bool names_left = true;
   for (;;) {

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +109,9 @@ void run_cli_case(const cli_case& c) {
   for (const auto& link : c.hard_links)
     ASSERT_EQ(::link((dir + "/" + link.second).c_str(), (dir + "/" + link.first).c_str()), 0);
 
+  for (const auto& late : c.late_pipes)
+    ASSERT_EQ(mkfifo((dir + "/" + late.first).c_str(), 0644), 0);
+
   int in_pipe[2], out_pipe[2], err_pipe[2];
   ASSERT_EQ(pipe(in_pipe), 0);
   ASSERT_EQ(pipe(out_pipe), 0);
@@ -174,11 +179,28 @@ void run_cli_case(const cli_case& c) {
     }
     close(fd);
   });
+  // A writer opens its pipe only while a reader holds it (an open that does
+  // not wait), after a pause, and gives up once the tool has ended.
+  std::atomic<bool> ended{false};
+  std::vector<std::thread> late_writers;
+  for (const auto& late : c.late_pipes)
+    late_writers.emplace_back([&ended, &late, path = dir + "/" + late.first] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      int fd;
+      while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && !ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (fd < 0) return;
+      fcntl(fd, F_SETFL, 0);
+      (void)!write(fd, late.second.data(), late.second.size());
+      close(fd);
+    });
   std::string out, err;
   std::thread out_reader = drain(out_pipe[0], &out);
   std::thread err_reader = drain(err_pipe[0], &err);
   int status = 0;
   waitpid(child, &status, 0);
+  ended = true;
+  for (std::thread& writer : late_writers) writer.join();
   in_writer.join();
   out_reader.join();
   err_reader.join();

@@ -51,6 +51,10 @@ struct cli_case {
   // wording of an error and a newline: the C library's text, which differs
   // between the libraries the tool is built with.
   bool stderr_ends_in_reason = false;
+  // Named pipes made in the working directory (path, bytes): a thread of
+  // the runner writes the bytes into each once the tool has run a while and
+  // holds it open, so that the tool finds no writer at first.
+  std::vector<std::pair<std::string, std::string>> late_pipes = {};
 };
 
 // Runs one case and records every mismatch as a test failure.

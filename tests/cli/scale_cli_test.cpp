@@ -249,6 +249,22 @@ TEST(Jobs, DescriptorsWithinTheLimit) {
   run_cli_cases({many, none_left, no_temporary});
 }
 
+// A named pipe is read in its turn, after its writer comes, as a blocking
+// open of it would wait for one; on one thread and on a worker.
+TEST(Jobs, NamedPipeWaitsForItsWriter) {
+  std::vector<cli_case> cases;
+  for (const char* jobs : {"1", "8"}) {
+    cli_case late{"a named pipe whose writer comes late",
+                  with(abc, pad.first, pad.second),
+                  {"--list-class", "-j", jobs, "Pad.java", "A.java", "pipe",
+                   "B.java"},
+                  "Pad \nA \nLate \nB \n", "", 0};
+    late.late_pipes = {{"pipe", "class Late {}\n"}};
+    cases.push_back(late);
+  }
+  run_cli_cases(cases);
+}
+
 // What a worker would write to standard error waits for its file's turn.
 TEST(Jobs, WarningsAndRefusalsInInputOrder) {
   const file_list files =
