@@ -238,6 +238,11 @@ void tell_order(int32_t list, int32_t receiver, int32_t args_end,
   if (first == top) return;
   const argument_record* a = &order.arguments[first];
   if (receiver == OPEN_END) receiver = a[0].entry;
+  int32_t span_end = body_end >= 0 ? body_end : args_end;
+  if (receiver == span_end) {
+    order.arguments.count = first;  // no type begun in it
+    return;
+  }
   size_t count = top - first;
   auto argument_end = [&](size_t i) {
     return i + 1 < count ? a[i + 1].entry : args_end;

@@ -121,8 +121,9 @@ struct filter_source {
 };
 
 // The filter as the class-order parse's token source: each token stamped
-// with its index and the types begun before it.  It reads java_lex_ahead,
-// which is called: the main loop stays java_lex25's one caller.
+// with its index and the types begun before it.  It reads java_lex_order,
+// whose loop the class-order loop takes in (the main loop stays
+// java_lex25's one caller), or java_lex_ahead for a deeper parse.
 template <int (*lex)(token_value*)>
 [[gnu::always_inline]] inline int next_order_token(
     java25_filter& f, java25_order_value* value,
@@ -138,11 +139,19 @@ template <int (*lex)(token_value*)>
 struct order_source {
   java25_filter& filter;
   int next(java25_order_value* value, const parse_view<order_tables>& view) {
-    return next_order_token<java_lex_ahead>(filter, value, view);
+    return next_order_token<java_lex_order>(filter, value, view);
   }
   void error_found() { note_filter_error(filter); }
   void resumed() { note_filter_resumed(filter); }
-  order_source deeper() { return {filter}; }
+  struct deeper_source {
+    java25_filter& filter;
+    int next(java25_order_value* value, const parse_view<order_tables>& view) {
+      return next_order_token<java_lex_ahead>(filter, value, view);
+    }
+    void error_found() { note_filter_error(filter); }
+    void resumed() { note_filter_resumed(filter); }
+  };
+  deeper_source deeper() { return {filter}; }
 };
 
 struct order_actions {
