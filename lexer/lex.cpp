@@ -441,8 +441,8 @@ template <class C>
   }
 }
 
-// java_lex, java_lex25 and java_lex_ahead, each with its own copy of the
-// loop.
+// java_lex, java_lex25, java_lex_ahead and java_lex_order, each with its
+// own copy of the loop.
 [[gnu::always_inline]] inline int lex_next(token_value* value) {
   for (;;) {
     scan_line* line = java_ctx()->active_line;
@@ -458,7 +458,7 @@ template <class C>
   }
 }
 
-// GCC would fold the three identical entries below into one, and their
+// GCC would fold the identical entries below into one, and their
 // callers would share one copy of the loop again.
 #if defined(__GNUC__) && !defined(__clang__)
 #define JDECLS_KEEP_APART [[gnu::no_icf]]
@@ -475,5 +475,9 @@ JDECLS_KEEP_APART int java_lex25(token_value* value) { return lex_next(value); }
 JDECLS_KEEP_APART int java_lex_placed(token_value* value) { return lex_next(value); }
 
 JDECLS_KEEP_APART int java_lex_ahead(token_value* value) {
+  return lex_next(value);
+}
+
+JDECLS_KEEP_APART int java_lex_order(token_value* value) {
   return lex_next(value);
 }

@@ -30,12 +30,14 @@ void java_start_file();
 // the 1.1 parse loop (parser/java11_parse.cpp), which inlines it whole.
 int java_lex(token_value* value);
 // The same, for the level-25 token filter: java_lex25 where it hands the
-// token on at once, java_lex_ahead where it reads ahead; java_lex_placed
+// token on at once, java_lex_ahead where it reads ahead, java_lex_order
+// where it hands it on at once in the class-order parse; java_lex_placed
 // for the 1.1 parse that keeps places.  Each entry has one caller, which
 // takes its own copy of the scanner's loop into its own (the 1.1 engine's
 // loop takes java_lex's).
 int java_lex25(token_value* value);
 int java_lex_ahead(token_value* value);
+int java_lex_order(token_value* value);
 int java_lex_placed(token_value* value);
 
 // Where the token that java_lex returned last begins in the current file:

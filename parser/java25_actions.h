@@ -33,6 +33,36 @@ union java25_value {
   int32_t number;
 };
 
+// A cell of the class-order parse's value stack (the engine over the
+// class-order tables, in a run that names class files): the value, where
+// its symbol begins, and what the order actions read of it.
+//   token   the index of its first token among those the parse read
+//   entry   the number of types begun before that token
+//   end     an expression the compiler attributes late (a deferred
+//           argument) whose last token is end - 1, or OPEN_END when it
+//           goes on to the end of the argument it begins; arguments,
+//           class_body and switch_block: one past their last token
+//   flags   new_class: DIAMOND_FLAG when the created type is a diamond
+// A token comes with token and entry set, end and flags 0; a symbol
+// without an order action keeps its first symbol's, as values do.
+struct java25_order_value {
+  java25_value value;
+  int32_t token;
+  int32_t entry;
+  int32_t end;
+  int32_t flags;
+};
+constexpr int32_t OPEN_END = INT32_MAX;
+constexpr int32_t DIAMOND_FLAG = 1;
+
+// What the class-order parse's tokens are stamped with: the tokens read
+// (the source's count) and the types begun (the actions').
+struct java25_order_counts {
+  int32_t tokens;
+  int32_t entries;
+};
+extern thread_local java25_order_counts java25_order_now;
+
 // Runs the action `which` of a reduction, as the engine's dispatch does.
 // run_java25_action_deeper is the same for the parse that has outgrown its
 // fixed stacks: the main loop stays run_java25_action's one caller, and
@@ -41,6 +71,15 @@ void run_java25_action(java25_grammar::action which, java25_value* top,
                        java25_value* result);
 void run_java25_action_deeper(java25_grammar::action which, java25_value* top,
                               java25_value* result);
+
+// The same for the class-order parse, whose actions also tell the
+// attribution order (report_attribution_order).
+void run_java25_order_action(java25_grammar::action which,
+                             java25_order_value* top,
+                             java25_order_value* result);
+void run_java25_order_action_deeper(java25_grammar::action which,
+                                    java25_order_value* top,
+                                    java25_order_value* result);
 
 // Empties the actions' per-file state (the open types, the method header
 // being read, the package name being built).

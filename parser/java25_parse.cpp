@@ -49,8 +49,16 @@ void make_kind_tables(kind_tables& tables) {
 thread_local kind_tables kinds;
 thread_local bool kinds_made;
 
+// The class-order tables: the same automaton, whose rules with a
+// class-order action run it (parser/java25.grammar's "{:name}"); no
+// plain unit rule has one, so the unfolded form's landings hold for both.
+struct order_tables : tables {
+  static constexpr const auto& rule_records = java25_grammar::order_rule_records;
+};
+
+template <class G>
 bool would_shift(void* view, int kind) {
-  return static_cast<const parse_view<tables>*>(view)->would_shift(
+  return static_cast<const parse_view<G>*>(view)->would_shift(
       terminal_of_kind(kind));
 }
 
@@ -58,10 +66,10 @@ bool would_shift(void* view, int kind) {
 // one of the call in progress.  Its tokens come from `lex`: java_lex25,
 // whose loop the engine's takes in, or, for a parse deeper than the fixed
 // stacks, java_lex_ahead, which is called.
-template <int (*lex)(token_value*)>
+template <int (*lex)(token_value*), class G>
 [[gnu::always_inline]] inline int next_token(java25_filter& f,
                                              java25_value* value,
-                                             const parse_view<tables>& view) {
+                                             const parse_view<G>& view) {
   // java25_filter_next, with the terminal of a token that needs no
   // decision from the filter's table, and the view copied only where a
   // decision may ask it.
@@ -79,11 +87,11 @@ template <int (*lex)(token_value*)>
       f.previous = kind;
       return entry & ~NEEDS_FILTER;
     }
-    parse_view<tables> asked = view;
+    parse_view<G> asked = view;
     f.parser = &asked;
     return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
   }
-  parse_view<tables> asked = view;
+  parse_view<G> asked = view;
   f.parser = &asked;
   return kinds.terminal_of[java25_filter_decide(f, &value->token)];
 }
@@ -115,6 +123,54 @@ struct filter_source {
   deeper_source deeper() { return {filter}; }
 };
 
+// The filter as the class-order parse's token source: each token stamped
+// with its index and the types begun before it.  It reads java_lex_order,
+// whose loop the class-order loop takes in (the main loop stays
+// java_lex25's one caller), or java_lex_ahead for a deeper parse.
+template <int (*lex)(token_value*)>
+[[gnu::always_inline]] inline int next_order_token(
+    java25_filter& f, java25_order_value* value,
+    const parse_view<order_tables>& view) {
+  int terminal = next_token<lex>(f, &value->value, view);
+  value->token = java25_order_now.tokens++;
+  value->entry = java25_order_now.entries;
+  value->end = 0;
+  value->flags = 0;
+  return terminal;
+}
+
+struct order_source {
+  java25_filter& filter;
+  int next(java25_order_value* value, const parse_view<order_tables>& view) {
+    return next_order_token<java_lex_order>(filter, value, view);
+  }
+  void error_found() { note_filter_error(filter); }
+  void resumed() { note_filter_resumed(filter); }
+  struct deeper_source {
+    java25_filter& filter;
+    int next(java25_order_value* value, const parse_view<order_tables>& view) {
+      return next_order_token<java_lex_ahead>(filter, value, view);
+    }
+    void error_found() { note_filter_error(filter); }
+    void resumed() { note_filter_resumed(filter); }
+  };
+  deeper_source deeper() { return {filter}; }
+};
+
+struct order_actions {
+  void run(java25_grammar::action action, java25_order_value* top,
+           java25_order_value* result) {
+    run_java25_order_action(action, top, result);
+  }
+  struct deeper_actions {
+    void run(java25_grammar::action action, java25_order_value* top,
+             java25_order_value* result) {
+      run_java25_order_action_deeper(action, top, result);
+    }
+  };
+  deeper_actions deeper() { return {}; }
+};
+
 struct java25_actions {
   void run(java25_grammar::action action, java25_value* top,
            java25_value* result) {
@@ -138,9 +194,23 @@ struct level25_parse {
 // thread's static storage.
 // Never freed: a worker stays until the process ends.
 thread_local level25_parse* parse;
+// The class-order parse's stacks, made by a thread's first one.
+using order_stacks =
+    parse_stacks<order_tables, java25_order_value, 10000, when_full::grow>;
+thread_local order_stacks* order_parse;
 thread_local bool last_parse_at_25;
 
 }  // namespace
+
+// The class-order parse, for a run that names class files; kept out of
+// line so that the main loop stays its caller's only one.
+[[gnu::noinline]] static int parse_ordered() {
+  if (order_parse == nullptr)
+    order_parse = ::new (alloc_checked(sizeof(order_stacks))) order_stacks();
+  order_source source{parse->source.filter};
+  order_actions actions;
+  return lalr_parse(*order_parse, source, actions);
+}
 
 // Kept out of its caller, which also holds the 1.1 parse: that loop, with
 // its actions inlined, is the one every 1.1 run spends its time in.
@@ -151,12 +221,19 @@ thread_local bool last_parse_at_25;
     make_kind_tables(kinds);
     kinds_made = true;
   }
-  java25_filter_start(parse->source.filter, would_shift, nullptr,
-                      keep_places,
+  bool ordered = report_wants_class_order();
+  java25_filter_start(parse->source.filter,
+                      ordered ? would_shift<order_tables> : would_shift<tables>,
+                      nullptr, keep_places,
                       keep_places ? kinds.placed_filter : kinds.filter);
   clear_recoveries();
-  java25_actions actions;
-  int status = lalr_parse(parse->stacks, parse->source, actions);
+  int status;
+  if (ordered) {
+    status = parse_ordered();
+  } else {
+    java25_actions actions;
+    status = lalr_parse(parse->stacks, parse->source, actions);
+  }
   clear_java25_actions();
   last_parse_at_25 = true;
   return status;

@@ -1,6 +1,7 @@
 // The model of a file's declarations, filled by the report events.
 #include "report/decls.h"
 
+#include <algorithm>
 #include <cstring>
 
 
@@ -18,6 +19,7 @@ void decls_begin(file_decls& decls, const char* path, const main_rule* rule,
   decls.rule_count = 0;
   decls.rule = rule;
   decls.printer = printer;
+  decls.attribution.clear();
 }
 
 bool listed_at_header(type_kind kind) {
@@ -42,6 +44,109 @@ bool decl_has_class_file(const file_decls& decls, int type) {
   return type >= 0 && (!decls.types[type].implicit || decls.types[type].name != nullptr);
 }
 
+void decls_attribution_order(file_decls& decls, const type_block* blocks,
+                             size_t count) {
+  decls.attribution.push_back({-1, static_cast<int>(count)});
+  for (size_t i = 0; i < count; ++i) decls.attribution.push_back(blocks[i]);
+}
+
+namespace {
+
+// The entries as one list in attribution order, linked both ways, with
+// node n before the first and n + 1 after the last; each block told
+// is spliced into its order in turn.  A block's entries stand together in
+// the list (the blocks told before lie inside it or outside it), so its
+// ends are known: head_at[f] is the first entry of the last range told
+// that began at f, tail_at[e] the last of the last one that ended at e
+// (-1: none, and the range's own first or last entry is its end).
+struct attribution_list {
+  record_array<int> next, previous, head_at, tail_at;
+  record_array<type_block> sorted;
+  record_array<bool> seen;
+};
+thread_local attribution_list attribution_scratch;
+
+int block_head(const attribution_list& l, const type_block& b) {
+  return l.head_at[b.first] >= 0 ? l.head_at[b.first] : b.first;
+}
+int block_tail(const attribution_list& l, const type_block& b) {
+  return l.tail_at[b.end] >= 0 ? l.tail_at[b.end] : b.end - 1;
+}
+void link(attribution_list& l, int from, int to) {
+  l.next[from] = to;
+  l.previous[to] = from;
+}
+
+// Splices blocks[0 .. count) into their order, when they are a partition
+// of one range of the n entries; anything else (a parse that error
+// recovery cut up) is left alone.
+void splice(attribution_list& l, const type_block* blocks, size_t count, int n) {
+  l.sorted.clear();
+  for (size_t i = 0; i < count; ++i) {
+    if (blocks[i].first < 0 || blocks[i].first >= blocks[i].end ||
+        blocks[i].end > n)
+      return;
+    l.sorted.push_back(blocks[i]);
+  }
+  std::sort(l.sorted.begin(), l.sorted.end(),
+            [](const type_block& a, const type_block& b) { return a.first < b.first; });
+  for (size_t i = 1; i < count; ++i)
+    if (l.sorted[i].first != l.sorted[i - 1].end) return;
+  const type_block& low = l.sorted[0];
+  const type_block& high = l.sorted[count - 1];
+  int before = l.previous[block_head(l, low)];
+  int after = l.next[block_tail(l, high)];
+  int first = block_head(l, blocks[0]);
+  int last = block_tail(l, blocks[count - 1]);
+  link(l, before, first);
+  for (size_t i = 1; i < count; ++i)
+    link(l, block_tail(l, blocks[i - 1]), block_head(l, blocks[i]));
+  link(l, last, after);
+  l.head_at[low.first] = first;
+  l.tail_at[high.end] = last;
+}
+
+// entries[i].order becomes entry i's place in the attribution order, when
+// the list still holds every entry once.
+void apply_attribution(const file_decls& decls,
+                       record_array<class_file_entry>& entries) {
+  attribution_list& l = attribution_scratch;
+  int n = static_cast<int>(entries.count);
+  l.next.clear();
+  l.previous.clear();
+  l.head_at.clear();
+  l.tail_at.clear();
+  for (int i = 0; i <= n + 1; ++i) {
+    l.next.push_back(i + 1);
+    l.previous.push_back(i - 1);
+    l.head_at.push_back(-1);
+    l.tail_at.push_back(-1);
+  }
+  l.next[n] = 0;
+  l.previous[0] = n;
+  l.next[n - 1] = n + 1;
+  l.previous[n + 1] = n - 1;
+  for (size_t at = 0; at < decls.attribution.count;) {
+    size_t count = static_cast<size_t>(decls.attribution[at].end);
+    if (count > 0) splice(l, &decls.attribution[at + 1], count, n);
+    at += 1 + count;
+  }
+  l.seen.clear();
+  for (int i = 0; i < n; ++i) l.seen.push_back(false);
+  int place = 0;
+  for (int node = l.next[n]; node != n + 1; node = l.next[node]) {
+    if (node < 0 || node >= n || l.seen[node]) return;
+    l.seen[node] = true;
+    ++place;
+  }
+  if (place != n) return;
+  place = 0;
+  for (int node = l.next[n]; node != n + 1; node = l.next[node])
+    entries[node].order = place++;
+}
+
+}  // namespace
+
 void decls_class_files(const file_decls& decls,
                        record_array<class_file_entry>& entries,
                        class_file_names& names) {
@@ -53,6 +158,8 @@ void decls_class_files(const file_decls& decls,
       enclosing = decls.implicit_class;
     entries.push_back({t.name, enclosing, decl_numbered(t), t.order});
   }
+  if (decls.attribution.count > 0 && entries.count > 0)
+    apply_attribution(decls, entries);
   name_class_files(entries.data(), entries.count, names);
 }
 

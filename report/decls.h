@@ -97,11 +97,20 @@ struct file_decls {
   const main_rule* rule;
   const decls_printer* printer;
   bool module;  // the file declares a module
+  // Each attribution order told (decls_attribution_order): a block
+  // {-1, count}, then its count blocks.
+  record_array<type_block> attribution;
 };
 
 // Empties the model for the file named `path`, keeping its storage.
 void decls_begin(file_decls& decls, const char* path, const main_rule* rule,
                  const decls_printer* printer);
+
+// The compiler attributes the entries of blocks[0 .. count) in that order
+// (report_attribution_order): kept, and applied to the entries' order
+// keys by decls_class_files.
+void decls_attribution_order(file_decls& decls, const type_block* blocks,
+                             size_t count);
 
 // The innermost entry whose body is open; -1: none.
 inline int decls_open_type(const file_decls& decls) {

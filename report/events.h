@@ -131,6 +131,27 @@ struct variables_event {
 // report or a warning that needs them.
 bool report_wants_places();
 
+// Whether the report names class files: their numbers follow the order
+// the compiler attributes the code in, which the actions then tell
+// (report_attribution_order).
+bool report_wants_class_order();
+
+// The number of types the file's model holds, anonymous classes and the
+// implicit class included: the index the next one begun takes.
+size_t report_types_begun();
+
+// Types i with first <= i < end, by the index they took as they began.
+struct type_block {
+  int first;
+  int end;
+};
+// The compiler attributes the types of blocks[0 .. count) in that order,
+// which is not the order they began in: the blocks are not empty and
+// together cover one range without gaps, which holds every type begun
+// inside the code they stand for (an expression's classes move as one
+// block; a block's own order was told before, when it differs).
+void report_attribution_order(const type_block* blocks, size_t count);
+
 // The package declaration's dotted name; at most once per file, before
 // every other event.
 void report_package(const char* name);

@@ -23,7 +23,7 @@ const decls_printer no_printer = {nullptr, nullptr};
 // Before the first file the events go to a model with no rule and no
 // printer.
 constinit thread_local file_report report = {
-    {nullptr, nullptr, {}, {}, {}, -1, -1, -1, 0, &no_rule, &no_printer, false},
+    {nullptr, nullptr, {}, {}, {}, -1, -1, -1, 0, &no_rule, &no_printer, false, {}},
     nullptr, false, false, {}, {}};
 
 // The line printer: it writes the class list as the model lists the types,
@@ -123,6 +123,13 @@ void report_file_end() {
 }
 
 bool report_wants_places() { return option_format == report_format::json; }
+bool report_wants_class_order() {
+  return option_format == report_format::json || option_list_class_files;
+}
+size_t report_types_begun() { return report.decls.types.count; }
+void report_attribution_order(const type_block* blocks, size_t count) {
+  decls_attribution_order(report.decls, blocks, count);
+}
 
 void report_parse_recovery(const parse_recovery& recovery) {
   if (option_format == report_format::json) report.recovered.push_back(recovery);

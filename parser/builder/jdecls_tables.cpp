@@ -265,6 +265,11 @@ std::string table_header(const std::string& grammar_path, const grammar& g,
          "extern const packed_type packed_entries[PACKED_LAST + 1];\n"
          "extern const packed_type packed_keys[PACKED_LAST + 1];\n"
          "extern const rule_record rule_records[RULE_COUNT + 1];\n"
+         << (g.has_order_actions
+                 ? "// The same, for the class-order tables: a rule with a\n"
+                   "// class-order action (\"{:name}\") runs it instead.\n"
+                   "extern const rule_record order_rule_records[RULE_COUNT + 1];\n"
+                 : "") <<
          "extern const int16_t dense_actions[ACTION_COLUMNS * STATE_COUNT];\n"
          "extern const int16_t dense_gotos[NONTERMINAL_COUNT * STATE_COUNT];\n"
          "// The target (a landing state) and the mark of each marked shift;\n"
@@ -316,6 +321,7 @@ std::string table_source(const std::string& grammar_path,
   std::vector<int> left(g.rules.size(), 0), length(g.rules.size(), 0);
   std::vector<std::string> records(g.rules.size(), "{     0,  0, 0, 0}");
   std::vector<std::string> actions(g.rules.size(), "action::none");
+  std::vector<std::string> order_records(records);
   for (size_t r = 1; r < g.rules.size(); ++r) {
     left[r] = g.rules[r].left;
     length[r] = static_cast<int>(g.rules[r].right.size());
@@ -326,6 +332,12 @@ std::string table_source(const std::string& grammar_path,
                   t.rule_kind[r], action);
     records[r] = record;
     if (action > 0) actions[r] = "action::" + g.action_names[action - 1];
+    if (g.rules[r].order_action >= 0) {
+      std::snprintf(record, sizeof record, "{%7d, %2d, %d, %3d}",
+                    (left[r] - terminals) * t.state_count, length[r],
+                    RULE_WITH_ACTION, g.rules[r].order_action + 1);
+    }
+    order_records[r] = record;
   }
 
   std::ostringstream out;
@@ -370,6 +382,9 @@ std::string table_source(const std::string& grammar_path,
          "// then the actions and the gotos, one column a symbol.\n\n";
   write_rule_array(out, "const rule_record rule_records[RULE_COUNT + 1]",
                    records, g);
+  if (g.has_order_actions)
+    write_rule_array(out, "const rule_record order_rule_records[RULE_COUNT + 1]",
+                     order_records, g);
   std::vector<std::string> action_columns(g.symbol_names.begin(),
                                           g.symbol_names.begin() + terminals);
   action_columns.push_back("no token held");

@@ -30,6 +30,7 @@ struct raw_rule {
   std::string left;
   std::vector<std::string> right;
   std::string action;  // empty: none
+  std::string order_action;  // empty: none
   // (symbols before the mark, mark name), in increasing position.
   std::vector<std::pair<int, std::string>> marks;
 };
@@ -63,6 +64,12 @@ bool is_action_mark(const std::string& word) {
   return word.size() > 2 && word.front() == '{' && word.back() == '}' &&
          is_name(word.substr(1, word.size() - 2), false) &&
          !std::isdigit(static_cast<unsigned char>(word[1]));
+}
+
+// "{:name}" ending a rule: the name of its class-order action.
+bool is_order_action_mark(const std::string& word) {
+  return word.size() > 3 && word[1] == ':' &&
+         is_action_mark("{" + word.substr(2));
 }
 
 // "^name" between symbols of a right side: a marked position.
@@ -184,7 +191,11 @@ bool split_rules(const std::string& text, const std::string& file_name,
       ok = false;
       continue;
     }
-    raw_rule rule{line_number, left[0], split_words(line.substr(colon + 1)), "", {}};
+    raw_rule rule{line_number, left[0], split_words(line.substr(colon + 1)), "", "", {}};
+    if (!rule.right.empty() && is_order_action_mark(rule.right.back())) {
+      rule.order_action = rule.right.back().substr(2, rule.right.back().size() - 3);
+      rule.right.pop_back();
+    }
     if (!rule.right.empty() && is_action_mark(rule.right.back())) {
       rule.action = rule.right.back().substr(1, rule.right.back().size() - 2);
       rule.right.pop_back();
@@ -987,7 +998,7 @@ bool read_grammar(const std::string& text, const std::string& file_name,
   g.rules.push_back({});
   for (const raw_rule& rule : rules) {
     grammar_rule resolved{numbers.at(rule.left), {}, !rule.action.empty(), -1,
-                          rule.line, {}};
+                          -1, rule.line, {}};
     if (resolved.has_action) {
       auto [found, added] = action_numbers.insert(
           {rule.action, static_cast<int>(g.action_names.size())});
@@ -1014,6 +1025,20 @@ bool read_grammar(const std::string& text, const std::string& file_name,
       resolved.marks.push_back({position, found->second});
     }
     g.rules.push_back(resolved);
+  }
+  // The class-order actions, numbered after every other action.
+  for (size_t r = 0; r < rules.size(); ++r) {
+    const raw_rule& rule = rules[r];
+    if (rule.order_action.empty()) continue;
+    grammar_rule& resolved = g.rules[r + 1];
+    if (!resolved.has_action && resolved.right.size() == 1)
+      errors.push_back(rule_prefix(file_name, rule) +
+                       "a class-order action on a unit rule without an action");
+    auto [found, added] = action_numbers.insert(
+        {rule.order_action, static_cast<int>(g.action_names.size())});
+    if (added) g.action_names.push_back(rule.order_action);
+    resolved.order_action = found->second;
+    g.has_order_actions = true;
   }
   for (const declarations::state_set& set : d.state_sets) {
     g.state_sets.push_back({set.name, {}});

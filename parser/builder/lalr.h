@@ -19,6 +19,10 @@ struct grammar_rule {
   std::vector<int> right;  // symbols, possibly none
   bool has_action = false; // ends in "{name}": a grammar action runs
   int action = -1;         // index into action_names; -1 without one
+  // "{:name}": the action the class-order tables run instead (index into
+  // action_names, -1: the same as the ordinary tables'), never on a plain
+  // unit rule, whose reductions the unfolded form skips.
+  int order_action = -1;
   int line = 0;            // its line in the grammar file
   // The marked positions of its right side: (number of symbols before the
   // mark, index into mark_names), in increasing position.
@@ -46,8 +50,10 @@ struct grammar {
   // placeholder, so rule numbers run from 1 to rules.size() - 1.  The
   // numbers are internal to the tables: nothing outside names a rule by one.
   std::vector<grammar_rule> rules;
-  // The action names in order of first use; rules sharing a name share it.
+  // The action names in order of first use, the class-order actions after
+  // all others; rules sharing a name share it.
   std::vector<std::string> action_names;
+  bool has_order_actions = false;
   // The %map lines, source by source, in file order.
   std::vector<raw_kind_map> raw_maps;
   // The mark names in order of first use; marks sharing a name share it.
@@ -58,7 +64,8 @@ struct grammar {
 // Reads grammar text in the form of parser/java.grammar: "%grammar NAME",
 // "%token" lines declaring the terminals in symbol order, "%map TERMINAL:
 // RAW..." lines, an optional "%start SYMBOL" and one rule a line,
-// "left: right..." with an optional "{action_name}" at its end and marks
+// "left: right..." with an optional "{action_name}" at its end, then an
+// optional "{:order_action_name}", and marks
 // "^mark_name" between symbols of the right side, and "%state_set NAME:
 // SYMBOL..." lines.  On any problem (bad line or declaration, unknown token,
 // nonterminal without rules, misplaced mid-rule symbol or mark, unreachable

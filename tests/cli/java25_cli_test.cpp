@@ -449,3 +449,149 @@ TEST(Level25, ClassFilesAsTheCompilerNamesThem) {
       {"package-info compiles to none", "package q;\n", "", "package-info.java"},
   });
 }
+
+// The attribution order's exceptions, each list as javac 25 wrote it for
+// the fixture (in the order the declarations begin); a member class in
+// each anonymous body tells which number it took.
+TEST(Level25, ClassFilesInAttributionOrder) {
+  run_level25_cases("--list-class-files", {
+      {"a call: its plain arguments before its deferred ones",
+       "class Call {\n"
+       "  static void run(Runnable r, Object o) {}\n"
+       "  void m() {\n"
+       "    run(() -> new Object() { class InLambda {} }, new Object() { class Plain {} });\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Call.class Call$2.class Call$2$InLambda.class Call$1.class Call$1$Plain.class ",
+       "Call.java"},
+      {"a call's receiver after its plain arguments",
+       "class Recv {\n"
+       "  Recv self(Object o) { return this; }\n"
+       "  void m() {\n"
+       "    new Recv() { class Receiver {} }.self(new Object() { class Argument {} });\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Recv.class Recv$2.class Recv$2$Receiver.class Recv$1.class Recv$1$Argument.class ",
+       "Recv.java"},
+      {"an anonymous body between its plain and deferred arguments",
+       "class Body<T> {\n"
+       "  static class B<T> { B(T a, Runnable r) {} }\n"
+       "  void m(T a) {\n"
+       "    new B<T>(a, () -> new Object() { class InLambda {} }) { class InBody {} };\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Body.class Body$B.class Body$2.class Body$2$InLambda.class Body$1.class Body$1$InBody.class ",
+       "Body.java"},
+      {"a diamond's body after its deferred arguments",
+       "class Diamond {\n"
+       "  static class B<T> { B(Runnable r, T a) {} }\n"
+       "  void m() {\n"
+       "    new B<>(() -> new Object() { class InLambda {} }, new Object() { class Plain {} }) { class InBody {} };\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Diamond.class Diamond$B.class Diamond$2.class Diamond$2$InLambda.class Diamond$1.class Diamond$1$Plain.class Diamond$3.class Diamond$3$InBody.class ",
+       "Diamond.java"},
+      {"a builder chain: the first receiver last",
+       "class Chain {\n"
+       "  Chain self(Object o) { return this; }\n"
+       "  void m() {\n"
+       "    new Chain() { class First {} }.self(new Object() { class Second {} }).self(new Object() { class Third {} });\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Chain.class Chain$3.class Chain$3$First.class Chain$2.class Chain$2$Second.class Chain$1.class Chain$1$Third.class ",
+       "Chain.java"},
+      {"deferred: parenthesised, conditional, call, switch, method reference, diamond",
+       "class Deferred {\n"
+       "  static void use(Object a, Object b) {}\n"
+       "  static void useS(java.util.function.Supplier<String> s, Object b) {}\n"
+       "  static <T> T id(T t) { return t; }\n"
+       "  static class D<T> { D(T t) {} }\n"
+       "  void m(boolean c, int k) {\n"
+       "    use((new Object() { class Paren {} }), new Object() { class P1 {} });\n"
+       "    use(c ? new Object() { class Cond {} } : null, new Object() { class P2 {} });\n"
+       "    use(id(new Object() { class InCall {} }), new Object() { class P3 {} });\n"
+       "    use(switch (k) { default -> new Object() { class InSwitch {} }; }, new Object() { class P4 {} });\n"
+       "    use((Runnable) new Object() { class Ref {} }::toString, new Object() { class P5 {} });\n"
+       "    useS(new Object() { class Ref2 {} }::toString, new Object() { class P7 {} });\n"
+       "    use(new D<>(new Object() { class InDiamond {} }), new Object() { class P6 {} });\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Deferred.class Deferred$D.class Deferred$2.class Deferred$2$Paren.class Deferred$1.class Deferred$1$P1.class Deferred$4.class Deferred$4$Cond.class Deferred$3.class Deferred$3$P2.class Deferred$6.class Deferred$6$InCall.class Deferred$5.class Deferred$5$P3.class Deferred$8.class Deferred$8$InSwitch.class Deferred$7.class Deferred$7$P4.class Deferred$9.class Deferred$9$Ref.class Deferred$10.class Deferred$10$P5.class Deferred$12.class Deferred$12$Ref2.class Deferred$11.class Deferred$11$P7.class Deferred$14.class Deferred$14$InDiamond.class Deferred$13.class Deferred$13$P6.class ",
+       "Deferred.java"},
+      {"not deferred: explicit type arguments, a cast, an operator, a plain creation",
+       "class Plain {\n"
+       "  static void use(Object a, Object b) {}\n"
+       "  static <T> T id(T t) { return t; }\n"
+       "  static class D<T> { D(T t) {} }\n"
+       "  void m() {\n"
+       "    use(Plain.<Object>id(new Object() { class Typed {} }), new Object() { class Q1 {} });\n"
+       "    use((Object) id(new Object() { class Cast {} }), new Object() { class Q2 {} });\n"
+       "    use(id(new Object() { class Sum {} }) + \"\", new Object() { class Q3 {} });\n"
+       "    use(new D<Object>(new Object() { class Created {} }), new Object() { class Q4 {} });\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Plain.class Plain$D.class Plain$1.class Plain$1$Typed.class Plain$2.class Plain$2$Q1.class Plain$3.class Plain$3$Cast.class Plain$4.class Plain$4$Q2.class Plain$5.class Plain$5$Sum.class Plain$6.class Plain$6$Q3.class Plain$7.class Plain$7$Created.class Plain$8.class Plain$8$Q4.class ",
+       "Plain.java"},
+      {"this(...) and super(...): plain arguments first",
+       "class Ctor {\n"
+       "  static class S { S(Runnable r, Object o) {} }\n"
+       "  static class T extends S {\n"
+       "    T() { super(() -> new Object() { class InLambda {} }, new Object() { class Plain {} }); }\n"
+       "    T(int x) { this(); new Object() { class After {} }; }\n"
+       "  }\n"
+       "  Ctor(Runnable r, Object o) {}\n"
+       "  Ctor() { this(() -> new Object() { class InLambda2 {} }, new Object() { class Plain2 {} }); }\n"
+       "}\n"
+       "",
+       "Ctor.class Ctor$S.class Ctor$T.class Ctor$T$2.class Ctor$T$2$InLambda.class Ctor$T$1.class Ctor$T$1$Plain.class Ctor$T$3.class Ctor$T$3$After.class Ctor$2.class Ctor$2$InLambda2.class Ctor$1.class Ctor$1$Plain2.class ",
+       "Ctor.java"},
+      {"an enum constant: its body between its plain and deferred arguments",
+       "enum Constants {\n"
+       "  A(() -> new Object() { class InLambda {} }, new Object() { class Plain {} }) { class InBody {} },\n"
+       "  B(() -> new Object() { class InLambda2 {} }, new Object() { class Plain2 {} });\n"
+       "  Constants(Runnable r, Object o) {}\n"
+       "}\n"
+       "",
+       "Constants.class Constants$3.class Constants$3$InLambda.class Constants$1.class Constants$1$Plain.class Constants$2.class Constants$2$InBody.class Constants$5.class Constants$5$InLambda2.class Constants$4.class Constants$4$Plain2.class ",
+       "Constants.java"},
+      {"an instance creation: its enclosing expression first",
+       "class Outer {\n"
+       "  class In { In(Runnable r, Object o) {} }\n"
+       "  void m() {\n"
+       "    new Outer() { class Encl {} }.new In(() -> new Object() { class InLambda {} }, new Object() { class Plain {} }) { class InBody {} };\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Outer.class Outer$In.class Outer$1.class Outer$1$Encl.class Outer$4.class Outer$4$InLambda.class Outer$2.class Outer$2$Plain.class Outer$3.class Outer$3$InBody.class ",
+       "Outer.java"},
+      {"local classes in lambdas: a cast lambda is not deferred",
+       "class Locals {\n"
+       "  static void use(Runnable a, Runnable b) {}\n"
+       "  void m() {\n"
+       "    use(() -> { class L { class InDeferred {} } }, (Runnable) () -> { class L { class InCast {} } });\n"
+       "  }\n"
+       "}\n"
+       "",
+       "Locals.class Locals$2L.class Locals$2L$InDeferred.class Locals$1L.class Locals$1L$InCast.class ",
+       "Locals.java"},
+      {"calls nested in arguments",
+       "class Nested {\n"
+       "  static Object f(Object a, Object b) { return a; }\n"
+       "  void m() {\n"
+       "    f(f(() -> new Object() { class Deep {} }, new Object() { class Mid {} }), f(new Object() { class Left {} }, (Runnable) () -> new Object() { class Right {} }));\n"
+       "  }\n"
+       "  static Object f(Runnable r, Object b) { return b; }\n"
+       "  static Object f(Object a, Runnable r) { return a; }\n"
+       "}\n"
+       "",
+       "Nested.class Nested$2.class Nested$2$Deep.class Nested$1.class Nested$1$Mid.class Nested$3.class Nested$3$Left.class Nested$4.class Nested$4$Right.class ",
+       "Nested.java"},
+  });
+}
