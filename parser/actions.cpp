@@ -11,7 +11,6 @@
 
 #include "base/memory.h"
 #include "lexer/scanner.h"
-#include "parser/parse.h"
 #include "report/events.h"
 #include "report/report.h"
 
@@ -218,6 +217,32 @@ static void begin_class(class_name* declared, const parse_value* modifiers) {
   report_type_begin(type);
 }
 
+// Where the last identifier `main` that a "(" followed begins, and the
+// identifier read last when it is `main`: kept by a parse that keeps
+// places.
+namespace {
+struct main_name {
+  java_token_place found;
+  java_token_place pending_place;
+  bool pending;
+};
+}  // namespace
+static thread_local main_name main_name_seen;
+
+void see_main_name(int raw_kind, const token_value& value) {
+  main_name& m = main_name_seen;
+  if (raw_kind == OP_TK && m.pending) {
+    m.found = m.pending_place;
+    m.pending = false;
+  } else {
+    m.pending = raw_kind == ID_TK && value.id_text[0] == 'm' &&
+                strcmp(value.id_text, "main") == 0;
+    if (m.pending) m.pending_place = java_last_token_place();
+  }
+}
+
+void java11_forget_main_name() { main_name_seen = main_name{}; }
+
 [[gnu::noinline]] static void method_header(
     const parse_value* modifiers, const char* result_type,
                           const method_signature* signature) {
@@ -227,7 +252,7 @@ static void begin_class(class_name* declared, const parse_value* modifiers) {
                          modifiers != nullptr ? modifiers->modifiers : 0,
                          modifiers != nullptr, false, 0, false};
   if (method.name[0] == 'm') {  // only main's place is read
-    java_token_place place = parse11_main_name_place();
+    java_token_place place = main_name_seen.found;
     method.place = {place.line, place.column};
   }
   report_method(method);

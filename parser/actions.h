@@ -48,6 +48,11 @@ void run_java11_action_placed(java11_grammar::action which, parse_value* top,
 // is the place of the "}" that closed it, however many tokens the parser
 // read after it before it reduced the declaration.
 void java11_brace(bool open);
+// The same source tells each token (see_main_name), so that a method
+// header knows where its name `main` stands: the last identifier `main`
+// that a "(" followed.  java11_forget_main_name starts a parse afresh.
+void see_main_name(int raw_kind, const token_value& value);
+void java11_forget_main_name();
 
 // Runs the mark `which` just before the shift that passes it.  top
 // addresses the value of the symbol before the mark (top[-1] the one before

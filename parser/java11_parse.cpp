@@ -25,28 +25,6 @@ namespace {
 
 using tables = java11_grammar::table_set;
 
-// Where the last identifier `main` that a "(" followed begins, and the
-// identifier read last when it is `main`: kept by a parse that keeps
-// places.
-struct main_name {
-  java_token_place found;
-  java_token_place pending_place;
-  bool pending;
-};
-thread_local main_name main_name_seen;
-
-void see_main_name(int raw_kind, const token_value& value) {
-  main_name& m = main_name_seen;
-  if (raw_kind == OP_TK && m.pending) {
-    m.found = m.pending_place;
-    m.pending = false;
-  } else {
-    m.pending = raw_kind == ID_TK && value.id_text[0] == 'm' &&
-                strcmp(value.id_text, "main") == 0;
-    if (m.pending) m.pending_place = java_last_token_place();
-  }
-}
-
 // The scanner's raw kinds read as the grammar's terminals; the value cell
 // is the scanner's.  java_lex returns raw kinds of lexer/tokens.h only, 0
 // at the end, so its result indexes the grammar's raw-kind table directly.
@@ -113,7 +91,7 @@ static int parse_with() {
 // of the parse that keeps no places keeps its inlining (0.3 % of the 1.1
 // level's instructions, against 0.6 % without).
 [[gnu::noinline, gnu::cold]] static int parse_keeping_places() {
-  main_name_seen = main_name{};
+  java11_forget_main_name();
   return parse_with<true>();
 }
 
@@ -125,4 +103,3 @@ const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
 
 int parse_source() { return parse11(report_wants_places()); }
 
-java_token_place parse11_main_name_place() { return main_name_seen.found; }

@@ -48,10 +48,6 @@ java_token_place parse25_type_name_place();
 size_t parse25_brace_depth();
 java_token_place parse25_closed_at(size_t depth);
 
-// During a parse that keeps places: where the last identifier `main` that
-// a "(" followed begins (a method header's name, once the header is read);
-// line 0 when none was or the places are not kept.
-java_token_place parse11_main_name_place();
 java_token_place parse25_main_name_place();
 
 // The syntax error hook: "parse error" or "parser stack overflow".  The tool
