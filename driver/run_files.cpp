@@ -209,7 +209,7 @@ void post(slot_state state) {
 // output_hold's wait, and a special file's: the report is written directly
 // once every earlier file is written.  The file is read whole first, so
 // that the worker holds no descriptor while it waits.
-void wait_for_turn() {
+void wait_for_output_turn() {
   input_read_rest();
   file_slot* slot = slot_of(worker().current_file);
   post(WAITING_TURN);
@@ -265,7 +265,7 @@ void run_slot(long n, file_slot* slot) {
   run->diagnostics.warning_line_handler = keep_warning;
   if (!own.ready) {
     begin_file_runs();
-    output_hold(wait_for_turn);
+    output_hold(wait_for_output_turn);
     // A file that is not regular (a pipe, /dev/stdin, a device) may give
     // other bytes when read again or out of turn: it is read in input
     // order, one at a time, as on one thread.
