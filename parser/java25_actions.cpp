@@ -85,7 +85,7 @@ struct actions_state {
   record_array<char> package_name;  // without its terminating zero
   method_event pending_method;
 };
-thread_local actions_state state;
+constinit thread_local actions_state state{};
 
 // The header's action runs once the header is read; the filter kept the
 // place of the name, when it keeps places.
