@@ -25,6 +25,7 @@
 #include "base/settings.h"
 #include "base/run.h"
 #include "driver/run_file.h"
+#include "driver/run_files.h"
 #include "lexer/scanner.h"
 #include "lexer/test_seam.h"
 #include "report/report.h"
@@ -34,6 +35,7 @@ namespace {
 const language_level* fuzz_level = &java11_level;
 
 bool set_up() {
+  use_main_thread_run();
   const char* level = getenv("JDECLS_FUZZ_LEVEL");
   if (level != nullptr && strcmp(level, "25") == 0) {
     fuzz_level = &java25_level;
