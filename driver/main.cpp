@@ -9,7 +9,8 @@
 // refuse both reports together; refuse a number of jobs that is no number;
 // refuse an -o file that is also a source; open the file lists and settle
 // the output stream; then run each file (driver/run_files.h): the file name
-// arguments first, then the names of each list.
+// arguments first, then the names of each list, with -r each directory's
+// .java files in its place (base/file_names.h).
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -54,6 +55,8 @@ static const char usage_text[] =
     "                   one per line, after those on the command line\n"
     "  --files0-from FILE\n"
     "                   the same, with each name ended by NUL (find -print0)\n"
+    "  -r, --recursive  a directory stands for the .java files under it, in\n"
+    "                   byte order of their paths, symbolic links not followed\n"
     "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
     "                   output is that of one thread, in input order\n"
     "  --warn-stops     warn where a parse stopped or recovered from a syntax error\n"
@@ -121,6 +124,7 @@ struct run_options {
   const char* format;       // the operand of the last --format, or none
   list_option* lists;       // in command-line order
   int list_count;
+  bool recursive;           // -r: a directory stands for its .java files
 };
 
 // An option with an operand: "-o FILE", and for the long ones also
@@ -143,7 +147,7 @@ run_options scan_options(int argc, char** argv) {
   run_options options = {nullptr, nullptr, nullptr, nullptr,
                          static_cast<list_option*>(alloc_checked(
                              sizeof(list_option) * static_cast<size_t>(argc))),
-                         0};
+                         0, false};
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;  // a source file, the empty name included
@@ -178,6 +182,8 @@ run_options scan_options(int argc, char** argv) {
       option_list_class_files = 1;
     } else if (strcmp(arg, "--warn-stops") == 0) {
       option_warn_stops = 1;
+    } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
+      options.recursive = true;
     } else {
       report_warning("Unrecognized argument `%s'", arg);
     }
@@ -263,12 +269,15 @@ int main(int argc, char** argv) {
   for (int i = 0; i < options.list_count; ++i)
     refuse_list_as_output(options.lists[i].path);
   file_names_from_arguments(argc, argv);
+  if (options.recursive) file_names_walk_directories();
   for (int i = 0; i < options.list_count; ++i)
     if (!file_names_add_list(options.lists[i].path, options.lists[i].separator))
       report_fatal("Can't open file list `%s'", options.lists[i].path);
-  // A name read from a list later may still turn out to be the -o file:
-  // then the file is kept until the run ends (output_open).
-  if (!output_open(options.output_path, options.list_count > 0))
+  // A name read from a list or found in a directory later may still turn
+  // out to be the -o file: then the file is kept until the run ends
+  // (output_open).
+  if (!output_open(options.output_path,
+                   options.list_count > 0 || options.recursive))
     report_fatal("Can't open output file `%s'", options.output_path);
   output_identity_from_descriptor(output_target);
 

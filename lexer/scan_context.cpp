@@ -76,7 +76,7 @@ static size_t first_line_of(scan_line* line) {
 java_token_place java_last_token_place() {
   if (java_ctx()->token_start == TOKEN_KEPT) {
     int64_t column = java_ctx()->kept_column;
-    if (column < 0) report_fatal("java_ctx()->elc.col < 0 - java_lex");
+    if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
     return {java_ctx()->kept_lines_ended +
                 java_lfs_before(java_ctx()->kept_lf_counted_to) + 1,
             static_cast<long>(column), 0};
@@ -94,6 +94,6 @@ java_token_place java_last_token_place() {
   }
   int32_t at = java_ctx()->token_start < 0 ? 0 : java_ctx()->token_start;  // set by now
   int64_t column = java_column_at(line, at);
-  if (column < 0) report_fatal("java_ctx()->elc.col < 0 - java_lex");
+  if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
   return {first_line_of(line) + line->column_lfs, static_cast<long>(column), 0};
 }

@@ -101,9 +101,14 @@ void run_cli_case(const cli_case& c) {
   // A program that ends without reading all its input must not take the
   // test down with SIGPIPE; the program itself gets the default back.
   signal(SIGPIPE, SIG_IGN);
+  if (!c.unreadable_directories.empty() && geteuid() == 0)
+    GTEST_SKIP() << "no mode keeps the superuser out of a directory";
   std::string dir = make_temp_dir();
   ASSERT_FALSE(dir.empty());
   for (const auto& file : c.files) write_file(dir + "/" + file.first, file.second);
+  for (const auto& made : c.directories) fs::create_directories(dir + "/" + made);
+  for (const auto& closed : c.unreadable_directories)
+    ASSERT_EQ(chmod((dir + "/" + closed).c_str(), 0), 0);
   for (const auto& link : c.symlinks)
     ASSERT_EQ(symlink(link.second.c_str(), (dir + "/" + link.first).c_str()), 0);
   for (const auto& link : c.hard_links)
@@ -223,6 +228,8 @@ void run_cli_case(const cli_case& c) {
     EXPECT_FALSE(path_exists(dir + "/" + path)) << path << " should not exist";
   for (const auto& file : c.expected_files)
     EXPECT_EQ(read_file(dir + "/" + file.first), file.second) << file.first;
+  for (const auto& closed : c.unreadable_directories)
+    chmod((dir + "/" + closed).c_str(), 0755);
   remove_tree(dir);
 }
 

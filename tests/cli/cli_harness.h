@@ -55,6 +55,11 @@ struct cli_case {
   // the runner writes the bytes into each once the tool has run a while and
   // holds it open, so that the tool finds no writer at first.
   std::vector<std::pair<std::string, std::string>> late_pipes = {};
+  // Directories made in the working directory after the files (empty ones,
+  // say), and directories that the tool may not read (mode 0; the case is
+  // skipped when the runner is the superuser, whom no mode stops).
+  std::vector<std::string> directories = {};
+  std::vector<std::string> unreadable_directories = {};
 };
 
 // Runs one case and records every mismatch as a test failure.

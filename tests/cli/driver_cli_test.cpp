@@ -1,6 +1,8 @@
 // The command line and the run loop, through the real binary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli_harness.h"
 
 namespace {
@@ -147,6 +149,8 @@ const char* usage =
     "                   one per line, after those on the command line\n"
     "  --files0-from FILE\n"
     "                   the same, with each name ended by NUL (find -print0)\n"
+    "  -r, --recursive  a directory stands for the .java files under it, in\n"
+    "                   byte order of their paths, symbolic links not followed\n"
     "  -j, --jobs N     run the files on N threads (default: one per CPU); the\n"
     "                   output is that of one thread, in input order\n"
     "  --warn-stops     warn where a parse stopped or recovered from a syntax error\n"
@@ -335,6 +339,106 @@ TEST(CommandLine, StandardDescriptors) {
                   {}, {"--list-class", "/dev/stdin"}, "", "", 0}),
       from_stdin,
   });
+}
+
+
+// -r: a directory operand stands for its .java files, as
+// `find DIR -name '*.java' -type f | LC_ALL=C sort` lists them.
+TEST(CommandLine, Recursive) {
+  // '/' sorts after '.': a.b/c.java comes before a/b.java, although a
+  // directory-by-directory walk in name order would reach a/ first.
+  const std::vector<std::pair<std::string, std::string>> tree = {
+      {"t/a/b.java", "class AB {}"},     {"t/a.b/c.java", "class ABC {}"},
+      {"t/z.java", "class Z {}"},        {"t/d/x/q.java", "class Q {}"},
+      {"t/a/notes.txt", "class N {}"},   {"t/.java", "class H {}"},
+      {"t/a/B.java", "class Upper {}"},  {"t/a-b.java", "class Dash {}"},
+  };
+  const std::string tree_lines =
+      "t/.java: H \nt/a-b.java: Dash \nt/a.b/c.java: ABC \nt/a/B.java: Upper \n"
+      "t/a/b.java: AB \nt/d/x/q.java: Q \nt/z.java: Z \n";
+  cli_case links{"symbolic links under the directory are neither followed nor "
+                 "listed; the operand itself is followed",
+                 tree, {"-r", "--list-class", "--list-filename", "link"},
+                 "link/.java: H \nlink/a-b.java: Dash \nlink/a.b/c.java: ABC \n"
+                 "link/a/B.java: Upper \nlink/a/b.java: AB \nlink/d/x/q.java: Q \n"
+                 "link/z.java: Z \n",
+                 "", 0};
+  links.symlinks = {{"t/a/link.java", "../z.java"}, {"t/a/dlink", "../d"},
+                    {"link", "t"}};
+  cli_case empty{"an empty directory gives nothing; a file operand is read "
+                 "whatever its name",
+                 {a_class, {"B.txt", "class B {}"}},
+                 {"-r", "--list-class", "A.java", "empty", "B.txt"}, "A \nB \n", "", 0};
+  empty.directories = {"empty/sub"};
+  cli_case from_stdin{"a directory named in a list is walked in its place",
+                      tree, {"--recursive", "--list-class", "--files0-from", "-"},
+                      "Z \nH \nDash \nABC \nUpper \nAB \nQ \nZ \n", "", 0};
+  from_stdin.stdin_bytes = std::string("t/z.java\0t", 10);
+  run_cli_cases({
+      {"in byte order of the whole paths", tree,
+       {"-r", "--list-class", "--list-filename", "t"}, tree_lines, "", 0},
+      {"names as find prints them: a trailing slash is not doubled", tree,
+       {"-r", "--list-class", "--list-filename", "-j", "1", "t/d/", "t//d"},
+       "t/d/x/q.java: Q \nt//d/x/q.java: Q \n", "", 0},
+      links,
+      empty,
+      from_stdin,
+      {"among the arguments, in their order", tree,
+       {"-r", "--list-class", "t/z.java", "t/d", "t/a.b/c.java"}, "Z \nQ \nABC \n",
+       "", 0},
+      {"without -r a directory stays no source file", tree,
+       {"--list-class", "t/z.java", "t", "t/a/b.java"}, "Z \n",
+       "jdecls: error: File not found `t'\n", 1},
+      {"a missing name under -r is a file not found", tree,
+       {"-r", "--list-class", "t/d", "none"}, "Q \n",
+       "jdecls: error: File not found `none'\n", 1},
+      {"the -o file found in the tree ends the run at its turn, left as it was",
+       {{"t/A.java", "class A {}"}, {"t/B.java", "class B {}"},
+        {"t/C.java", "class C {}"}},
+       {"-r", "--list-class", "-o", "t/B.java", "t"}, "",
+       "jdecls: error: Output file `t/B.java' is also an input\n", 1,
+       {}, {}, {{"t/B.java", "class B {}"}}},
+  });
+}
+
+// Many files in nested directories, on worker threads: the order is still
+// that of the sorted paths.
+TEST(CommandLine, RecursiveOnThreads) {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::vector<std::string> paths;
+  const char* parts[] = {"a", "a.b", "a-b", "A", "a_b", "ab"};
+  const std::string padding(2000, ' ');
+  int n = 0;
+  for (const char* top : parts)
+    for (const char* middle : parts)
+      for (const char* leaf : parts) {
+        std::string path = std::string("src/") + top + "/" + middle + "/" + leaf + ".java";
+        files.push_back({path, "class C" + std::to_string(n++) + " {}" + padding});
+        paths.push_back(path);
+      }
+  std::vector<size_t> order(paths.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t x, size_t y) { return paths[x] < paths[y]; });
+  std::string expected;
+  for (size_t i : order) expected += paths[i] + ": C" + std::to_string(i) + " \n";
+  run_cli_cases({
+      {"eight threads", files, {"-r", "-j", "8", "--list-class", "--list-filename", "src"},
+       expected, "", 0},
+  });
+}
+
+// A directory that cannot be read ends the run there, after the lines of
+// the files before it.
+TEST(CommandLine, RecursiveUnreadableDirectory) {
+  cli_case c{"an unreadable subdirectory",
+             {{"t/a/A.java", "class A {}"}, {"t/b/B.java", "class B {}"},
+              {"t/c/C.java", "class C {}"}},
+             {"-r", "--list-class", "t"}, "A \n",
+             "jdecls: error: Can't read directory `t/b': ", 1};
+  c.stderr_ends_in_reason = true;
+  c.unreadable_directories = {"t/b"};
+  run_cli_case(c);
 }
 
 }  // namespace

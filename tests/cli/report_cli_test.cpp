@@ -460,6 +460,23 @@ TEST(Reports, Examples) {
        {"--print-main", "examples/events/EventQueue.java",
         "examples/Sorting.java"},
        "events.EventQueue \n", "", 0},
+      {"the examples' class lists at level 25, the same", examples,
+       {"--source", "25", "--list-class", "--list-filename",
+        "examples/geo/shapes/Circle.java", "examples/events/EventQueue.java",
+        "examples/Sorting.java"},
+       "examples/geo/shapes/Circle.java: geo.shapes.Circle geo.shapes.Center "
+       "geo.shapes.Visitor \n"
+       "examples/events/EventQueue.java: events.EventQueue events.Printer "
+       "events.Listener events.Event \n"
+       "examples/Sorting.java: Sorting Comparator ByLength \n",
+       "", 0},
+      {"the examples' main classes at level 25: Circle's own main", examples,
+       {"--source", "25", "--print-main", "examples/events/EventQueue.java",
+        "examples/Sorting.java", "examples/geo/shapes/Circle.java"},
+       "events.EventQueue \ngeo.shapes.Circle \n", "", 0},
+      {"at level 1.1 the interface reported before main is named", examples,
+       {"--print-main", "examples/geo/shapes/Circle.java"},
+       "geo.shapes.Visitor \n", "", 0},
   });
 }
 
