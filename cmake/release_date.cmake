@@ -13,9 +13,12 @@ if(NOT changelog_sign MATCHES
   message(FATAL_ERROR "no date in the CHANGELOG line '${changelog_sign}'")
 endif()
 set(release_day ${CMAKE_MATCH_1})
+set(release_month_name ${CMAKE_MATCH_2})
 set(release_year ${CMAKE_MATCH_3})
+# The day as date -R writes it ("04") or without its zero ("4").
+string(REGEX REPLACE "^0" "" release_day "${release_day}")
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months ${CMAKE_MATCH_2} release_month)
+list(FIND months ${release_month_name} release_month)
 math(EXPR release_month "${release_month} + 1" OUTPUT_FORMAT DECIMAL)
 if(release_month LESS 10)
   set(release_month 0${release_month})
