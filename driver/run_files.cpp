@@ -18,6 +18,7 @@
 #include "base/run.h"
 #include "driver/run_file.h"
 #include "lexer/lexer_run.h"
+#include "report/report_run.h"
 
 // ---- Worker threads -----------------------------------------------------
 // The main thread reads the names and writes the finished reports in input
@@ -144,10 +145,12 @@ worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
                     0,
                     false};
 
-// A worker's run: the floors' parts, and the worker's own.  Only workers
-// read the worker's part, and their run is always one of these; so is the
-// main thread's (use_main_thread_run).
+// A worker's run: the floors' parts, the report's (which `reporting`
+// points to), and the worker's own.  Only workers read the worker's part,
+// and their run is always one of these; so is the main thread's
+// (use_main_thread_run).
 struct worker_run : lexer_run {
+  report_part report;
   long current_file;  // the file the worker runs
   bool ready;         // its pool and scan context are made
   // The worker's warning lines and report copy, kept from file to file.
@@ -381,6 +384,7 @@ void* worker_main(void* maker_tables_pending) {
   // The worker's run, which all its files share, for as long as it lives.
   worker_run own_run = {};
   run = &own_run;
+  reporting = &own_run.report;
   run->input.own_table = own_descriptor_table();
   if (maker_tables_pending != nullptr) {
     pthread_mutex_lock(&pool.lock);
@@ -652,6 +656,7 @@ static bool run_next_here() {
 void use_main_thread_run() {
   static worker_run main_run = {};
   run = &main_run;
+  reporting = &main_run.report;
 }
 
 void run_files(int jobs) {
