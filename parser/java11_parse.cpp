@@ -8,6 +8,7 @@
 #include "parser/actions.h"
 #include "parser/engine.h"
 #include "parser/parse.h"
+#include "parser/parser_run.h"
 #include "parser/recoveries.h"
 #include "report/report.h"
 
@@ -25,18 +26,8 @@ namespace {
 
 using tables = java11_grammar::table_set;
 
-// Where the last identifier `main` that a "(" followed begins, and the
-// identifier read last when it is `main`: kept by a parse that keeps
-// places.
-struct main_name {
-  java_token_place found;
-  java_token_place pending_place;
-  bool pending;
-};
-thread_local main_name main_name_seen;
-
 void see_main_name(int raw_kind, const token_value& value) {
-  main_name& m = main_name_seen;
+  main_name& m = parser_of_run()->main_name_seen;
   if (raw_kind == OP_TK && m.pending) {
     m.found = m.pending_place;
     m.pending = false;
@@ -93,9 +84,13 @@ struct java11_actions {
   }
 };
 
-thread_local parse_stacks<tables, parse_value> stacks;
-
 }  // namespace
+
+// The stacks stay the thread's own object, not the run's: reached through
+// the run's pointer, the loop could no longer tell its stores into them
+// from the run's scan context, and reread it after each (3.5 % more
+// instructions on the 1.1 subset).
+static thread_local parse_stacks<tables, parse_value> stacks;
 
 // Recoveries are noted only when `keep_places`.
 template <bool keep_places>
@@ -113,7 +108,7 @@ static int parse_with() {
 // of the parse that keeps no places keeps its inlining (0.3 % of the 1.1
 // level's instructions, against 0.6 % without).
 [[gnu::noinline, gnu::cold]] static int parse_keeping_places() {
-  main_name_seen = main_name{};
+  parser_of_run()->main_name_seen = main_name{};
   return parse_with<true>();
 }
 
@@ -125,4 +120,6 @@ const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
 
 int parse_source() { return parse11(report_wants_places()); }
 
-java_token_place parse11_main_name_place() { return main_name_seen.found; }
+java_token_place parse11_main_name_place() {
+  return parser_of_run()->main_name_seen.found;
+}
