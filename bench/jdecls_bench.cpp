@@ -44,9 +44,9 @@
 #include "base/input_seam.h"
 #include "base/memory.h"
 #include "base/output.h"
-#include "base/settings.h"
 #include "bench/hostile_inputs.h"
 #include "driver/run_file.h"
+#include "driver/run_files.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
@@ -343,12 +343,13 @@ void register_hostile() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  use_main_thread_run();
   if (!output_open("/dev/null")) {
     fprintf(stderr, "jdecls_bench: cannot open /dev/null\n");
     return 1;
   }
   begin_file_runs();
-  option_list_class = 1;
+  set_run_settings({&java11_level, {report_format::lines, false, true, false, false, false}});
 
   synthetic_set.name = "synthetic";
   synthetic_set.files.push_back({"synthetic.java", synthetic_java(1 << 20)});

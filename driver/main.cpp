@@ -21,7 +21,6 @@
 #include "base/memory.h"
 #include "base/output.h"
 #include "base/platform.h"
-#include "base/settings.h"
 #include "driver/run_file.h"
 #include "driver/run_files.h"
 #include "lexer/scanner.h"
@@ -125,6 +124,7 @@ struct run_options {
   list_option* lists;       // in command-line order
   int list_count;
   bool recursive;           // -r: a directory stands for its .java files
+  report_settings report;   // the report's flags; its format from `format`
 };
 
 // An option with an operand: "-o FILE", and for the long ones also
@@ -147,7 +147,7 @@ run_options scan_options(int argc, char** argv) {
   run_options options = {nullptr, nullptr, nullptr, nullptr,
                          static_cast<list_option*>(alloc_checked(
                              sizeof(list_option) * static_cast<size_t>(argc))),
-                         0, false};
+                         0, false, {}};
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '-') continue;  // a source file, the empty name included
@@ -173,15 +173,15 @@ run_options scan_options(int argc, char** argv) {
     } else if ((operand = operand_of("--format", argc, argv, &i)) != nullptr) {
       options.format = operand;
     } else if (strcmp(arg, "--print-main") == 0) {
-      option_print_main = 1;
+      options.report.print_main = true;
     } else if (strcmp(arg, "--list-filename") == 0) {
-      option_list_filename = 1;
+      options.report.list_filename = true;
     } else if (strcmp(arg, "--list-class") == 0) {
-      option_list_class = 1;
+      options.report.list_class = true;
     } else if (strcmp(arg, "--list-class-files") == 0) {
-      option_list_class_files = 1;
+      options.report.list_class_files = true;
     } else if (strcmp(arg, "--warn-stops") == 0) {
-      option_warn_stops = 1;
+      options.report.warn_stops = true;
     } else if (strcmp(arg, "-r") == 0 || strcmp(arg, "--recursive") == 0) {
       options.recursive = true;
     } else {
@@ -243,25 +243,24 @@ int main(int argc, char** argv) {
 
   answer_help_or_version(argc, argv);
   run_options options = scan_options(argc, argv);
-  option_format = format_wanted(options.format);
+  options.report.format = format_wanted(options.format);
   // A bad --source is an error even on a line that asks for no report:
   // its operand may be an option taken for a version.
   bool level_25 = level_25_wanted(options.source);
   // A JSON record holds both reports, whatever options ask for them.
-  if (option_format == report_format::lines) {
+  if (options.report.format == report_format::lines) {
     const char* modes[3];
     int mode_count = 0;
-    if (option_print_main) modes[mode_count++] = "--print-main";
-    if (option_list_class) modes[mode_count++] = "--list-class";
-    if (option_list_class_files) modes[mode_count++] = "--list-class-files";
+    if (options.report.print_main) modes[mode_count++] = "--print-main";
+    if (options.report.list_class) modes[mode_count++] = "--list-class";
+    if (options.report.list_class_files) modes[mode_count++] = "--list-class-files";
     if (mode_count == 0) exit(0);
     if (mode_count > 1)
       report_fatal("Options `%s' and `%s' can't be turned on at the same time",
                    modes[0], modes[1]);
   }
   int jobs = jobs_wanted(options.jobs);
-  set_run_settings({level_25 ? &java25_level : &java11_level,
-                    option_warn_stops != 0});
+  set_run_settings({level_25 ? &java25_level : &java11_level, options.report});
 
   output_identity_from_path(options.output_path);
   for (int i = 1; i < argc; ++i)

@@ -10,7 +10,7 @@
 #include "report/report.h"
 
 namespace {
-run_settings settings = {&java11_level, false};
+run_settings settings = {&java11_level, {}};
 }  // namespace
 
 void set_run_settings(const run_settings& chosen) {
@@ -19,7 +19,7 @@ void set_run_settings(const run_settings& chosen) {
 }
 
 int parse_file() {
-  return settings.level->parse(settings.warn_stops || report_wants_places());
+  return settings.level->parse(settings.report.warn_stops || report_wants_places());
 }
 
 void begin_file_runs() {
@@ -66,7 +66,7 @@ static bool parse_stopped(int parse_result, parse_stop* stop) {
 static void tell_of_stop(int parse_result) {
   parse_stop stop;
   if (!parse_stopped(parse_result, &stop)) return;
-  if (settings.warn_stops)
+  if (settings.report.warn_stops)
     report_place_warning(
         run->input.file.path, stop.line, stop.column,
         stop.reason == stop_reason::stack_limit
@@ -85,7 +85,7 @@ static void tell_of_recoveries() {
     const syntax_recovery& found = recovery_at(i);
     parse_recovery recovery = {found.error.line, found.error.column + 1,
                                found.resumed.line, found.resumed.column + 1};
-    if (settings.warn_stops) {
+    if (settings.report.warn_stops) {
       char message[96];
       snprintf(message, sizeof message,
                "syntax error; the parse went on at %zu:%ld",
@@ -99,10 +99,10 @@ static void tell_of_recoveries() {
 
 int run_open_file(file_scan scan) {
   report_file_begin(run->input.file.path,
-                    {settings.level->name, settings.level->main});
+                    {settings.level->name, settings.level->main}, settings.report);
   java_start_file();
   int status = scan();  // parse_source: 0 accepted, 1 abandoned, 2 stack limit
-  if (settings.warn_stops || report_wants_places()) {
+  if (settings.report.warn_stops || report_wants_places()) {
     tell_of_recoveries();
     tell_of_stop(status);
   }

@@ -8,17 +8,18 @@
 #define JDECLS_DRIVER_RUN_FILE_H
 
 #include "parser/parse.h"
+#include "report/report.h"
 
 // The step that reads the open file from the scan context: parse_file for
 // the tool (the parser of the run's level), the token dump for jdecls-tokens.  Its result is passed on.
 using file_scan = int (*)();
 
-// The run's level and whether it warns of stops (--warn-stops): set once
-// by the entry routine, before any file, and handed to each file's parse
-// and report.
+// The run's level and what it asks of the report (with --warn-stops): set
+// once by the entry routine, before any file, and handed to each file's
+// parse and report.
 struct run_settings {
   const language_level* level;
-  bool warn_stops;
+  report_settings report;
 };
 void set_run_settings(const run_settings& settings);
 

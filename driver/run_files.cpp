@@ -17,14 +17,15 @@
 #include "base/platform.h"
 #include "base/run.h"
 #include "driver/run_file.h"
-#include "lexer/lexer_run.h"
+#include "parser/parser_run.h"
+#include "report/report_run.h"
 
 // ---- Worker threads -----------------------------------------------------
 // The main thread reads the names and writes the finished reports in input
 // order; the workers take the next file themselves.  Every file's own state
-// is the worker's: its run record (input, scan context, pools) and the
-// thread_local state of the parser and the report, so a worker
-// runs a file exactly as the main thread would; only its report is held
+// is the worker's: its run record (input, scan context, pools, the
+// parser's and the report's parts) and the 1.1 parser's stacks, so a
+// worker runs a file exactly as the main thread would; only its report is held
 // back (output_hold) until the main thread writes it.
 //
 // File n (counted from the first file the workers run) has slot n.  Slots
@@ -144,10 +145,12 @@ worker_pool pool = {PTHREAD_MUTEX_INITIALIZER,
                     0,
                     false};
 
-// A worker's run: the floors' parts, and the worker's own.  Only workers
-// read the worker's part, and their run is always one of these; so is the
-// main thread's (use_main_thread_run).
-struct worker_run : lexer_run {
+// A worker's run: the floors' parts, the report's (which `reporting`
+// points to), and the worker's own.  Only workers read the worker's part,
+// and their run is always one of these; so is the main thread's
+// (use_main_thread_run).
+struct worker_run : parser_run {
+  report_part report;
   long current_file;  // the file the worker runs
   bool ready;         // its pool and scan context are made
   // The worker's warning lines and report copy, kept from file to file.
@@ -304,9 +307,9 @@ void run_slot(long n, file_slot* slot) {
   }
 }
 
-// A worker's stack: the thread's static thread_local data (the parser's
-// stacks among them, some 200 KB) is carved from it, and the scan and the
-// parse use no recursion, so far less than the process's default suffices.
+// A worker's stack: the thread's static thread_local data (the 1.1
+// parser's stacks, some 200 KB) is carved from it, and so is its run
+// record; the scan and the parse use no recursion, so far less than the process's default suffices.
 constexpr size_t WORKER_STACK = 1 << 20;
 
 void* worker_main(void*);
@@ -381,6 +384,7 @@ void* worker_main(void* maker_tables_pending) {
   // The worker's run, which all its files share, for as long as it lives.
   worker_run own_run = {};
   run = &own_run;
+  reporting = &own_run.report;
   run->input.own_table = own_descriptor_table();
   if (maker_tables_pending != nullptr) {
     pthread_mutex_lock(&pool.lock);
@@ -652,6 +656,7 @@ static bool run_next_here() {
 void use_main_thread_run() {
   static worker_run main_run = {};
   run = &main_run;
+  reporting = &main_run.report;
 }
 
 void run_files(int jobs) {

@@ -11,40 +11,28 @@
 
 #include "base/memory.h"
 #include "lexer/scanner.h"
+#include "parser/parser_run.h"
 #include "report/events.h"
 #include "report/report.h"
 
-// Bracket pairs after the name in the variable_declarator_id reduced last.
-static thread_local int declarator_dims;
+// The actions' own state (parser/parser_run.h).
+static java11_actions_part& own() { return parser_of_run()->java11_actions; }
 
 static void forget_growing_texts();
-
-// The types whose bodies are open, in a parse that keeps places, with the
-// brace depth their headers stand at and the place of the "}" that last
-// brought the depth back to it; the depth of the braces read.
-namespace {
-struct open_body {
-  const type_event* type;
-  size_t depth;
-  source_place end;
-};
-thread_local record_array<open_body> open_bodies;
-thread_local size_t brace_depth;
-}  // namespace
 
 // A "}" closes the body of the innermost type whose header stands at the
 // depth it leaves; those above it await the end of a declaration the
 // parser reduces only after a token more.
 void java11_brace(bool open) {
   if (open) {
-    ++brace_depth;
+    ++own().brace_depth;
     return;
   }
-  if (brace_depth > 0) --brace_depth;
-  for (size_t i = open_bodies.count; i-- > 0;) {
-    open_body& body = open_bodies[i];
-    if (body.depth < brace_depth) return;
-    if (body.depth > brace_depth) continue;
+  if (own().brace_depth > 0) --own().brace_depth;
+  for (size_t i = own().open_bodies.count; i-- > 0;) {
+    open_body& body = own().open_bodies[i];
+    if (body.depth < own().brace_depth) return;
+    if (body.depth > own().brace_depth) continue;
     java_token_place place = java_last_token_place();
     body.end = {place.line, place.column};
     return;
@@ -52,10 +40,10 @@ void java11_brace(bool open) {
 }
 
 void end_java11_actions() {
-  declarator_dims = 0;
+  own().declarator_dims = 0;
   forget_growing_texts();
-  open_bodies.clear();
-  brace_depth = 0;
+  own().open_bodies.clear();
+  own().brace_depth = 0;
 }
 
 // ---- Texts and records carried up the tree ------------------------------
@@ -75,24 +63,14 @@ void end_java11_actions() {
 // has room for as many bytes again as its text and 16 more, so the copies
 // of one text add up to a few times its final length, and the next part of
 // a short name mostly fits.
-namespace {
-struct growing_text {
-  char* text;  // none: the slot is free
-  size_t length;
-  char* block;      // the first byte of its block
-  char* block_end;  // one past the last
-};
-thread_local growing_text growing[2];  // [0] is the one grown last
-}  // namespace
-
-static void forget_growing_texts() { growing[0] = growing[1] = growing_text{}; }
+static void forget_growing_texts() { own().growing[0] = own().growing[1] = growing_text{}; }
 
 // The slot of `text`, moved to the front, or none.
 static growing_text* find_growing(const char* text) {
-  if (growing[0].text == text) return &growing[0];
-  if (growing[1].text != text) return nullptr;
-  std::swap(growing[0], growing[1]);
-  return &growing[0];
+  if (own().growing[0].text == text) return &own().growing[0];
+  if (own().growing[1].text != text) return nullptr;
+  std::swap(own().growing[0], own().growing[1]);
+  return &own().growing[0];
 }
 
 // `text` (`length` bytes) copied into a new block with at least `before`
@@ -105,8 +83,8 @@ static inline growing_text* copy_with_room(growing_text* slot, const char* text,
   char* block = static_cast<char*>(alloc_kept(size));
   memcpy(block + room_before, text, length + 1);
   if (slot == nullptr) {
-    growing[1] = growing[0];
-    slot = &growing[0];
+    own().growing[1] = own().growing[0];
+    slot = &own().growing[0];
   }
   *slot = {block + room_before, length, block, block + size};
   return slot;
@@ -218,19 +196,10 @@ static void begin_class(class_name* declared, const parse_value* modifiers) {
 }
 
 // Where the last identifier `main` that a "(" followed begins, and the
-// identifier read last when it is `main`: kept by a parse that keeps
-// places.
-namespace {
-struct main_name {
-  java_token_place found;
-  java_token_place pending_place;
-  bool pending;
-};
-}  // namespace
-static thread_local main_name main_name_seen;
-
+// identifier read last when it is `main` (parser/parser_run.h): kept by a
+// parse that keeps places.
 void see_main_name(int raw_kind, const token_value& value) {
-  main_name& m = main_name_seen;
+  main_name& m = parser_of_run()->main_name_seen;
   if (raw_kind == OP_TK && m.pending) {
     m.found = m.pending_place;
     m.pending = false;
@@ -241,7 +210,7 @@ void see_main_name(int raw_kind, const token_value& value) {
   }
 }
 
-void java11_forget_main_name() { main_name_seen = main_name{}; }
+void java11_forget_main_name() { parser_of_run()->main_name_seen = main_name{}; }
 
 [[gnu::noinline]] static void method_header(
     const parse_value* modifiers, const char* result_type,
@@ -252,20 +221,20 @@ void java11_forget_main_name() { main_name_seen = main_name{}; }
                          modifiers != nullptr ? modifiers->modifiers : 0,
                          modifiers != nullptr, false, 0, false};
   if (method.name[0] == 'm') {  // only main's place is read
-    java_token_place place = main_name_seen.found;
+    java_token_place place = parser_of_run()->main_name_seen.found;
     method.place = {place.line, place.column};
   }
   report_method(method);
 }
 
 // A type's body ends, in a parse that keeps places: its end is that of its
-// entry of open_bodies, which goes with those above it (types whose
+// entry of own().open_bodies, which goes with those above it (types whose
 // declarations the parser's error recovery dropped).
 static void end_body(type_event* type) {
-  for (size_t i = open_bodies.count; i-- > 0;) {
-    if (open_bodies[i].type != type) continue;
-    type->end = open_bodies[i].end;
-    open_bodies.count = i;
+  for (size_t i = own().open_bodies.count; i-- > 0;) {
+    if (own().open_bodies[i].type != type) continue;
+    type->end = own().open_bodies[i].end;
+    own().open_bodies.count = i;
     break;
   }
 }
@@ -375,11 +344,11 @@ static void modified_variables(variables_kind kind, const parse_value& modifiers
       modified_variables(variables_kind::local, S(1, 3));
       break;
     case action::declarator_name:  // variable_declarator_id: identifier
-      declarator_dims = 0;
+      own().declarator_dims = 0;
       break;
     case action::declarator_dims:
       // variable_declarator_id: variable_declarator_id OSB_TK CSB_TK
-      ++declarator_dims;
+      ++own().declarator_dims;
       break;
     case action::method_header:  // method_header: type method_declarator throws
       method_header(nullptr, S(1, 3).token.id_text, S(2, 3).signature);
@@ -413,11 +382,11 @@ static void modified_variables(variables_kind kind, const parse_value& modifiers
           append_text(S(1, 3).token.id_text, ',', S(3, 3).token.id_text);
       break;
     case action::parameter:  // formal_parameter: type variable_declarator_id
-      result->token.id_text = array_of(declarator_dims, S(1, 2).token.id_text);
+      result->token.id_text = array_of(own().declarator_dims, S(1, 2).token.id_text);
       break;
     case action::modified_parameter:
       // formal_parameter: modifiers type variable_declarator_id
-      result->token.id_text = array_of(declarator_dims, S(2, 3).token.id_text);
+      result->token.id_text = array_of(own().declarator_dims, S(2, 3).token.id_text);
       break;
     case action::constructor:
       // constructor_declaration: constructor_declarator throws
@@ -466,7 +435,7 @@ JDECLS_KEEP_APART void run_java11_action_placed(java11_grammar::action which,
     case action::class_header: {
       // ... CLASS_TK ^... identifier super interfaces @..._header
       class_name* declared = S(-2, 0).class_declared;
-      open_bodies.push_back({&declared->type, declared->depth, {0, 0}});
+      own().open_bodies.push_back({&declared->type, declared->depth, {0, 0}});
       break;
     }
     case action::class_end:  // ... identifier and four symbols more
@@ -535,11 +504,11 @@ JDECLS_KEEP_APART void run_java11_mark_placed(
   switch (which) {
     case mark::modified_class_name:
     case mark::class_name:
-      token->class_declared->depth = brace_depth;
+      token->class_declared->depth = own().brace_depth;
       break;
     case mark::interface_name:
     case mark::modified_interface_name:
-      open_bodies.push_back({token->type, brace_depth, {0, 0}});
+      own().open_bodies.push_back({token->type, own().brace_depth, {0, 0}});
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 #include "parser/actions.h"
 #include "parser/engine.h"
 #include "parser/parse.h"
+#include "parser/parser_run.h"
 #include "parser/recoveries.h"
 #include "report/report.h"
 
@@ -71,9 +72,13 @@ struct java11_actions {
   }
 };
 
-thread_local parse_stacks<tables, parse_value> stacks;
-
 }  // namespace
+
+// The stacks stay the thread's own object, not the run's: reached through
+// the run's pointer, the loop could no longer tell its stores into them
+// from the run's scan context, and reread it after each (3.5 % more
+// instructions on the 1.1 subset).
+static thread_local parse_stacks<tables, parse_value> stacks;
 
 // Recoveries are noted only when `keep_places`.
 template <bool keep_places>

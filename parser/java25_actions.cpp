@@ -7,6 +7,7 @@
 
 #include "base/memory.h"
 #include "parser/parse.h"
+#include "parser/parser_run.h"
 #include "report/events.h"
 
 namespace {
@@ -76,16 +77,10 @@ modifier_set keyword_modifier(int32_t kind) {
 }
 
 // ---- Per-file state ------------------------------------------------------------
-// The types whose bodies are open (an anonymous body has no entry: its
-// events carry nothing), the package name being read, and the method
-// header waiting to be told whether a body follows.
-struct actions_state {
-  record_array<type_event*> open_types;  // kept blocks (alloc_kept)
-  record_array<size_t> open_depths;      // the brace depth of each header
-  record_array<char> package_name;  // without its terminating zero
-  method_event pending_method;
-};
-constinit thread_local actions_state state{};
+// The types whose bodies are open, the package name being read, and the
+// method header waiting to be told whether a body follows
+// (parser/parser_run.h).
+actions_state& state() { return parser_of_run()->java25_actions; }
 
 // The header's action runs once the header is read; the filter kept the
 // place of the name, when it keeps places.
@@ -106,8 +101,8 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
   type->has_modifiers = has_modifiers;
   type->local = local;
   type->record_components = components;
-  state.open_types.push_back(type);
-  state.open_depths.push_back(parse25_brace_depth());
+  state().open_types.push_back(type);
+  state().open_depths.push_back(parse25_brace_depth());
   report_type_begin(*type);
 }
 
@@ -117,11 +112,11 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
 // an earlier body's: this one's braces did not match (the parse's error
 // recovery ends it).
 void end_type() {
-  if (state.open_types.empty()) return;
-  type_event* type = state.open_types.back();
-  state.open_types.pop_back();
-  size_t depth = state.open_depths.back();
-  state.open_depths.pop_back();
+  if (state().open_types.empty()) return;
+  type_event* type = state().open_types.back();
+  state().open_types.pop_back();
+  size_t depth = state().open_depths.back();
+  state().open_depths.pop_back();
   if (report_wants_places()) {
     java_token_place place = parse25_closed_at(depth);
     if (place.line > type->place.line ||
@@ -135,7 +130,7 @@ void end_type() {
 // String array), waiting for its body or semicolon.
 void method_header(int32_t modifiers, const char* name, bool is_void,
                    int32_t parameters) {
-  method_event& m = state.pending_method;
+  method_event& m = state().pending_method;
   m = method_event{};
   m.name = name;
   m.result_type = is_void ? nullptr : other_text;
@@ -150,8 +145,8 @@ void method_header(int32_t modifiers, const char* name, bool is_void,
 }
 
 void method_known(bool has_body) {
-  state.pending_method.has_body = has_body;
-  report_method(state.pending_method);
+  state().pending_method.has_body = has_body;
+  report_method(state().pending_method);
 }
 
 void constructor(int32_t modifiers, const char* name, int32_t parameters,
@@ -166,13 +161,13 @@ void constructor(int32_t modifiers, const char* name, int32_t parameters,
 }
 
 void append_name_part(const char* part) {
-  state.package_name.append(part, strlen(part));
+  state().package_name.append(part, strlen(part));
 }
 
 const char* package_declaration() {
-  size_t length = state.package_name.size();
+  size_t length = state().package_name.size();
   char* text = static_cast<char*>(alloc_kept(length + 1));
-  memcpy(text, state.package_name.data(), length);
+  memcpy(text, state().package_name.data(), length);
   text[length] = '\0';
   return text;
 }
@@ -187,39 +182,28 @@ const char* package_declaration() {
 // class body unless it is a diamond, then the deferred ones, then the body
 // of a diamond.  The arguments of the lists being read wait on a stack,
 // each list's together on top, until its call is reduced.
-struct argument_record {
-  int32_t list;   // the first token of the list's first argument
-  int32_t token;  // the argument's first token; -1: the list's end
-  int32_t entry;  // the types begun before it (at the end: before the end)
-  int32_t end;    // its value's end, until the token after it is known
-  bool deferred;
-};
-struct order_state {
-  record_array<argument_record> arguments;
-  record_array<type_block> blocks;
-};
-thread_local order_state order;
+order_state& order() { return parser_of_run()->java25_order; }
 
 java25_value& cell(java25_value& v) { return v; }
 java25_value& cell(java25_order_value& v) { return v.value; }
 
 void note_types_begun() {
-  java25_order_now.entries = static_cast<int32_t>(report_types_begun());
+  parser_of_run()->java25_order_now.entries = static_cast<int32_t>(report_types_begun());
 }
 
 bool list_open(int32_t list) {
-  return order.arguments.count > 0 && order.arguments.back().list == list &&
-         order.arguments.back().token >= 0;
+  return order().arguments.count > 0 && order().arguments.back().list == list &&
+         order().arguments.back().token >= 0;
 }
 
 void push_argument(int32_t list, const java25_order_value& argument) {
-  order.arguments.push_back(
+  order().arguments.push_back(
       {list, argument.token, argument.entry, argument.end, false});
 }
 
 // The last argument ends before the token `next` (a comma or ")").
 void settle_last(int32_t next) {
-  argument_record& last = order.arguments.back();
+  argument_record& last = order().arguments.back();
   last.deferred = last.end == next || last.end == OPEN_END;
 }
 
@@ -239,7 +223,7 @@ void close_arguments(const java25_order_value& list,
 }
 
 void add_block(int32_t first, int32_t end) {
-  if (first < end) order.blocks.push_back({first, end});
+  if (first < end) order().blocks.push_back({first, end});
 }
 
 // Tells the order of a list's arguments (its records on top, ending in
@@ -249,24 +233,24 @@ void add_block(int32_t first, int32_t end) {
 // none), and pops the records.
 void tell_order(int32_t list, int32_t receiver, int32_t args_end,
                 bool receiver_first, int32_t body_end, bool body_last) {
-  size_t top = order.arguments.count;
+  size_t top = order().arguments.count;
   size_t first = top;
-  while (first > 0 && order.arguments[first - 1].list == list &&
-         order.arguments[first - 1].token >= 0)
+  while (first > 0 && order().arguments[first - 1].list == list &&
+         order().arguments[first - 1].token >= 0)
     --first;
   if (first == top) return;
-  const argument_record* a = &order.arguments[first];
+  const argument_record* a = &order().arguments[first];
   if (receiver == OPEN_END) receiver = a[0].entry;
   int32_t span_end = body_end >= 0 ? body_end : args_end;
   if (receiver == span_end) {
-    order.arguments.count = first;  // no type begun in it
+    order().arguments.count = first;  // no type begun in it
     return;
   }
   size_t count = top - first;
   auto argument_end = [&](size_t i) {
     return i + 1 < count ? a[i + 1].entry : args_end;
   };
-  order.blocks.clear();
+  order().blocks.clear();
   if (receiver_first) add_block(receiver, a[0].entry);
   for (size_t i = 0; i < count; ++i)
     if (!a[i].deferred) add_block(a[i].entry, argument_end(i));
@@ -275,10 +259,10 @@ void tell_order(int32_t list, int32_t receiver, int32_t args_end,
   for (size_t i = 0; i < count; ++i)
     if (a[i].deferred) add_block(a[i].entry, argument_end(i));
   if (body_end >= 0 && body_last) add_block(args_end, body_end);
-  order.arguments.count = first;
-  for (size_t i = 1; i < order.blocks.count; ++i)
-    if (order.blocks[i].first < order.blocks[i - 1].first) {
-      report_attribution_order(order.blocks.data(), order.blocks.count);
+  order().arguments.count = first;
+  for (size_t i = 1; i < order().blocks.count; ++i)
+    if (order().blocks[i].first < order().blocks[i - 1].first) {
+      report_attribution_order(order().blocks.data(), order().blocks.count);
       return;
     }
 }
@@ -289,7 +273,7 @@ void call(const java25_order_value& receiver, const java25_order_value& list,
           const java25_order_value& close) {
   close_arguments(list, close);
   int32_t from = receiver.token == OPEN_END ? OPEN_END : receiver.entry;
-  tell_order(list.token, from, java25_order_now.entries, false, -1, false);
+  tell_order(list.token, from, parser_of_run()->java25_order_now.entries, false, -1, false);
 }
 const java25_order_value no_receiver = {{}, OPEN_END, 0, 0, 0};
 
@@ -297,8 +281,8 @@ const java25_order_value no_receiver = {{}, OPEN_END, 0, 0, 0};
 // far; its end is its ")".
 void end_arguments(const java25_order_value* top, java25_order_value* result) {
   close_arguments(top[-1], top[0]);
-  order.arguments.push_back(
-      {top[-1].token, -1, java25_order_now.entries, 0, false});
+  order().arguments.push_back(
+      {top[-1].token, -1, parser_of_run()->java25_order_now.entries, 0, false});
   result->end = top[0].token + 1;
 }
 
@@ -307,12 +291,12 @@ void end_arguments(const java25_order_value* top, java25_order_value* result) {
 void use_arguments(const java25_order_value& arguments, int32_t receiver,
                    bool receiver_first, bool body, bool body_last) {
   int32_t list = arguments.token + 1;
-  if (order.arguments.count == 0) return;
-  const argument_record end = order.arguments.back();
+  if (order().arguments.count == 0) return;
+  const argument_record end = order().arguments.back();
   if (end.list != list || end.token >= 0) return;
-  --order.arguments.count;
+  --order().arguments.count;
   tell_order(list, receiver, end.entry, receiver_first,
-             body ? java25_order_now.entries : -1, body_last);
+             body ? parser_of_run()->java25_order_now.entries : -1, body_last);
 }
 
 // The order actions of the class-order tables.
@@ -396,15 +380,13 @@ void run_order(action which, java25_order_value* top,
 
 }  // namespace
 
-thread_local java25_order_counts java25_order_now;
-
 void clear_java25_actions() {
-  order.arguments.clear();
-  java25_order_now = {};
-  state.open_types.clear();
-  state.open_depths.clear();
-  state.package_name.clear();
-  state.pending_method = method_event{};
+  order().arguments.clear();
+  parser_of_run()->java25_order_now = {};
+  state().open_types.clear();
+  state().open_depths.clear();
+  state().package_name.clear();
+  state().pending_method = method_event{};
 }
 
 // $k of a rule with n symbols is top[k - n]; a mid-rule action reads the
@@ -425,11 +407,11 @@ template <class V>
 
     // Names and types.
     case action::package_name_first:  // package_name: identifier
-      state.package_name.clear();
+      state().package_name.clear();
       append_name_part(S(1, 1).token.id_text);
       break;
     case action::package_name_part:  // package_name: package_name . identifier
-      state.package_name.push_back('.');
+      state().package_name.push_back('.');
       append_name_part(S(3, 3).token.id_text);
       break;
     case action::package_declaration:  // modifiers_opt package name ;

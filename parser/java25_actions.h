@@ -55,14 +55,6 @@ struct java25_order_value {
 constexpr int32_t OPEN_END = INT32_MAX;
 constexpr int32_t DIAMOND_FLAG = 1;
 
-// What the class-order parse's tokens are stamped with: the tokens read
-// (the source's count) and the types begun (the actions').
-struct java25_order_counts {
-  int32_t tokens;
-  int32_t entries;
-};
-extern thread_local java25_order_counts java25_order_now;
-
 // Runs the action `which` of a reduction, as the engine's dispatch does.
 // run_java25_action_deeper is the same for the parse that has outgrown its
 // fixed stacks: the main loop stays run_java25_action's one caller, and

@@ -10,6 +10,7 @@
 #include "parser/java25_actions.h"
 #include "parser/java25_filter.h"
 #include "parser/parse.h"
+#include "parser/parser_run.h"
 #include "parser/recoveries.h"
 #include "report/report.h"
 
@@ -44,10 +45,10 @@ void make_kind_tables(kind_tables& tables) {
   java25_make_kind_tables(tables.filter, tables.terminal_of, false);
   java25_make_kind_tables(tables.placed_filter, tables.terminal_of, true);
 }
-// Each thread's own, made with its first level-25 parse, so that no
-// thread waits on another to make them.
-thread_local kind_tables kinds;
-thread_local bool kinds_made;
+struct level25_parse;
+// The run's tables, stacks and filter (java25_parse_state).
+level25_parse& parse();
+kind_tables& kinds();
 
 // The class-order tables: the same automaton, whose rules with a
 // class-order action run it (parser/java25.grammar's "{:name}"); no
@@ -89,11 +90,11 @@ template <int (*lex)(token_value*), class G>
     }
     parse_view<G> asked = view;
     f.parser = &asked;
-    return kinds.terminal_of[java25_filter_take(f, kind, &value->token)];
+    return kinds().terminal_of[java25_filter_take(f, kind, &value->token)];
   }
   parse_view<G> asked = view;
   f.parser = &asked;
-  return kinds.terminal_of[java25_filter_decide(f, &value->token)];
+  return kinds().terminal_of[java25_filter_decide(f, &value->token)];
 }
 
 void note_filter_error(const java25_filter& filter) {
@@ -132,8 +133,8 @@ template <int (*lex)(token_value*)>
     java25_filter& f, java25_order_value* value,
     const parse_view<order_tables>& view) {
   int terminal = next_token<lex>(f, &value->value, view);
-  value->token = java25_order_now.tokens++;
-  value->entry = java25_order_now.entries;
+  value->token = parser_of_run()->java25_order_now.tokens++;
+  value->entry = parser_of_run()->java25_order_now.entries;
   value->end = 0;
   value->flags = 0;
   return terminal;
@@ -189,25 +190,35 @@ struct level25_parse {
   parse_stacks<tables, java25_value, 10000, when_full::grow> stacks;
   filter_source source;
 };
-// Made by a thread's first level-25 parse: the stacks and the filter's
-// ring are large, and a run at level 1.1 should not carry them in every
-// thread's static storage.
-// Never freed: a worker stays until the process ends.
-thread_local level25_parse* parse;
-// The class-order parse's stacks, made by a thread's first one.
+// The class-order parse's stacks, made by a run's first one.
 using order_stacks =
     parse_stacks<order_tables, java25_order_value, 10000, when_full::grow>;
-thread_local order_stacks* order_parse;
-thread_local bool last_parse_at_25;
 
+}  // namespace
+
+// Made by a run's first level-25 parse: the stacks and the filter's ring
+// are large, and a run at level 1.1 should not carry them.  The kind
+// tables are each run's own, so that no thread waits on another to make
+// them.  Never freed: a worker stays until the process ends.
+struct java25_parse_state {
+  kind_tables kinds;
+  level25_parse parse;
+  order_stacks* order_parse;
+};
+
+namespace {
+java25_parse_state& state25() { return *parser_of_run()->java25; }
+level25_parse& parse() { return state25().parse; }
+kind_tables& kinds() { return state25().kinds; }
 }  // namespace
 
 // The class-order parse, for a run that names class files; kept out of
 // line so that the main loop stays its caller's only one.
 [[gnu::noinline]] static int parse_ordered() {
+  order_stacks*& order_parse = state25().order_parse;
   if (order_parse == nullptr)
     order_parse = ::new (alloc_checked(sizeof(order_stacks))) order_stacks();
-  order_source source{parse->source.filter};
+  order_source source{parse().source.filter};
   order_actions actions;
   return lalr_parse(*order_parse, source, actions);
 }
@@ -215,27 +226,27 @@ thread_local bool last_parse_at_25;
 // Kept out of its caller, which also holds the 1.1 parse: that loop, with
 // its actions inlined, is the one every 1.1 run spends its time in.
 [[gnu::noinline]] static int parse25(bool keep_places) {
-  if (parse == nullptr)
-    parse = ::new (alloc_checked(sizeof(level25_parse))) level25_parse();
-  if (!kinds_made) {
-    make_kind_tables(kinds);
-    kinds_made = true;
+  parser_part* parser = parser_of_run();
+  if (parser->java25 == nullptr) {
+    parser->java25 =
+        ::new (alloc_checked(sizeof(java25_parse_state))) java25_parse_state();
+    make_kind_tables(parser->java25->kinds);
   }
   bool ordered = report_wants_class_order();
-  java25_filter_start(parse->source.filter,
+  java25_filter_start(parse().source.filter,
                       ordered ? would_shift<order_tables> : would_shift<tables>,
                       nullptr, keep_places,
-                      keep_places ? kinds.placed_filter : kinds.filter);
+                      keep_places ? kinds().placed_filter : kinds().filter);
   clear_recoveries();
   int status;
   if (ordered) {
     status = parse_ordered();
   } else {
     java25_actions actions;
-    status = lalr_parse(parse->stacks, parse->source, actions);
+    status = lalr_parse(parse().stacks, parse().source, actions);
   }
   clear_java25_actions();
-  last_parse_at_25 = true;
+  parser_of_run()->last_parse_at_25 = true;
   return status;
 }
 
@@ -243,25 +254,25 @@ const language_level java25_level = {"25", JAVA_LEVEL_25, parse25,
                                      &java25_main_rule};
 
 java_token_place parse25_type_name_place() {
-  return java25_filter_type_name_place(parse->source.filter);
+  return java25_filter_type_name_place(parse().source.filter);
 }
 
 size_t parse25_brace_depth() {
-  return java25_filter_brace_depth(parse->source.filter);
+  return java25_filter_brace_depth(parse().source.filter);
 }
 
 java_token_place parse25_closed_at(size_t depth) {
-  return java25_filter_closed_at(parse->source.filter, depth);
+  return java25_filter_closed_at(parse().source.filter, depth);
 }
 
 java_token_place parse25_main_name_place() {
-  return java25_filter_main_name_place(parse->source.filter);
+  return java25_filter_main_name_place(parse().source.filter);
 }
 
 java_token_place parse_stop_place() {
-  if (last_parse_at_25) {
-    last_parse_at_25 = false;
-    return java25_filter_last_place(parse->source.filter);
+  if (parser_of_run()->last_parse_at_25) {
+    parser_of_run()->last_parse_at_25 = false;
+    return java25_filter_last_place(parse().source.filter);
   }
   return java_last_token_place();
 }

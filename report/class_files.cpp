@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -89,7 +90,7 @@ size_t table_find(byte_table& t, const char* key, size_t length, size_t number,
   }
 }
 
-// Per thread, kept from file to file.
+// Kept from file to file, with the names (class_file_names::naming).
 struct naming {
   byte_table taken;     // the names given so far
   byte_table counters;  // by "E" "\0" "L": the next number to try
@@ -98,7 +99,6 @@ struct naming {
   const class_file_entry* entries;
   class_file_names* names;
 };
-thread_local naming state;
 
 const char* name_at(const naming& n, size_t i) {
   return n.names->text.items + n.names->at[i];
@@ -175,9 +175,13 @@ bool under_numbered(const naming& n, size_t i) {
 
 }  // namespace
 
+struct class_naming : naming {};
+
 void name_class_files(const class_file_entry* entries, size_t count,
                       class_file_names& names) {
-  naming& n = state;
+  if (names.naming == nullptr)
+    names.naming = ::new (alloc_checked(sizeof(class_naming))) class_naming();
+  naming& n = *names.naming;
   names.text.clear();
   names.at.clear();
   for (size_t i = 0; i < count; ++i) names.at.push_back(UNNAMED);

@@ -44,10 +44,16 @@ struct class_file_entry {
 };
 
 // The flat names of a file's entries, after the package: name i is
-// text.items + at[i], ending in a zero.
+// text.items + at[i], ending in a zero.  The storage of the naming
+// (name_class_files) and of the attribution order (decls_class_files,
+// report/decls.h) is made by their first call and kept with the names.
+struct class_naming;
+struct attribution_scratch;
 struct class_file_names {
   record_array<char> text;
   record_array<size_t> at;
+  class_naming* naming;
+  attribution_scratch* attribution;
 };
 
 // Names entries[0 .. count) of a file.  Every enclosing index is below

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 
 void decls_begin(file_decls& decls, const char* path, const main_rule* rule,
@@ -64,7 +65,6 @@ struct attribution_list {
   record_array<type_block> sorted;
   record_array<bool> seen;
 };
-thread_local attribution_list attribution_scratch;
 
 int block_head(const attribution_list& l, const type_block& b) {
   return l.head_at[b.first] >= 0 ? l.head_at[b.first] : b.first;
@@ -109,8 +109,8 @@ void splice(attribution_list& l, const type_block* blocks, size_t count, int n) 
 // entries[i].order becomes entry i's place in the attribution order, when
 // the list still holds every entry once.
 void apply_attribution(const file_decls& decls,
-                       record_array<class_file_entry>& entries) {
-  attribution_list& l = attribution_scratch;
+                       record_array<class_file_entry>& entries,
+                       attribution_list& l) {
   int n = static_cast<int>(entries.count);
   l.next.clear();
   l.previous.clear();
@@ -147,6 +147,15 @@ void apply_attribution(const file_decls& decls,
 
 }  // namespace
 
+struct attribution_scratch : attribution_list {};
+
+static attribution_scratch* attribution_of(class_file_names& names) {
+  if (names.attribution == nullptr)
+    names.attribution =
+        ::new (alloc_checked(sizeof(attribution_scratch))) attribution_scratch();
+  return names.attribution;
+}
+
 void decls_class_files(const file_decls& decls,
                        record_array<class_file_entry>& entries,
                        class_file_names& names) {
@@ -159,7 +168,7 @@ void decls_class_files(const file_decls& decls,
     entries.push_back({t.name, enclosing, decl_numbered(t), t.order});
   }
   if (decls.attribution.count > 0 && entries.count > 0)
-    apply_attribution(decls, entries);
+    apply_attribution(decls, entries, *attribution_of(names));
   name_class_files(entries.data(), entries.count, names);
 }
 

@@ -1,7 +1,7 @@
 // The report layer: the --list-class and --print-main output of each file,
 // made from the report events (report/events.h) that the grammar actions
-// emit while it is parsed.  It owns the options it reads, the per-file
-// report state and the newline that ends a file's report; the run calls
+// emit while it is parsed.  It keeps the per-file
+// report state (report/report_run.h) and the newline that ends a file's report; the run calls
 // report_file_begin and report_file_end around each file's parse.
 //
 // The reports, as the model of the file's declarations (report/decls.h)
@@ -33,12 +33,17 @@
 // or a JSON record.
 enum class report_format : uint8_t { lines, json };
 
-// Set once by the entry routine from the command line, before any file.
-extern int option_print_main;
-extern int option_list_class;
-extern int option_list_class_files;
-extern int option_list_filename;
-extern report_format option_format;
+// What the run asks of the report, from the command line: handed to each
+// file's report_file_begin.  warn_stops: the report warns of what it cannot
+// list (--warn-stops).
+struct report_settings {
+  report_format format;
+  bool print_main;
+  bool list_class;
+  bool list_class_files;
+  bool list_filename;
+  bool warn_stops;
+};
 
 // Why a parse ended before its file did, and where: the token it stopped
 // at, its line from 1 and its column from 1 (a tab moving to the next
@@ -72,8 +77,9 @@ struct report_level {
 };
 
 // Starts the report of the file named `path` (kept until report_file_end),
-// with an empty model.
-void report_file_begin(const char* path, const report_level& level);
+// with an empty model, as `settings` ask.
+void report_file_begin(const char* path, const report_level& level,
+                       const report_settings& settings);
 
 // Ends the file's report: the newline if it printed anything, and the
 // per-file state emptied, so that each file's report depends on that file

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/input.h"
-#include "base/settings.h"
 
 namespace {
 

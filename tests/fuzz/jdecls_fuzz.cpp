@@ -22,7 +22,6 @@
 #include "base/input_seam.h"
 #include "base/memory.h"
 #include "base/output.h"
-#include "base/settings.h"
 #include "base/run.h"
 #include "driver/run_file.h"
 #include "driver/run_files.h"
@@ -39,8 +38,9 @@ bool set_up() {
   const char* level = getenv("JDECLS_FUZZ_LEVEL");
   if (level != nullptr && strcmp(level, "25") == 0) {
     fuzz_level = &java25_level;
-    set_run_settings({fuzz_level, false});
+    set_run_settings({fuzz_level, {}});
   }
+  use_main_thread_run();
   output_open("/dev/null");
   begin_file_runs();
   return true;
@@ -96,12 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ready;
   run->diagnostics.warning_line_handler = drop_warning;
   for (const run_way& way : ways) {
-    option_list_class = way.list_class;
-    option_list_filename = way.list_filename;
-    option_print_main = way.print_main;
-    option_warn_stops = way.warn_stops;
-    set_run_settings({fuzz_level, way.warn_stops != 0});
-    option_format = way.format;
+    set_run_settings({fuzz_level,
+                      {way.format, way.print_main != 0, way.list_class != 0,
+                       false, way.list_filename != 0, way.warn_stops != 0}});
     test_seam_decode_all_lines = way.decode_all;
     if (!way.also_in_steps) {
       run_one_file(data, size);
@@ -115,7 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          memcmp(whole.bytes, in_steps.bytes, whole.size) != 0))
       abort();
   }
-  option_format = report_format::lines;
   test_seam_decode_all_lines = 0;
   input_close();
   return 0;

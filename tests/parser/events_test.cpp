@@ -9,7 +9,7 @@
 #include "base/input.h"
 #include "base/input_seam.h"
 #include "base/memory.h"
-#include "lexer/lexer_run.h"
+#include "parser/parser_run.h"
 #include "lexer/scanner.h"
 #include "parser/parse.h"
 #include "report/events.h"
@@ -78,7 +78,7 @@ namespace {
 std::vector<std::string> events_of(const std::string& source) {
   static bool set_up = false;
   if (!set_up) {
-    static lexer_run test_run = {};
+    static parser_run test_run = {};
     run = &test_run;
     scratch_pool_init();
     java_new_scan_context();

@@ -19,7 +19,7 @@
 #include "grammars/big_grammar.h"
 #include "grammars/calc_grammar.h"
 #include "grammars/java11_grammar.h"
-#include "lexer/lexer_run.h"
+#include "parser/parser_run.h"
 #include "lexer/scanner.h"
 #include "parser/engine.h"
 
@@ -179,7 +179,7 @@ std::string read_file(const std::string& path) {
 void load(const std::string& bytes) {
   static bool set_up = false;
   if (!set_up) {
-    static lexer_run test_run = {};
+    static parser_run test_run = {};
     run = &test_run;
     scratch_pool_init();
     java_new_scan_context();

@@ -1,3 +1,0 @@
-#include "base/settings.h"
-
-int option_warn_stops;
