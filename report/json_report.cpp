@@ -15,27 +15,26 @@ json_part& json() { return reporting->json; }
 // A local or anonymous class's binary name, or that of a type inside one:
 // its class file's flat name with dots for the package's slashes.
 void put_flat_binary(const file_decls& decls, int type) {
-  json().joined.length = 0;
-  if (decls.package != nullptr) {
-    json_put_text(&json().joined, decls.package);
-    json_put_char(&json().joined, '.');
-  }
-  json_put_text(&json().joined, class_file_name(json().class_names, static_cast<size_t>(type)));
-  json_put_string(&json().line, json().joined.bytes, json().joined.length);
+  json_part& j = json();
+  json_put_char(&j.line, '"');
+  if (decls.package != nullptr) json_put(&j.line, j.package_dots.bytes, j.package_dots.length);
+  const char* name = class_file_name(j.class_names, static_cast<size_t>(type));
+  json_put_escaped(&j.line, name, strlen(name));
+  json_put_char(&j.line, '"');
 }
 
 // A class file's path: the package's, its dots as "/", then the name.
 // The class file's path, with `suffix` after the name.
 void put_class_path(const file_decls& decls, size_t type, const char* suffix) {
-  json().joined.length = 0;
-  if (decls.package != nullptr && !decls.types[type].implicit) {
-    for (const char* c = decls.package; *c != '\0'; ++c)
-      json_put_char(&json().joined, *c == '.' ? '/' : *c);
-    json_put_char(&json().joined, '/');
-  }
-  json_put_text(&json().joined, class_file_name(json().class_names, type));
-  json_put_text(&json().joined, suffix);
-  json_put_string(&json().line, json().joined.bytes, json().joined.length);
+  json_part& j = json();
+  json_put_char(&j.line, '"');
+  if (decls.package != nullptr && !decls.types[type].implicit)
+    json_put(&j.line, j.package_slashes.bytes, j.package_slashes.length);
+  j.joined.length = 0;
+  json_put_text(&j.joined, class_file_name(j.class_names, type));
+  json_put_text(&j.joined, suffix);
+  json_put_escaped(&j.line, j.joined.bytes, j.joined.length);
+  json_put_char(&j.line, '"');
 }
 
 void put_string(const char* text) {
@@ -58,16 +57,16 @@ void put_name(const file_decls& decls, int type, char member) {
   if (decls.implicit_class >= 0 && !decls.types[json().chain.back()].implicit &&
       decls.types[decls.implicit_class].name != nullptr)
     json().chain.push_back(decls.implicit_class);
-  json().joined.length = 0;
-  if (decls.package != nullptr) {
-    json_put_text(&json().joined, decls.package);
-    json_put_char(&json().joined, '.');
+  json_part& j = json();
+  j.joined.length = 0;
+  for (size_t i = j.chain.count; i-- > 0;) {
+    json_put_text(&j.joined, decls.types[j.chain[i]].name);
+    if (i > 0) json_put_char(&j.joined, member);
   }
-  for (size_t i = json().chain.count; i-- > 0;) {
-    json_put_text(&json().joined, decls.types[json().chain[i]].name);
-    if (i > 0) json_put_char(&json().joined, member);
-  }
-  json_put_string(&json().line, json().joined.bytes, json().joined.length);
+  json_put_char(&j.line, '"');
+  if (decls.package != nullptr) json_put(&j.line, j.package_dots.bytes, j.package_dots.length);
+  json_put_escaped(&j.line, j.joined.bytes, j.joined.length);
+  json_put_char(&j.line, '"');
 }
 
 const char* kind_name(type_kind kind) {
@@ -250,6 +249,19 @@ void put_record(const file_decls& decls, const char* level,
                 const parse_stop* stop,
                 const record_array<parse_recovery>& recovered) {
   find_nesting(decls);
+  // Every name of a type holds the package: it is escaped once.
+  json_part& j = json();
+  j.package_dots.length = j.package_slashes.length = 0;
+  if (decls.package != nullptr) {
+    size_t length = strlen(decls.package);
+    json_put_escaped(&j.package_dots, decls.package, length);
+    json_put_char(&j.package_dots, '.');
+    j.joined.length = 0;
+    for (const char* c = decls.package; *c != '\0'; ++c)
+      json_put_char(&j.joined, *c == '.' ? '/' : *c);
+    json_put_escaped(&j.package_slashes, j.joined.bytes, j.joined.length);
+    json_put_char(&j.package_slashes, '/');
+  }
   json_put_text(&json().line, "{\"format\":");
   json_put_number(&json().line, JSON_RECORD_FORMAT);
   json_put_text(&json().line, ",\"path\":");

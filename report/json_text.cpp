@@ -90,9 +90,8 @@ bool json_is_utf8(const char* text, size_t length) {
   return true;
 }
 
-void json_put_string(json_buffer* out, const char* text, size_t length) {
+void json_put_escaped(json_buffer* out, const char* text, size_t length) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  json_put_char(out, '"');
   // Bytes that need no escape are put a run at a time.
   size_t run = 0;
   for (size_t at = 0; at < length;) {
@@ -129,6 +128,11 @@ void json_put_string(json_buffer* out, const char* text, size_t length) {
     run = at;
   }
   json_put(out, text + run, length - run);
+}
+
+void json_put_string(json_buffer* out, const char* text, size_t length) {
+  json_put_char(out, '"');
+  json_put_escaped(out, text, length);
   json_put_char(out, '"');
 }
 

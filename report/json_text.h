@@ -28,6 +28,10 @@ void json_put_number(json_buffer* out, unsigned long long value);
 // of a sequence that is not well formed is written as one U+FFFD, as
 // Unicode recommends (and Python's "replace" does).
 void json_put_string(json_buffer* out, const char* text, size_t length);
+// The same without the quotes.  A text that ends where an ASCII character
+// follows is escaped alike alone and as the start of a longer one, so that
+// a prefix shared by many strings may be escaped once.
+void json_put_escaped(json_buffer* out, const char* text, size_t length);
 
 // Whether the bytes are well-formed UTF-8, in the same strict form.
 bool json_is_utf8(const char* text, size_t length);

@@ -40,6 +40,10 @@ struct json_nesting {
 struct json_part {
   json_buffer line;
   json_buffer joined;
+  // The record's package, escaped once: with its dots, and with "/" for
+  // them (a class file's path), each followed by its separator.
+  json_buffer package_dots;
+  json_buffer package_slashes;
   record_array<int> chain;
   record_array<class_file_entry> class_entries;
   class_file_names class_names;
