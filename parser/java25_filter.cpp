@@ -771,7 +771,7 @@ inline bool keeps_body_place(int32_t kind) {
   follow_case_label(f, kind);
   choose_table(f);
   keep_type_name_place(f);
-  if (f.keep_places && keeps_body_place(kind))
+  if (f.keep_bodies && keeps_body_place(kind))
     keep_body_places(f, kind, *value, &f.last_place);
   return hand_on(f, kind);
 }
@@ -794,6 +794,7 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
                          void* parser, bool keep_places,
                          const java25_kind_tables& tables) {
   f.keep_places = keep_places;
+  f.keep_bodies = keep_places;
   f.tables = &tables;
   if (f.ring == nullptr) {
     constexpr unsigned first_size = 128;  // more than common decisions read
@@ -829,7 +830,8 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
     // (java25_filter_last_place).  A type's name is placed now.
     if (f.keep_places) {
       if (is_type_keyword(f.previous)) f.type_name_place = java_last_token_place();
-      if (keeps_body_place(kind)) keep_body_places(f, kind, *value, nullptr);
+      if (f.keep_bodies && keeps_body_place(kind))
+        keep_body_places(f, kind, *value, nullptr);
     }
     follow_case_label(f, kind);
     choose_table(f);
@@ -857,7 +859,8 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
       if (f.keep_places) {
         f.last_place = t.place;
         keep_type_name_place(f);
-        if (keeps_body_place(kind)) keep_body_places(f, kind, t.value, &t.place);
+        if (f.keep_bodies && keeps_body_place(kind))
+          keep_body_places(f, kind, t.value, &t.place);
       }
       ++f.first;
       if (--f.count == 0) f.table = f.tables->plain;

@@ -138,6 +138,11 @@ struct java25_filter {
   int case_depth;  // open brackets since the case label began
   bool keep_places;  // keep the places java25_filter_last_place and
                      // java25_filter_type_name_place give
+  // Keep the places of braces and of `main` too (a record that gives the
+  // types' ends and the main candidates' places; --warn-stops does not
+  // need them).  Set with keep_places by java25_filter_start; a caller
+  // may clear it after.
+  bool keep_bodies;
   // Nothing read ahead: the next token is read now and needs the filter
   // only if this table says so of its kind; none while tokens are read
   // ahead.

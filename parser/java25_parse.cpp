@@ -236,7 +236,8 @@ kind_tables& kinds() { return state25().kinds; }
   java25_filter_start(parse().source.filter,
                       ordered ? would_shift<order_tables> : would_shift<tables>,
                       nullptr, keep_places,
-                      keep_places ? kinds().placed_filter : kinds().filter);
+                      report_wants_places() ? kinds().placed_filter : kinds().filter);
+  parse().source.filter.keep_bodies = report_wants_places();
   clear_recoveries();
   int status;
   if (ordered) {
