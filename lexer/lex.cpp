@@ -396,7 +396,18 @@ template <class C>
       case ' ': case '\t': case '\f':
         at = blank_run_end(text, at + 1);
         continue;
-      case LF_CHAR: return LOOK_AGAIN;
+      case LF_CHAR:
+        // A plain record holds more lines: the next one, and the blanks
+        // that indent it, are read on here rather than through lex_next's
+        // line test and another dispatch (the LF of a decoded line is its
+        // last character).
+        if constexpr (sizeof(C) == 1) {
+          if (at + 1 != line->length) {
+            at = blank_run_end(text, at + 1);
+            continue;
+          }
+        }
+        return LOOK_AGAIN;
       case CONTROL_Z:
         // Only a control-Z that ends the input is taken as the end.
         if (java_next_unicode() == EOF_CHAR) return 0;
