@@ -357,7 +357,11 @@ template <class C>
       return lex_wide_identifier(line, text, start, end, value);
   }
   line->next_index = end;
-  const keyword_entry* entry = java_find_keyword(text + start, end - start);
+  const keyword_entry* entry;
+  if constexpr (sizeof(C) == 1)
+    entry = java_find_line_keyword(text + start, end - start);
+  else
+    entry = java_find_keyword(text + start, end - start);
   if (entry != nullptr) {
     if (entry->token_code <= LAST_TERMINAL_CODE)
       return keyword_token(entry, value);
