@@ -414,6 +414,13 @@ template <class C>
       if (c == EOF_CHAR) return 0;
     }
     switch (c) {
+      // The controls below the tab start no token, at either level (level
+      // 25 drops them inside identifiers only); as cases of their own they
+      // start the jump table at 0, which spares the subtraction before it.
+      case 0x00: case 0x01: case 0x02: case 0x03: case 0x04: case 0x05:
+      case 0x06: case 0x07: case 0x08:
+        line->next_index = at;
+        return invalid_character();
       case ' ': case '\t': case '\f':
         at = blank_run_end(text, at + 1);
         continue;
