@@ -296,3 +296,31 @@ static_assert(keyword_build.placed == KEYWORD_COUNT,
               "every keyword has a slot of its own: the weights are perfect");
 
 constexpr keyword_slot_table keyword_slots = keyword_build.table;
+
+namespace {
+
+constexpr keyword_length_table make_keyword_lengths() {
+  keyword_length_table t{};
+  for (int k = 0; k < KEYWORD_COUNT; ++k) {
+    const char* word = keyword_at(k).word;
+    t.of[static_cast<uint8_t>(word[0])] |=
+        static_cast<uint16_t>(1u << text_length(word));
+  }
+  return t;
+}
+
+constexpr keyword_text_table make_keyword_texts(const keyword_slot_table& slots) {
+  keyword_text_table t{};
+  for (int slot = 0; slot < KEYWORD_SLOT_COUNT; ++slot)
+    for (int i = 0; i < slots.of[slot].length; ++i)
+      t.of[slot][i] = slots.of[slot].word[i];
+  return t;
+}
+
+}  // namespace
+
+static_assert(KEYWORD_MAX_LEN < 16,
+              "a keyword's length is a bit of a 16-bit mask, and its word "
+              "fits one block");
+constexpr keyword_length_table keyword_lengths = make_keyword_lengths();
+constexpr keyword_text_table keyword_texts = make_keyword_texts(keyword_slots);

@@ -63,6 +63,20 @@ int skip_comment() {
   return 1;
 }
 
+// Between tokens a plain active line is never used up, so that the token
+// loop reads its next character without a test of the line's end (a
+// decoded line is tested; lex_in_line): a token that ends the line, its
+// last LF, is a line end or a comment, after which lex_next looks, or one
+// read out of line, which passes this.  When such a token took the LF of
+// the line it ends in (a literal cut short by it), the LF is left unread,
+// and the next token begins with it as any line end.
+inline int plain_line_open(int code) {
+  scan_line* line = java_ctx()->active_line;
+  if (line->bytes != nullptr && line->next_index == line->length)
+    --line->next_index;
+  return code;
+}
+
 // Operator look-ahead: whether the character after the operator character
 // just handed out is `next`, taken when it is.  A finished line ends with
 // its only LF or EOF_CHAR, so an operator character is never the line's
@@ -124,7 +138,7 @@ int lex_colon(scan_line* line, const C* text) {
 template <class C>
 int lex_dot(scan_line* line, const C* text) {
   uint16_t next = text[line->next_index];
-  if (next >= '0' && next <= '9') return java_lex_number('.');
+  if (next >= '0' && next <= '9') return plain_line_open(java_lex_number('.'));
   if (next == '.' && java_ctx()->level == JAVA_LEVEL_25 &&
       text[line->next_index + 1] == '.') {
     line->next_index += 2;
@@ -357,7 +371,11 @@ template <class C>
       return lex_wide_identifier(line, text, start, end, value);
   }
   line->next_index = end;
-  const keyword_entry* entry = java_find_keyword(text + start, end - start);
+  const keyword_entry* entry;
+  if constexpr (sizeof(C) == 1)
+    entry = java_find_line_keyword(text + start, end - start);
+  else
+    entry = java_find_keyword(text + start, end - start);
   if (entry != nullptr) {
     if (entry->token_code <= LAST_TERMINAL_CODE)
       return keyword_token(entry, value);
@@ -373,14 +391,17 @@ constexpr int LOOK_AGAIN = -1;
 
 // The token that starts in the active line at or after text[at], the first
 // character not handed out, or LOOK_AGAIN when the line ended first (its LF
-// is white space too, and the run goes on in the next line) or a comment
-// was consumed.  Blanks, the line's end, control-Z and comments are cases
+// is white space too, and the run goes on in the next line), a comment
+// was consumed, or the line, a decoded one, was used up already.  Blanks, the line's end, control-Z and comments are cases
 // of the one switch over the token's first character, not tests before
 // it: a token that follows no blank then costs no test at all, the others
 // one dispatch more: 3 % of the instructions at either level.
 template <class C>
 [[gnu::always_inline]] inline int lex_in_line(scan_line* line, const C* text,
                                               int32_t at, token_value* value) {
+  if constexpr (sizeof(C) == 2) {
+    if (at == line->length) return LOOK_AGAIN;
+  }
   for (;;) {
     uint16_t c = text[at];
     line->next_index = at + 1;
@@ -393,20 +414,39 @@ template <class C>
       if (c == EOF_CHAR) return 0;
     }
     switch (c) {
+      // The controls below the tab start no token, at either level (level
+      // 25 drops them inside identifiers only); as cases of their own they
+      // start the jump table at 0, which spares the subtraction before it.
+      case 0x00: case 0x01: case 0x02: case 0x03: case 0x04: case 0x05:
+      case 0x06: case 0x07: case 0x08:
+        line->next_index = at;
+        return invalid_character();
       case ' ': case '\t': case '\f':
         at = blank_run_end(text, at + 1);
         continue;
-      case LF_CHAR: return LOOK_AGAIN;
+      case LF_CHAR:
+        // A plain record holds more lines: the next one, and the blanks
+        // that indent it, are read on here rather than through lex_next's
+        // line test and another dispatch (the LF of a decoded line is its
+        // last character).
+        if constexpr (sizeof(C) == 1) {
+          if (at + 1 != line->length) {
+            at = blank_run_end(text, at + 1);
+            continue;
+          }
+        }
+        return LOOK_AGAIN;
       case CONTROL_Z:
         // Only a control-Z that ends the input is taken as the end.
         if (java_next_unicode() == EOF_CHAR) return 0;
         java_unget_unicode();
         return lex_identifier(line, text, at, value);
       case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9': return java_lex_number(c);
+      case '5': case '6': case '7': case '8': case '9':
+        return plain_line_open(java_lex_number(c));
       case '.': return lex_dot(line, text);
-      case '\'': return java_lex_char_literal();
-      case '"': return java_lex_string_literal();
+      case '\'': return plain_line_open(java_lex_char_literal());
+      case '"': return plain_line_open(java_lex_string_literal());
       case '(': return OP_TK;
       case ')': return CP_TK;
       case '{': return OCB_TK;
@@ -443,18 +483,21 @@ template <class C>
 
 // java_lex, java_lex25, java_lex_ahead and java_lex_order, each with its
 // own copy of the loop.
+// A line is read where the active one is used up: after a look that
+// returned LOOK_AGAIN only (see plain_line_open).
 [[gnu::always_inline]] inline int lex_next(token_value* value) {
   for (;;) {
     scan_line* line = java_ctx()->active_line;
-    if (line->next_index == line->length) {
-      java_ctx()->token_start = TOKEN_NONE;  // no token begun yet
-      line = java_read_line();
-    }
     int32_t at = line->next_index;
     int code = line->bytes != nullptr
                    ? lex_in_line(line, line->bytes, at, value)
                    : lex_in_line(line, line->text, at, value);
     if (code != LOOK_AGAIN) return code;
+    line = java_ctx()->active_line;
+    if (line->next_index == line->length) {
+      java_ctx()->token_start = TOKEN_NONE;  // no token begun yet
+      java_read_line();
+    }
   }
 }
 

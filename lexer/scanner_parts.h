@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "lexer/chars.h"
+
 // ---- Comments --------------------------------------------------------------
 // Consumes a block comment up to and including its `*/`, ch being the first
 // body character not yet examined; at end of input it complains and stops.
@@ -35,8 +37,19 @@ struct keyword_weight_table {
 struct keyword_slot_table {
   keyword_entry of[KEYWORD_SLOT_COUNT];
 };
+// Per ASCII character, bit n set when a keyword of n characters begins
+// with it.
+struct keyword_length_table {
+  uint16_t of[128];
+};
+// Each slot's word, zero-padded to sixteen bytes (all zero in a free slot).
+struct keyword_text_table {
+  alignas(16) char of[KEYWORD_SLOT_COUNT][16];
+};
 extern const keyword_weight_table keyword_weights;
 extern const keyword_slot_table keyword_slots;
+extern const keyword_length_table keyword_lengths;
+extern const keyword_text_table keyword_texts;
 
 constexpr int keyword_weight(uint16_t c) {
   return c < 0x100 ? keyword_weights.of[c] : KEYWORD_SLOT_COUNT;
@@ -52,12 +65,23 @@ constexpr int keyword_hash(const C* text, int length) {
   return hash;
 }
 
+// Whether some keyword has the length and the first character of the
+// word text[0 .. length) (text[0] readable even when length is 0).  Most
+// identifiers are settled here, by one load: no keyword begins with a
+// capital letter, and few lengths go with each small letter.
+template <class C>
+inline bool keyword_may_be(const C* text, int length) {
+  uint16_t first = static_cast<uint16_t>(text[0]);
+  return static_cast<unsigned>(length) <= KEYWORD_MAX_LEN && first < 0x80 &&
+         ((keyword_lengths.of[first] >> length) & 1) != 0;
+}
+
 // Perfect hash lookup of an all-ASCII word of `length` characters (the
 // bytes of a text, or the characters of a line); none when it is no
 // keyword.  Inline: every word is looked up.
 template <class C>
 inline const keyword_entry* java_find_keyword(const C* text, int length) {
-  if (length < KEYWORD_MIN_LEN || length > KEYWORD_MAX_LEN) return nullptr;
+  if (!keyword_may_be(text, length)) return nullptr;
   int hash = keyword_hash(text, length);
   if (hash >= KEYWORD_SLOT_COUNT) return nullptr;
   const keyword_entry* entry = &keyword_slots.of[hash];
@@ -68,6 +92,28 @@ inline const keyword_entry* java_find_keyword(const C* text, int length) {
     if (static_cast<uint16_t>(text[i]) != static_cast<uint8_t>(entry->word[i]))
       return nullptr;
   return entry;
+}
+
+// The same for a word of a plain line (lexer/char_input.h), with sixteen
+// bytes readable from it: its characters are compared with the slot's
+// text in one block.
+inline const keyword_entry* java_find_line_keyword(const uint8_t* text,
+                                                   int length) {
+#if JDECLS_SSE2
+  if (!keyword_may_be(text, length)) return nullptr;
+  int hash = keyword_hash(text, length);
+  if (hash >= KEYWORD_SLOT_COUNT) return nullptr;
+  const keyword_entry* entry = &keyword_slots.of[hash];
+  if (entry->length != length) return nullptr;
+  unsigned same = byte_mask(_mm_cmpeq_epi8(
+      load_bytes(text, 0),
+      _mm_load_si128(reinterpret_cast<const __m128i*>(keyword_texts.of[hash]))));
+  unsigned compared = (1u << length) - 1;
+  if ((same & compared) != compared) return nullptr;
+  return entry;
+#else
+  return java_find_keyword(text, length);
+#endif
 }
 
 // ---- Identifier characters -------------------------------------------------

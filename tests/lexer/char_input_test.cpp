@@ -343,6 +343,15 @@ TEST(CharInput, PlainAndDecodedLinesAgree) {
       {"a NUL in a later line", std::string("ab\nc\0d", 6), true},
       {"a NUL after empty lines", std::string("ab\n\n\n\0d", 7), true},
       {"LF, then a non-ASCII byte", "ab\n\xC3\xA9", false},
+      // Literals cut short by the LF that ends their record: the next token
+      // begins with that LF, in the record after it or at the end.
+      {"a string cut short", "s = \"ab", true},
+      {"a string cut short, then CR", "s = \"ab\n\r", true},
+      {"a string cut short, then an escape", "s = \"ab\n\\u0063", false},
+      {"a character literal cut short", "c = 'a", true},
+      {"a character literal cut short, then CR", "c = 'a\n\r", true},
+      {"a number cut short", "x = 1e", true},
+      {"a number cut short, then CR", "x = 1e\n\r", true},
   };
   // After the case, another line, or the end of the input right after the
   // case's last LF (the zeroed tail of the input is then read past it).

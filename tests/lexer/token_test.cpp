@@ -78,6 +78,14 @@ TEST(Tokens, EveryKeyword) {
   });
 }
 
+// The lookup of a word of a plain line: the word in a line, followed by
+// `rest`, sixteen bytes readable past it.
+const keyword_entry* find_in_line(const std::string& word, const char* rest) {
+  std::string line = word + rest + std::string(32, '\n');
+  return java_find_line_keyword(reinterpret_cast<const uint8_t*>(line.data()),
+                                static_cast<int>(word.size()));
+}
+
 TEST(Tokens, KeywordNearMisses) {
   // Free slots, slots of other words, hashes beyond the table, wrong
   // lengths, and keywords with a character more or less.
@@ -89,6 +97,7 @@ TEST(Tokens, KeywordNearMisses) {
         "int_",   "$if",   "volatil",       "instanceo"}) {
     SCOPED_TRACE(word);
     EXPECT_EQ(java_find_keyword(word, static_cast<int>(strlen(word))), nullptr);
+    EXPECT_EQ(find_in_line(word, " "), nullptr);
     EXPECT_EQ(dump_tokens(word), std::string("ID_TK ") + word + " | $");
   }
   EXPECT_EQ(java_find_keyword("\xE9", 1), nullptr);
@@ -107,7 +116,8 @@ TEST(Tokens, KeywordNearMisses) {
 }
 
 // Every keyword is found in its slot, and no changed form of it is taken
-// for it: a byte after the first replaced, a byte added, the last removed.
+// for it: a byte after the first replaced, a byte added, the last removed;
+// both lookups, a line's with what may follow a word in it.
 TEST(Tokens, KeywordVariantsAreOtherWords) {
   for (const keyword_entry& entry : keyword_slots.of) {
     std::string word = entry.word;
@@ -115,6 +125,8 @@ TEST(Tokens, KeywordVariantsAreOtherWords) {
     SCOPED_TRACE(word);
     EXPECT_EQ(java_find_keyword(word.c_str(), static_cast<int>(word.size())),
               &entry);
+    for (const char* rest : {" ", "(", ".x", "\n", "\\u0061"})
+      EXPECT_EQ(find_in_line(word, rest), &entry) << rest;
     std::vector<std::string> variants = {word + "s", word + "Q",
                                          word.substr(0, word.size() - 1)};
     for (size_t i = 1; i < word.size(); ++i) {
@@ -127,6 +139,7 @@ TEST(Tokens, KeywordVariantsAreOtherWords) {
       if (found != nullptr) {
         EXPECT_EQ(std::string(found->word), v);
       }
+      EXPECT_EQ(find_in_line(v, " "), found) << v;
     }
   }
 }
