@@ -130,8 +130,19 @@ struct record_array {
     }
     items[count++] = item;
   }
+  // `from` lies outside the array.  One copy, not a push_back a record:
+  // the names of class files are built by appends, and took 1 % more of
+  // the instructions of their run that way.
   void append(const T* from, size_t n) {
-    for (size_t i = 0; i < n; ++i) push_back(from[i]);
+    if (n == 0) return;
+    if (n > capacity - count) {
+      size_t wanted = capacity != 0 ? capacity * 2 : 16;
+      while (wanted < count + n) wanted *= 2;
+      capacity = wanted;
+      items = static_cast<T*>(realloc_checked(items, capacity * sizeof(T)));
+    }
+    memcpy(static_cast<void*>(items + count), from, n * sizeof(T));
+    count += n;
   }
   void pop_back() { --count; }
   void clear() { count = 0; }
