@@ -96,6 +96,10 @@ struct naming {
   byte_table counters;  // by "E" "\0" "L": the next number to try
   record_array<char> scratch;
   record_array<size_t> numbered;
+  // Whether names are entered in `taken`: only a numbered entry looks
+  // them up, and a file without one (most of them) skips the tables, some
+  // 1 % of the instructions of --list-class-files.
+  bool track_taken;
   const class_file_entry* entries;
   class_file_names* names;
 };
@@ -109,6 +113,7 @@ void store(naming& n, size_t i) {
   n.names->at[i] = n.names->text.count;
   n.names->text.append(n.scratch.items, n.scratch.count);
   n.names->text.push_back('\0');
+  if (!n.track_taken) return;
   bool added;
   table_find(n.taken, n.scratch.items, n.scratch.count, 0, &added);
 }
@@ -185,13 +190,16 @@ void name_class_files(const class_file_entry* entries, size_t count,
   names.text.clear();
   names.at.clear();
   for (size_t i = 0; i < count; ++i) names.at.push_back(UNNAMED);
-  table_clear(n.taken);
-  table_clear(n.counters);
   n.entries = entries;
   n.names = &names;
   n.numbered.clear();
   for (size_t i = 0; i < count; ++i)
     if (entries[i].numbered) n.numbered.push_back(i);
+  n.track_taken = !n.numbered.empty();
+  if (n.track_taken) {
+    table_clear(n.taken);
+    table_clear(n.counters);
+  }
   // The top-level and member types are entered before any class is
   // attributed: their names are taken before the first number is given.
   for (size_t i = 0; i < count; ++i)
