@@ -274,6 +274,8 @@ void output_put_char(int c) {
 
 void output_put_text(const char* text) { output_append(text, strlen(text)); }
 
+void output_put_bytes(const char* bytes, size_t size) { output_append(bytes, size); }
+
 long output_position() { return run->output.count; }
 
 void output_finish() {

@@ -1,8 +1,9 @@
 // The report output.
 //
 // Everything written to the report goes through output_printf,
-// output_put_char and output_put_text.  Output is buffered by whole lines
-// (see output.cpp); a failed write ends the run with status 1.  A fatal
+// output_put_char, output_put_text and output_put_bytes.  Output is
+// buffered by whole lines (see output.cpp); a failed write ends the run
+// with status 1.  A fatal
 // error ends the report after its last complete line: the line being built,
 // that of the file the error ended, is dropped (where written already, as
 // far as the output can be cut).
@@ -34,6 +35,8 @@ void output_printf(const char* format, ...)
 void output_put_char(int c);
 // Writes the text as output_printf("%s", text) would, without formatting it.
 void output_put_text(const char* text);
+// Writes bytes[0 .. size), none of them a line end.
+void output_put_bytes(const char* bytes, size_t size);
 // Characters written by this thread so far (pipes and terminals tell no
 // position): the run judges by it how large the reports are.
 long output_position();

@@ -18,6 +18,7 @@ constinit report_part main_thread_report = {
      nullptr, false, false, {}, {}},
     {},
     {},
+    {},
     {}};
 
 // The line printer: it writes the class list as the model lists the types,
@@ -64,15 +65,20 @@ void put_class_files(const file_decls& decls) {
   }
   if (decls.types.count == 0) return;
   decls_class_files(decls, reporting->class_entries, reporting->class_names);
+  record_array<char>& package_path = reporting->package_path;
+  package_path.clear();
+  if (decls.package != nullptr) {
+    for (const char* c = decls.package; *c != '\0'; ++c)
+      package_path.push_back(*c == '.' ? '/' : *c);
+    package_path.push_back('/');
+  }
   begin_line();
   for (size_t i = 0; i < decls.types.count; ++i) {
     if (!decl_has_class_file(decls, static_cast<int>(i))) continue;
-    if (decls.package != nullptr && !decls.types[i].implicit)
-      for (const char* c = decls.package; *c != '\0'; ++c)
-        output_put_char(*c == '.' ? '/' : *c);
-    if (decls.package != nullptr && !decls.types[i].implicit) output_put_char('/');
+    if (!decls.types[i].implicit && package_path.count > 0)
+      output_put_bytes(package_path.data(), package_path.count);
     output_put_text(class_file_name(reporting->class_names, i));
-    output_put_text(".class ");
+    output_put_bytes(".class ", 7);
   }
 }
 

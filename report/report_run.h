@@ -56,6 +56,10 @@ struct report_part {
   // The line printer's class files, once the whole file is read.
   record_array<class_file_entry> class_entries;
   class_file_names class_names;
+  // The package's directory ("p/q/"), made once for the file's class files
+  // and written whole: a byte at a time it took 2 % of the instructions of
+  // --list-class-files.
+  record_array<char> package_path;
   json_part json;
 };
 
