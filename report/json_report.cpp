@@ -132,15 +132,27 @@ void put_index(int index) {
     json_put_number(&json().line, static_cast<unsigned long long>(index));
 }
 
+// "line":L,"column":C of a place (its column from 0, C from 1), or both
+// null when it is not `known`.
+void put_line_column(source_place place, bool known) {
+  if (!known) {
+    json_put_text(&json().line, "\"line\":null,\"column\":null");
+    return;
+  }
+  json_put_text(&json().line, "\"line\":");
+  json_put_number(&json().line, place.line);
+  json_put_text(&json().line, ",\"column\":");
+  json_put_number(&json().line, static_cast<unsigned long long>(place.column) + 1);
+}
+
+// A place as {"line":L,"column":C}, or null (line 0).
 void put_place(source_place place) {
   if (place.line == 0) {
     json_put_text(&json().line, "null");
     return;
   }
-  json_put_text(&json().line, "{\"line\":");
-  json_put_number(&json().line, place.line);
-  json_put_text(&json().line, ",\"column\":");
-  json_put_number(&json().line, static_cast<unsigned long long>(place.column) + 1);
+  json_put_char(&json().line, '{');
+  put_line_column(place, true);
   json_put_char(&json().line, '}');
 }
 
@@ -181,15 +193,9 @@ void put_mains(const file_decls& decls) {
     put_index(json().nestings[c.type].index);
     json_put_text(&json().line, ",\"name\":");
     put_main_name(decls, c.type);
-    if (c.place.line == 0) {
-      json_put_text(&json().line, ",\"line\":null,\"column\":null}");
-    } else {
-      json_put_text(&json().line, ",\"line\":");
-      json_put_number(&json().line, c.place.line);
-      json_put_text(&json().line, ",\"column\":");
-      json_put_number(&json().line, static_cast<unsigned long long>(c.place.column) + 1);
-      json_put_char(&json().line, '}');
-    }
+    json_put_char(&json().line, ',');
+    put_line_column(c.place, c.place.line != 0);
+    json_put_char(&json().line, '}');
     if (json().line.length >= LINE_PIECE) pass_line_on();
   }
   json_put_char(&json().line, ']');
@@ -212,14 +218,8 @@ void put_type(const file_decls& decls, int index) {
     put_name(decls, index, '$');
   else
     put_flat_binary(decls, index);
-  if (type.implicit) {
-    json_put_text(&json().line, ",\"line\":null,\"column\":null");
-  } else {
-    json_put_text(&json().line, ",\"line\":");
-    json_put_number(&json().line, type.place.line);
-    json_put_text(&json().line, ",\"column\":");
-    json_put_number(&json().line, static_cast<unsigned long long>(type.place.column) + 1);
-  }
+  json_put_char(&json().line, ',');
+  put_line_column(type.place, !type.implicit);
   put_nesting(decls, index);
   json_put_char(&json().line, '}');
 }

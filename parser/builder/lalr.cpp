@@ -315,6 +315,25 @@ bool number_nonterminals(const std::vector<raw_rule>& rules,
   return ok;
 }
 
+// Marks every left side of a rule whose right-side symbols are all marked,
+// until nothing changes: from the terminals, the productive symbols; from
+// none, the nullable ones.
+void close_over_rules(const grammar& g, std::vector<bool>& holds) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (size_t r = 1; r < g.rules.size(); ++r) {
+      const grammar_rule& rule = g.rules[r];
+      if (holds[rule.left]) continue;
+      if (std::all_of(rule.right.begin(), rule.right.end(),
+                      [&](int x) { return holds[x]; })) {
+        holds[rule.left] = true;
+        changed = true;
+      }
+    }
+  }
+}
+
+
 // Marks what the start symbol reaches, and what derives some token string.
 void check_usefulness(const std::vector<raw_rule>& rules,
                       const std::string& file_name, const grammar& g,
@@ -343,18 +362,7 @@ void check_usefulness(const std::vector<raw_rule>& rules,
 
   std::vector<bool> productive(symbol_count, false);
   for (int t = 0; t < g.first_nonterminal; ++t) productive[t] = true;
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (size_t r = 1; r < g.rules.size(); ++r) {
-      const grammar_rule& rule = g.rules[r];
-      if (productive[rule.left]) continue;
-      if (std::all_of(rule.right.begin(), rule.right.end(),
-                      [&](int x) { return productive[x]; })) {
-        productive[rule.left] = true;
-        changed = true;
-      }
-    }
-  }
+  close_over_rules(g, productive);
 
   for (int a = g.first_nonterminal; a < symbol_count; ++a) {
     const raw_rule& rule = rules[first_rule[a] - 1];
@@ -371,18 +379,7 @@ void check_usefulness(const std::vector<raw_rule>& rules,
 // Whether each symbol derives the empty string.
 std::vector<bool> nullable_symbols(const grammar& g) {
   std::vector<bool> nullable(g.symbol_names.size(), false);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (size_t r = 1; r < g.rules.size(); ++r) {
-      const grammar_rule& rule = g.rules[r];
-      if (nullable[rule.left]) continue;
-      if (std::all_of(rule.right.begin(), rule.right.end(),
-                      [&](int x) { return nullable[x]; })) {
-        nullable[rule.left] = true;
-        changed = true;
-      }
-    }
-  }
+  close_over_rules(g, nullable);
   return nullable;
 }
 
