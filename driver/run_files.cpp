@@ -307,9 +307,9 @@ void run_slot(long n, file_slot* slot) {
   }
 }
 
-// A worker's stack: the thread's static thread_local data (the 1.1
-// parser's stacks, some 200 KB) is carved from it, and so is its run
-// record; the scan and the parse use no recursion, so far less than the process's default suffices.
+// A worker's stack: its run record and the 1.1 parse's stacks (some
+// 200 KB) live on it; the scan and the parse use no recursion, so far less
+// than the process's default suffices.
 constexpr size_t WORKER_STACK = 1 << 20;
 
 void* worker_main(void*);

@@ -111,8 +111,8 @@ struct chain_cache {
 enum class when_full { stop, grow };
 
 // The two stacks, of the limit's size, so that a push only compares the top
-// with the limit (a parse uses entries 0..top of each), and the chain cache:
-// what one parse at a time needs.
+// with the limit (a parse uses entries 0..top of each): what one parse at a
+// time needs beside its chain cache.
 template <class G, class Value, int STACK_LIMIT = 10000,
           when_full FULL = when_full::stop>
 struct parse_stacks {
@@ -121,7 +121,6 @@ struct parse_stacks {
   static constexpr int LIMIT = STACK_LIMIT;
   typename G::state_type states[LIMIT];
   Value values[LIMIT];
-  chain_cache<G> cache;
 };
 
 // The stacks of a parse that filled its parse_stacks: `capacity` entries
@@ -134,7 +133,6 @@ struct heap_stacks {
   typename G::state_type* states;
   Value* values;
   long capacity;
-  chain_cache<G>& cache;  // the full parse_stacks' one
 };
 
 // What a token source may ask about the parse while it makes a token.
@@ -232,16 +230,16 @@ void resize_stacks(heap_stacks<G, Value>& stacks, long capacity) {
 }
 
 template <class G, class Value, class Stacks, class Source, class Actions>
-int parse_on(Stacks& stacks, Source& source, Actions& actions,
-             const parse_registers<Value>* resume);
+int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
+             Actions& actions, const parse_registers<Value>* resume);
 
 // Goes on with a parse whose parse_stacks are full, on heap_stacks, with
 // source.deeper() and actions.deeper().
 template <class G, class Value, class Full, class Source, class Actions>
 [[gnu::noinline, gnu::cold]] int parse_deeper(
-    Full& full, Source& source, Actions& actions,
+    Full& full, chain_cache<G>& cache, Source& source, Actions& actions,
     const parse_registers<Value>& held) {
-  heap_stacks<G, Value> heap{nullptr, nullptr, 0, full.cache};
+  heap_stacks<G, Value> heap{nullptr, nullptr, 0};
   resize_stacks(heap, 2L * Full::LIMIT);
   memcpy(heap.states, full.states,
          static_cast<size_t>(held.top) * sizeof full.states[0]);
@@ -250,7 +248,7 @@ template <class G, class Value, class Full, class Source, class Actions>
   auto deeper_source = source.deeper();
   auto deeper_actions = actions.deeper();
   int result =
-      parse_on<G, Value>(heap, deeper_source, deeper_actions, &held);
+      parse_on<G, Value>(heap, cache, deeper_source, deeper_actions, &held);
   free(heap.states);
   free(heap.values);
   return result;
@@ -275,8 +273,8 @@ error_state find_error_state(const typename G::state_type* states, long top) {
 // lalr_parse on parse_stacks from the start (resume null), or on
 // heap_stacks from where the full parse_stacks left it.
 template <class G, class Value, class Stacks, class Source, class Actions>
-int parse_on(Stacks& stacks, Source& source, Actions& actions,
-             const parse_registers<Value>* resume) {
+int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
+             Actions& actions, const parse_registers<Value>* resume) {
   static_assert(G::STATE_COUNT < READ_TOKEN, "READ_TOKEN is no state");
   static_assert(G::STATE_COUNT - 1 <=
                     std::numeric_limits<typename G::state_type>::max(),
@@ -377,7 +375,7 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
         // some 1 % of the instructions of a parse.  Nothing but the top
         // state changes.
         assert(reduction_rule(static_cast<int>(action)) <= G::RULE_COUNT);
-        state = chain_end<G>(stacks.cache, states[top - 1],
+        state = chain_end<G>(cache, states[top - 1],
                              static_cast<int>(state), lookahead, action);
         states[top] = static_cast<state_type>(state);
         action = G::dense_actions[lookahead + state];
@@ -470,7 +468,7 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
         const parse_registers<Value> held{top, state, lookahead,
                                           lookahead_value, recovery_count,
                                           error_token_lookahead};
-        return parse_deeper<G, Value>(stacks, source, actions, held);
+        return parse_deeper<G, Value>(stacks, cache, source, actions, held);
       } else {
         syntax_complaint("parser stack overflow");
         result = 2;
@@ -488,13 +486,15 @@ int parse_on(Stacks& stacks, Source& source, Actions& actions,
 // Parses one input from `source`, running `actions` as rules are reduced.
 // Returns 0 when the input was accepted, 1 after a syntax error it could
 // not recover from, 2 when the stacks reached their limit and stop there;
-// syntax errors are reported through syntax_complaint.
+// syntax errors are reported through syntax_complaint.  The cache may be
+// kept from parse to parse of the same tables (it starts zero-filled).
 template <class G, class Value, int LIMIT, when_full FULL, class Source,
           class Actions>
 [[gnu::always_inline]] inline int lalr_parse(
-    parse_stacks<G, Value, LIMIT, FULL>& stacks, Source& source,
-    Actions& actions) {
-  return engine_detail::parse_on<G, Value>(stacks, source, actions, nullptr);
+    parse_stacks<G, Value, LIMIT, FULL>& stacks, chain_cache<G>& cache,
+    Source& source, Actions& actions) {
+  return engine_detail::parse_on<G, Value>(stacks, cache, source, actions,
+                                           nullptr);
 }
 
 #endif

@@ -2,7 +2,9 @@
 // scanner's tokens as the grammar's %map says and running its actions.
 #include <cassert>
 #include <cstring>
+#include <new>
 
+#include "base/memory.h"
 #include "grammars/java11_grammar.h"
 #include "lexer/scanner.h"
 #include "parser/actions.h"
@@ -74,19 +76,30 @@ struct java11_actions {
 
 }  // namespace
 
-// The stacks stay the thread's own object, not the run's: reached through
-// the run's pointer, the loop could no longer tell its stores into them
-// from the run's scan context, and reread it after each (3.5 % more
-// instructions on the 1.1 subset).
-static thread_local parse_stacks<tables, parse_value> stacks;
+// Made by a run's first 1.1 parse, and kept: the chain cache stays warm
+// from file to file.
+struct java11_parse_state {
+  chain_cache<tables> cache;
+};
 
+namespace {
+
+// The stacks are the parse's own, on the thread's stack (some 200 KB, which
+// a worker's stack leaves room for): reached through the run, the loop
+// could no longer tell its stores into them from the run's scan context,
+// and reread it after each (3.5 % more instructions on the 1.1 subset).
 // Recoveries are noted only when `keep_places`.
 template <bool keep_places>
-static int parse_with() {
+int parse_with() {
+  parser_part* parser = parser_of_run();
+  if (parser->java11 == nullptr)
+    parser->java11 =
+        ::new (alloc_checked(sizeof(java11_parse_state))) java11_parse_state();
+  parse_stacks<tables, parse_value> stacks;
   scanner_source<keep_places> source;
   java11_actions<keep_places> actions;
   clear_recoveries();
-  int result = lalr_parse(stacks, source, actions);
+  int result = lalr_parse(stacks, parser->java11->cache, source, actions);
   end_java11_actions();
   return result;
 }
@@ -95,14 +108,16 @@ static int parse_with() {
 // the growth that link-time optimisation allows the program, and the loop
 // of the parse that keeps no places keeps its inlining (0.3 % of the 1.1
 // level's instructions, against 0.6 % without).
-[[gnu::noinline, gnu::cold]] static int parse_keeping_places() {
+[[gnu::noinline, gnu::cold]] int parse_keeping_places() {
   java11_forget_main_name();
   return parse_with<true>();
 }
 
-static int parse11(bool keep_places) {
+int parse11(bool keep_places) {
   return keep_places ? parse_keeping_places() : parse_with<false>();
 }
+
+}  // namespace
 const language_level java11_level = {"1.1", JAVA_LEVEL_1_1, parse11,
                                      &java11_main_rule};
 

@@ -188,11 +188,14 @@ struct java25_actions {
 
 struct level25_parse {
   parse_stacks<tables, java25_value, 10000, when_full::grow> stacks;
+  chain_cache<tables> cache;
   filter_source source;
 };
 // The class-order parse's stacks, made by a run's first one.
-using order_stacks =
-    parse_stacks<order_tables, java25_order_value, 10000, when_full::grow>;
+struct order_stacks {
+  parse_stacks<order_tables, java25_order_value, 10000, when_full::grow> stacks;
+  chain_cache<order_tables> cache;
+};
 
 }  // namespace
 
@@ -220,7 +223,7 @@ kind_tables& kinds() { return state25().kinds; }
     order_parse = ::new (alloc_checked(sizeof(order_stacks))) order_stacks();
   order_source source{parse().source.filter};
   order_actions actions;
-  return lalr_parse(*order_parse, source, actions);
+  return lalr_parse(order_parse->stacks, order_parse->cache, source, actions);
 }
 
 // Kept out of its caller, which also holds the 1.1 parse: that loop, with
@@ -244,7 +247,7 @@ kind_tables& kinds() { return state25().kinds; }
     status = parse_ordered();
   } else {
     java25_actions actions;
-    status = lalr_parse(parse().stacks, parse().source, actions);
+    status = lalr_parse(parse().stacks, parse().cache, parse().source, actions);
   }
   clear_java25_actions();
   parser_of_run()->last_parse_at_25 = true;

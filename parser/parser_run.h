@@ -3,7 +3,7 @@
 // header, at a fixed place from `run` as the lexer's scan context is.  Only
 // the parser's own files read these records.  Level 25's stacks, which are
 // large, are made by a run's first level-25 parse and kept; a run at level
-// 1.1 carries none of them (the 1.1 stacks are java11_parse.cpp's).
+// 1.1 carries none of them (the 1.1 parse's stacks are its own).
 #ifndef JDECLS_PARSER_PARSER_RUN_H
 #define JDECLS_PARSER_PARSER_RUN_H
 
@@ -87,6 +87,8 @@ struct java25_order_counts {
   int32_t entries;
 };
 
+// parser/java11_parse.cpp: the chain cache, made by the first 1.1 parse.
+struct java11_parse_state;
 // parser/java25_parse.cpp: the stacks, the filter and its tables, made by
 // the first level-25 parse.
 struct java25_parse_state;
@@ -98,6 +100,7 @@ struct parser_part {
   actions_state java25_actions;
   order_state java25_order;
   java25_order_counts java25_order_now;
+  java11_parse_state* java11;
   java25_parse_state* java25;
   bool last_parse_at_25;
 };

@@ -155,10 +155,11 @@ TEST(GrammarSets, AFilterMakesAKeywordWhereTheParserWouldShiftIt) {
     SCOPED_TRACE(c.name);
     complaints.clear();
     static parse_stacks<calc, cell> stacks;
+    static chain_cache<calc> cache;
     let_filter filter;
     filter.tokens = c.tokens;
     recording_actions<calc> actions{calc_grammar::action_names, {}};
-    EXPECT_EQ(lalr_parse(stacks, filter, actions), c.result);
+    EXPECT_EQ(lalr_parse(stacks, cache, filter, actions), c.result);
     EXPECT_EQ(filter.answers, c.answers);
     EXPECT_EQ(actions.names_run, c.actions);
     EXPECT_EQ(static_cast<int>(complaints.size()), c.complaints);
@@ -210,10 +211,11 @@ std::vector<std::string> actions_run(const std::string& text, int first,
                                      const char* const* names,
                                      const char* const* mark_names, int* result) {
   static parse_stacks<G, cell> stacks;
+  static chain_cache<G> cache;
   load(text);
   scanner_source<G> source{first};
   recording_actions<G> actions{names, {}, mark_names};
-  *result = lalr_parse(stacks, source, actions);
+  *result = lalr_parse(stacks, cache, source, actions);
   return actions.names_run;
 }
 
