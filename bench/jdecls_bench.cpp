@@ -5,7 +5,7 @@
 //
 // Three layers, each over the same inputs: characters through
 // java_next_unicode, tokens through java_lex, whole files through
-// parse_source (with the grammar actions and the class list written to
+// java11_parse (with the grammar actions and the class list written to
 // /dev/null).  The inputs are a synthetic Java text (always there) and real
 // files: every .java file under the directories named in JDECLS_BENCH_CORPUS
 // (separated by colons), by default the 5 MB subset (rhino-1.5R5, jython-2.1,
@@ -47,6 +47,7 @@
 #include "bench/hostile_inputs.h"
 #include "driver/run_file.h"
 #include "driver/run_files.h"
+#include "java11/java11_parse.h"
 #include "lexer/char_input.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
@@ -80,7 +81,7 @@ void start_file(const std::string& text) {
 size_t bytes_parsed;  // bytes the parses read, counted before each close
 
 int parse_counting_bytes() {
-  int status = parse_source();
+  int status = java11_parse();
   bytes_parsed += run->input.file.pos;
   return status;
 }

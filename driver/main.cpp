@@ -23,6 +23,8 @@
 #include "base/platform.h"
 #include "driver/run_file.h"
 #include "driver/run_files.h"
+#include "java11/java11_parse.h"
+#include "java25/java25_parse.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
 

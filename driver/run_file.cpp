@@ -5,8 +5,9 @@
 #include "base/diagnostics.h"
 #include "base/input.h"
 #include "base/memory.h"
+#include "engine/recoveries.h"
+#include "java11/java11_parse.h"
 #include "lexer/scanner.h"
-#include "parser/recoveries.h"
 #include "report/report.h"
 
 namespace {
@@ -44,7 +45,7 @@ int run_file(const char* path, file_scan scan) {
 // count it: a tab moves to the next multiple of 8, plus one).  Errors the
 // parser recovered from are not stops.
 static bool parse_stopped(int parse_result, parse_stop* stop) {
-  java_token_place place = parse_stop_place();
+  java_token_place place = settings.level->stop_place();
   if (parse_result == 0 && place.at_end) return false;
   stop->line = place.line;
   stop->column = place.column + 1;

@@ -7,7 +7,7 @@
 #ifndef JDECLS_DRIVER_RUN_FILE_H
 #define JDECLS_DRIVER_RUN_FILE_H
 
-#include "parser/parse.h"
+#include "engine/level.h"
 #include "report/report.h"
 
 // The step that reads the open file from the scan context: parse_file for

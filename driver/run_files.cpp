@@ -17,7 +17,7 @@
 #include "base/platform.h"
 #include "base/run.h"
 #include "driver/run_file.h"
-#include "parser/parser_run.h"
+#include "engine/parser_run.h"
 #include "report/report_run.h"
 
 // ---- Worker threads -----------------------------------------------------

@@ -2,7 +2,7 @@
 // are digits of the decimal digit blocks.  The range lists are the whole
 // definition: sorted, disjoint, both ends included.  Level 1.1 has one
 // list of 16-bit characters; level 25 has three of code points, made by
-// lexer/tools/IdentTableGen.java.
+// tools/IdentTableGen.java.
 #include <cstddef>
 
 #include "lexer/scanner_parts.h"

@@ -27,7 +27,7 @@ void java_start_file();
 // Returns the next token's code (0 at end of input, or at a character that
 // can start no token) and fills *value for ID_TK and for a keyword (id_text
 // for the contextual keywords of level 25).  In the tool its one caller is
-// the 1.1 parse loop (parser/java11_parse.cpp), which inlines it whole.
+// the 1.1 parse loop (java11/java11_parse.cpp), which inlines it whole.
 int java_lex(token_value* value);
 // The same, for the level-25 token filter: java_lex25 where it hands the
 // token on at once, java_lex_ahead where it reads ahead, java_lex_order

@@ -137,11 +137,12 @@ def call_text(source, start):
 
 def code_formats():
     formats = set()
-    for floor in ("base", "lexer", "parser", "report", "driver"):
+    # The developer tools (tools/) speak for themselves.
+    for floor in ("base", "lexer", "report", "engine", "java11", "java25",
+                  "driver"):
         folder = os.path.join(source_dir, floor)
         for name in sorted(os.listdir(folder)):
-            # The developer tools' entries speak for themselves.
-            if not name.endswith(".cpp") or name == "token_dump_main.cpp":
+            if not name.endswith(".cpp"):
                 continue
             source = open(os.path.join(folder, name), encoding="utf-8").read()
             # A message built by snprintf counts where a report takes it

@@ -2,17 +2,18 @@
 # The floors of the code: every project include of a file runs down a floor
 # or stays in its own folder, and no header includes itself through others.
 #
-#   base < lexer, report < parser < driver
+#   base < lexer, report < engine < java11, java25, lalr < driver < tools
 #
-# lexer and report share a floor and include neither each other.  The
-# generated grammar headers (grammars/) are the parser's; the tests and the
-# benchmarks stand above every floor and are not checked.
+# Rooms that share a floor include neither each other: the two levels'
+# wings know nothing of one another, and only the driver knows both.  Each
+# generated grammar header (grammars/NAME_grammar.h) is its level's; the
+# tests and the benchmarks stand above every floor and are not checked.
 #
 #   sh tests/floors.sh SOURCE_DIR
 set -eu
 cd "$1"
 
-files=$(find base lexer report parser driver -type f \
+files=$(find base lexer report engine lalr java11 java25 driver tools -type f \
           \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | sort)
 
 # One line "FILE INCLUDED" per project include.
@@ -25,14 +26,17 @@ printf '%s\n' "$edges" | awk '
   function floor(dir) {
     if (dir == "base") return 0
     if (dir == "lexer" || dir == "report") return 1
-    if (dir == "parser" || dir == "grammars") return 2
-    if (dir == "driver") return 3
+    if (dir == "engine") return 2
+    if (dir == "java11" || dir == "java25" || dir == "lalr") return 3
+    if (dir == "driver") return 4
+    if (dir == "tools") return 5
     return -1
   }
   function top(path) { sub("/.*", "", path); return path }
   NF == 2 {
     from = top($1); to = top($2)
-    if (to == "grammars") to = "parser"
+    if ($2 == "grammars/java11_grammar.h") to = "java11"
+    if ($2 == "grammars/java25_grammar.h") to = "java25"
     if (floor(to) < 0) next
     if (floor(to) > floor(from) || (floor(to) == floor(from) && to != from)) {
       print "floors.sh: " $1 " includes " $2 ", a floor up or across" > "/dev/stderr"

@@ -25,6 +25,8 @@
 #include "base/run.h"
 #include "driver/run_file.h"
 #include "driver/run_files.h"
+#include "java11/java11_parse.h"
+#include "java25/java25_parse.h"
 #include "lexer/scanner.h"
 #include "lexer/test_seam.h"
 #include "report/report.h"

@@ -12,8 +12,8 @@
 #include "lexer/char_input.h"
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"
-#include "lexer/token_dump.h"
-#include "parser/token_names.h"
+#include "tools/token_dump.h"
+#include "tools/token_names.h"
 
 namespace {
 

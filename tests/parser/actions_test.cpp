@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "parser/actions.h"
+#include "java11/java11_actions.h"
 
 namespace {
 

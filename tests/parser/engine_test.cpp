@@ -7,8 +7,8 @@
 
 #include "lexer/scanner.h"
 #include "grammars/java11_grammar.h"
-#include "parser/engine.h"
-#include "parser/parse.h"
+#include "engine/engine.h"
+#include "java11/java11_parse.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ int parse(const std::vector<int>& codes) {
   fed = 0;
   calls_after_end = 0;
   complaints.clear();
-  return parse_source();
+  return java11_parse();
 }
 
 std::vector<int> join(std::initializer_list<std::vector<int>> parts) {

@@ -9,9 +9,9 @@
 #include "base/input.h"
 #include "base/input_seam.h"
 #include "base/memory.h"
-#include "parser/parser_run.h"
+#include "engine/parser_run.h"
 #include "lexer/scanner.h"
-#include "parser/parse.h"
+#include "java11/java11_parse.h"
 #include "report/events.h"
 #include "report/report.h"
 
@@ -87,7 +87,7 @@ std::vector<std::string> events_of(const std::string& source) {
   events.clear();
   input_load(reinterpret_cast<const unsigned char*>(source.data()), source.size());
   java_start_file();
-  EXPECT_EQ(parse_source(), 0);
+  EXPECT_EQ(java11_parse(), 0);
   release_file_memory();
   return events;
 }

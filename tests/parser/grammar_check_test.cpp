@@ -1,7 +1,7 @@
 // What the builder reads, what it refuses, and how it names the line at fault.
 #include <gtest/gtest.h>
 
-#include "parser/builder/lalr.h"
+#include "lalr/lalr.h"
 
 namespace {
 

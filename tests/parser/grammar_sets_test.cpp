@@ -19,9 +19,9 @@
 #include "grammars/big_grammar.h"
 #include "grammars/calc_grammar.h"
 #include "grammars/java11_grammar.h"
-#include "parser/parser_run.h"
+#include "engine/parser_run.h"
 #include "lexer/scanner.h"
-#include "parser/engine.h"
+#include "engine/engine.h"
 
 namespace {
 std::vector<std::string> complaints;

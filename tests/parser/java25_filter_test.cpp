@@ -9,7 +9,7 @@
 
 #include "lex_harness.h"
 #include "lexer/scanner.h"
-#include "parser/java25_filter.h"
+#include "java25/java25_filter.h"
 
 namespace {
 

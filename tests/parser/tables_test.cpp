@@ -9,7 +9,7 @@
 #include <tuple>
 #include <sstream>
 
-#include "parser/builder/lalr.h"
+#include "lalr/lalr.h"
 #include "grammars/java11_grammar.h"
 
 using namespace java11_grammar;

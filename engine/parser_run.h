@@ -1,0 +1,115 @@
+// The parser's part of the run (base/run.h): what each module of the parse
+// keeps of the file it reads, and from file to file, as a record of this
+// header, at a fixed place from `run` as the lexer's scan context is.  Only
+// the parser's own files read these records.  Level 25's stacks, which are
+// large, are made by a run's first level-25 parse and kept; a run at level
+// 1.1 carries none of them (the 1.1 parse's stacks are its own).
+#ifndef JDECLS_ENGINE_PARSER_RUN_H
+#define JDECLS_ENGINE_PARSER_RUN_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/memory.h"
+#include "lexer/lexer_run.h"
+#include "lexer/scanner.h"
+#include "engine/recoveries.h"
+#include "report/events.h"
+
+// engine/recoveries.cpp: the recoveries, then possibly one error that has
+// not gone on yet (pending); the block is kept from file to file.
+struct recovery_list {
+  syntax_recovery* items;
+  size_t count;
+  size_t capacity;
+  bool pending;
+};
+
+// java11/java11_parse.cpp: where the last identifier `main` that a "("
+// followed begins, and the identifier read last when it is `main`: kept by
+// a parse that keeps places.
+struct main_name {
+  java_token_place found;
+  java_token_place pending_place;
+  bool pending;
+};
+
+// java11/java11_actions.cpp.  The types whose bodies are open, in a parse that
+// keeps places, with the brace depth their headers stand at and the place
+// of the "}" that last brought the depth back to it.
+struct open_body {
+  const type_event* type;
+  size_t depth;
+  source_place end;
+};
+// A text grown where it lies, and its block.
+struct growing_text {
+  char* text;  // none: the slot is free
+  size_t length;
+  char* block;      // the first byte of its block
+  char* block_end;  // one past the last
+};
+struct java11_actions_part {
+  // Bracket pairs after the name in the variable_declarator_id reduced last.
+  int declarator_dims;
+  record_array<open_body> open_bodies;
+  size_t brace_depth;  // of the braces read
+  growing_text growing[2];  // [0] is the one grown last
+};
+
+// java25/java25_actions.cpp.  The types whose bodies are open (an
+// anonymous body has no entry: its events carry nothing), the package name
+// being read, and the method header waiting to be told whether a body
+// follows.
+struct actions_state {
+  record_array<type_event*> open_types;  // kept blocks (alloc_kept)
+  record_array<size_t> open_depths;      // the brace depth of each header
+  record_array<char> package_name;  // without its terminating zero
+  method_event pending_method;
+};
+// The arguments of the lists being read, waiting for their call to be
+// reduced (the attribution order of the class-order parse).
+struct argument_record {
+  int32_t list;   // the first token of the list's first argument
+  int32_t token;  // the argument's first token; -1: the list's end
+  int32_t entry;  // the types begun before it (at the end: before the end)
+  int32_t end;    // its value's end, until the token after it is known
+  bool deferred;
+};
+struct order_state {
+  record_array<argument_record> arguments;
+  record_array<type_block> blocks;
+};
+// What the class-order parse's tokens are stamped with: the tokens read
+// (the source's count) and the types begun (the actions').
+struct java25_order_counts {
+  int32_t tokens;
+  int32_t entries;
+};
+
+// java11/java11_parse.cpp: the chain cache, made by the first 1.1 parse.
+struct java11_parse_state;
+// java25/java25_parse.cpp: the stacks, the filter and its tables, made by
+// the first level-25 parse.
+struct java25_parse_state;
+
+struct parser_part {
+  recovery_list recoveries;
+  main_name main_name_seen;
+  java11_actions_part java11_actions;
+  actions_state java25_actions;
+  order_state java25_order;
+  java25_order_counts java25_order_now;
+  java11_parse_state* java11;
+  java25_parse_state* java25;
+};
+
+// A run that parses is a parser_run, or one made from it.
+struct parser_run : lexer_run {
+  parser_part parser;
+};
+inline parser_part* parser_of_run() {
+  return &static_cast<parser_run*>(run)->parser;
+}
+
+#endif
