@@ -11,9 +11,9 @@
 #include <cstring>
 
 #include "base/diagnostics.h"
-#include "base/run.h"
 #include "base/memory.h"
 #include "base/platform.h"
+#include "base/run.h"
 
 // The stream, set up by the main thread before any worker starts.  Only one
 // thread writes at a time: the main thread, or a worker in its file's turn.

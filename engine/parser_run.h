@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "base/memory.h"
+#include "engine/recoveries.h"
 #include "lexer/lexer_run.h"
 #include "lexer/scanner.h"
-#include "engine/recoveries.h"
 #include "report/events.h"
 
 // engine/recoveries.cpp: the recoveries, then possibly one error that has
@@ -23,38 +23,6 @@ struct recovery_list {
   size_t count;
   size_t capacity;
   bool pending;
-};
-
-// java11/java11_parse.cpp: where the last identifier `main` that a "("
-// followed begins, and the identifier read last when it is `main`: kept by
-// a parse that keeps places.
-struct main_name {
-  java_token_place found;
-  java_token_place pending_place;
-  bool pending;
-};
-
-// java11/java11_actions.cpp.  The types whose bodies are open, in a parse that
-// keeps places, with the brace depth their headers stand at and the place
-// of the "}" that last brought the depth back to it.
-struct open_body {
-  const type_event* type;
-  size_t depth;
-  source_place end;
-};
-// A text grown where it lies, and its block.
-struct growing_text {
-  char* text;  // none: the slot is free
-  size_t length;
-  char* block;      // the first byte of its block
-  char* block_end;  // one past the last
-};
-struct java11_actions_part {
-  // Bracket pairs after the name in the variable_declarator_id reduced last.
-  int declarator_dims;
-  record_array<open_body> open_bodies;
-  size_t brace_depth;  // of the braces read
-  growing_text growing[2];  // [0] is the one grown last
 };
 
 // java25/java25_actions.cpp.  The types whose bodies are open (an
@@ -87,20 +55,18 @@ struct java25_order_counts {
   int32_t entries;
 };
 
-// java11/java11_parse.cpp: the chain cache, made by the first 1.1 parse.
-struct java11_parse_state;
+// java11/java11_run.h: the 1.1 wing's part, made by the run's first use.
+struct java11_part;
 // java25/java25_parse.cpp: the stacks, the filter and its tables, made by
 // the first level-25 parse.
 struct java25_parse_state;
 
 struct parser_part {
   recovery_list recoveries;
-  main_name main_name_seen;
-  java11_actions_part java11_actions;
   actions_state java25_actions;
   order_state java25_order;
   java25_order_counts java25_order_now;
-  java11_parse_state* java11;
+  java11_part* java11;
   java25_parse_state* java25;
 };
 

@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "base/memory.h"
+#include "java11/java11_run.h"
 #include "lexer/scanner.h"
-#include "engine/parser_run.h"
 #include "report/events.h"
 #include "report/report.h"
 
 // The actions' own state (engine/parser_run.h).
-static java11_actions_part& own() { return parser_of_run()->java11_actions; }
+static java11_actions_part& own() { return java11_of_run().actions; }
 
 static void forget_growing_texts();
 
@@ -199,7 +199,7 @@ static void begin_class(class_name* declared, const parse_value* modifiers) {
 // identifier read last when it is `main` (engine/parser_run.h): kept by a
 // parse that keeps places.
 void see_main_name(int raw_kind, const token_value& value) {
-  main_name& m = parser_of_run()->main_name_seen;
+  main_name& m = java11_of_run().main_name_seen;
   if (raw_kind == OP_TK && m.pending) {
     m.found = m.pending_place;
     m.pending = false;
@@ -210,7 +210,7 @@ void see_main_name(int raw_kind, const token_value& value) {
   }
 }
 
-void java11_forget_main_name() { parser_of_run()->main_name_seen = main_name{}; }
+void java11_forget_main_name() { java11_of_run().main_name_seen = main_name{}; }
 
 [[gnu::noinline]] static void method_header(
     const parse_value* modifiers, const char* result_type,
@@ -221,7 +221,7 @@ void java11_forget_main_name() { parser_of_run()->main_name_seen = main_name{}; 
                          modifiers != nullptr ? modifiers->modifiers : 0,
                          modifiers != nullptr, false, 0, false};
   if (method.name[0] == 'm') {  // only main's place is read
-    java_token_place place = parser_of_run()->main_name_seen.found;
+    java_token_place place = java11_of_run().main_name_seen.found;
     method.place = {place.line, place.column};
   }
   report_method(method);

@@ -5,13 +5,13 @@
 #include <new>
 
 #include "base/memory.h"
+#include "engine/engine.h"
+#include "engine/recoveries.h"
 #include "grammars/java11_grammar.h"
-#include "lexer/scanner.h"
 #include "java11/java11_actions.h"
 #include "java11/java11_parse.h"
-#include "engine/engine.h"
-#include "engine/parser_run.h"
-#include "engine/recoveries.h"
+#include "java11/java11_run.h"
+#include "lexer/scanner.h"
 #include "report/report.h"
 
 // The loop's speed rests on one invariant: in the tool, the loop of the
@@ -24,6 +24,12 @@
 // (java_lex_placed, run_java11_action_placed), as every other caller of
 // the scanner has (java_lex25, java_lex_ahead); the ctest
 // instructions.no_rise_over_kept_figures fails when the count rises.
+void java11_make_part() {
+  parser_part* parser = parser_of_run();
+  if (parser->java11 == nullptr)
+    parser->java11 = ::new (alloc_checked(sizeof(java11_part))) java11_part();
+}
+
 namespace {
 
 using tables = java11_grammar::table_set;
@@ -76,12 +82,6 @@ struct java11_actions {
 
 }  // namespace
 
-// Made by a run's first 1.1 parse, and kept: the chain cache stays warm
-// from file to file.
-struct java11_parse_state {
-  chain_cache<tables> cache;
-};
-
 namespace {
 
 // The stacks are the parse's own, on the thread's stack (some 200 KB, which
@@ -91,15 +91,12 @@ namespace {
 // Recoveries are noted only when `keep_places`.
 template <bool keep_places>
 int parse_with() {
-  parser_part* parser = parser_of_run();
-  if (parser->java11 == nullptr)
-    parser->java11 =
-        ::new (alloc_checked(sizeof(java11_parse_state))) java11_parse_state();
+  chain_cache<tables>& cache = java11_of_run().cache;
   parse_stacks<tables, parse_value> stacks;
   scanner_source<keep_places> source;
   java11_actions<keep_places> actions;
   clear_recoveries();
-  int result = lalr_parse(stacks, parser->java11->cache, source, actions);
+  int result = lalr_parse(stacks, cache, source, actions);
   end_java11_actions();
   return result;
 }
@@ -114,6 +111,7 @@ int parse_with() {
 }
 
 int parse11(bool keep_places) {
+  java11_make_part();
   return keep_places ? parse_keeping_places() : parse_with<false>();
 }
 

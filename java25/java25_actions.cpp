@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "base/memory.h"
-#include "java25/java25_parse.h"
 #include "engine/parser_run.h"
+#include "java25/java25_parse.h"
 #include "report/events.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <new>
 
 #include "base/memory.h"
-#include "grammars/java25_grammar.h"
-#include "lexer/scanner.h"
 #include "engine/engine.h"
+#include "engine/parser_run.h"
+#include "engine/recoveries.h"
+#include "grammars/java25_grammar.h"
 #include "java25/java25_actions.h"
 #include "java25/java25_filter.h"
 #include "java25/java25_parse.h"
-#include "engine/parser_run.h"
-#include "engine/recoveries.h"
+#include "lexer/scanner.h"
 #include "report/report.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "base/memory.h"
 #include "base/input.h"
-#include "lexer/test_seam.h"
+#include "base/memory.h"
 #include "lex_harness.h"
+#include "lexer/test_seam.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/memory.h"
 #include "base/input.h"
 #include "base/input_seam.h"
+#include "base/memory.h"
 #include "lexer/char_input.h"
 #include "lexer/line_records.h"
 #include "lexer/scanner.h"

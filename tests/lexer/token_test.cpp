@@ -6,8 +6,8 @@
 
 #include "lex_harness.h"
 #include "lexer/char_input.h"
-#include "lexer/scanner_parts.h"
 #include "lexer/scanner.h"
+#include "lexer/scanner_parts.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/memory.h"
+#include "engine/parser_run.h"
 #include "java11/java11_actions.h"
+#include "java11/java11_run.h"
 
 namespace {
 
@@ -28,6 +30,9 @@ parse_value text(const char* contents) {
 }
 
 TEST(GrammarActions, TextsGrowFromTheirFirstSymbolAndLeaveEveryOtherTextWhole) {
+  static parser_run test_run = {};
+  run = &test_run;
+  java11_make_part();
   end_java11_actions();
   // A token without a value of its own carries the identifier scanned
   // before it, as the parser's value cells do.

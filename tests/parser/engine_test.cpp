@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "lexer/scanner.h"
-#include "grammars/java11_grammar.h"
 #include "engine/engine.h"
+#include "grammars/java11_grammar.h"
 #include "java11/java11_parse.h"
+#include "lexer/scanner.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "base/input_seam.h"
 #include "base/memory.h"
 #include "engine/parser_run.h"
-#include "lexer/scanner.h"
 #include "java11/java11_parse.h"
+#include "lexer/scanner.h"
 #include "report/events.h"
 #include "report/report.h"
 

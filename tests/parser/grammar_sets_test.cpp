@@ -16,12 +16,12 @@
 #include "base/input.h"
 #include "base/input_seam.h"
 #include "base/memory.h"
+#include "engine/engine.h"
+#include "engine/parser_run.h"
 #include "grammars/big_grammar.h"
 #include "grammars/calc_grammar.h"
 #include "grammars/java11_grammar.h"
-#include "engine/parser_run.h"
 #include "lexer/scanner.h"
-#include "engine/engine.h"
 
 namespace {
 std::vector<std::string> complaints;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "java25/java25_filter.h"
 #include "lex_harness.h"
 #include "lexer/scanner.h"
-#include "java25/java25_filter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 #include <sstream>
 
-#include "lalr/lalr.h"
 #include "grammars/java11_grammar.h"
+#include "lalr/lalr.h"
 
 using namespace java11_grammar;
 
