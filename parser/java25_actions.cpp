@@ -191,6 +191,11 @@ void note_types_begun() {
   parser_of_run()->java25_order_now.entries = static_cast<int32_t>(report_types_begun());
 }
 
+// Whether no type has begun since the first token of `v`.
+bool none_begun_since(const java25_order_value& v) {
+  return v.entry == parser_of_run()->java25_order_now.entries;
+}
+
 bool list_open(int32_t list) {
   return order().arguments.count > 0 && order().arguments.back().list == list &&
          order().arguments.back().token >= 0;
@@ -207,18 +212,34 @@ void settle_last(int32_t next) {
   last.deferred = last.end == next || last.end == OPEN_END;
 }
 
+// A list has records only once a type has begun in it (most lists never
+// have one, and their records took 2 % of the instructions of a run that
+// names class files): until then it is closed, and an argument without a
+// type has an empty block, which its neighbours' entries bound as well.
+// The list opens at the first argument in which a type has begun, with a
+// record for what precedes that argument (the first argument, or all
+// those before it, which then began no type).
+
 // argument_list: argument_list , expression
 void next_argument(const java25_order_value* top) {
   int32_t list = top[-2].token;
-  if (!list_open(list)) push_argument(list, top[-2]);
+  if (!list_open(list)) {
+    if (none_begun_since(top[-2])) return;
+    push_argument(list, top[-2]);
+  }
   settle_last(top[-1].token);
   push_argument(list, top[0]);
 }
 
-// ( argument_list ): the list's records complete.
+// ( argument_list ): the list's records complete.  A list still closed
+// here has one argument (after the last one's reduction by next_argument
+// no type can begin before the ")"), or began no type.
 void close_arguments(const java25_order_value& list,
                      const java25_order_value& close) {
-  if (!list_open(list.token)) push_argument(list.token, list);
+  if (!list_open(list.token)) {
+    if (none_begun_since(list)) return;
+    push_argument(list.token, list);
+  }
   settle_last(close.token);
 }
 
@@ -272,6 +293,7 @@ void tell_order(int32_t list, int32_t receiver, int32_t args_end,
 void call(const java25_order_value& receiver, const java25_order_value& list,
           const java25_order_value& close) {
   close_arguments(list, close);
+  if (!list_open(list.token)) return;
   int32_t from = receiver.token == OPEN_END ? OPEN_END : receiver.entry;
   tell_order(list.token, from, parser_of_run()->java25_order_now.entries, false, -1, false);
 }
@@ -281,8 +303,10 @@ const java25_order_value no_receiver = {{}, OPEN_END, 0, 0, 0};
 // far; its end is its ")".
 void end_arguments(const java25_order_value* top, java25_order_value* result) {
   close_arguments(top[-1], top[0]);
-  order().arguments.push_back(
-      {top[-1].token, -1, parser_of_run()->java25_order_now.entries, 0, false});
+  if (list_open(top[-1].token))
+    order().arguments.push_back({top[-1].token, -1,
+                                 parser_of_run()->java25_order_now.entries, 0,
+                                 false});
   result->end = top[0].token + 1;
 }
 
