@@ -125,7 +125,7 @@ struct filter_source {
 };
 
 // The filter as the class-order parse's token source: each token stamped
-// with its index and the types begun before it.  It reads java_lex_order,
+// with its index.  It reads java_lex_order,
 // whose loop the class-order loop takes in (the main loop stays
 // java_lex25's one caller), or java_lex_ahead for a deeper parse.
 template <int (*lex)(token_value*)>
@@ -133,10 +133,8 @@ template <int (*lex)(token_value*)>
     java25_filter& f, java25_order_value* value,
     const parse_view<order_tables>& view) {
   int terminal = next_token<lex>(f, &value->value, view);
-  value->token = parser_of_run()->java25_order_now.tokens++;
-  value->entry = parser_of_run()->java25_order_now.entries;
+  value->token = parser_of_run()->java25_order_tokens++;
   value->end = 0;
-  value->flags = 0;
   return terminal;
 }
 
