@@ -139,7 +139,7 @@ template <int (*lex)(token_value*)>
 }
 
 struct order_source {
-  java25_filter& filter;
+  java25_filter filter;
   int next(java25_order_value* value, const parse_view<order_tables>& view) {
     return next_order_token<java_lex_order>(filter, value, view);
   }
@@ -189,10 +189,14 @@ struct level25_parse {
   chain_cache<tables> cache;
   filter_source source;
 };
-// The class-order parse's stacks, made by a run's first one.
-struct order_stacks {
+// The class-order parse's, made by a run's first one.  Its filter is its
+// own, beside its stacks as the main parse's is, so that the loop reaches
+// both from one base (reading the main parse's filter through a
+// reference, --list-class-files took 1.3 % more instructions).
+struct ordered_parse {
   parse_stacks<order_tables, java25_order_value, 10000, when_full::grow> stacks;
   chain_cache<order_tables> cache;
+  order_source source;
 };
 
 }  // namespace
@@ -204,24 +208,25 @@ struct order_stacks {
 struct java25_parse_state {
   kind_tables kinds;
   level25_parse parse;
-  order_stacks* order_parse;
+  ordered_parse* order_parse;
+  // The filter of the parse in progress, or of the last one.
+  java25_filter* active_filter;
 };
 
 namespace {
 java25_parse_state& state25() { return *parser_of_run()->java25; }
 level25_parse& parse() { return state25().parse; }
+java25_filter& active_filter() { return *state25().active_filter; }
 kind_tables& kinds() { return state25().kinds; }
 }  // namespace
 
 // The class-order parse, for a run that names class files; kept out of
 // line so that the main loop stays its caller's only one.
 [[gnu::noinline]] static int parse_ordered() {
-  order_stacks*& order_parse = state25().order_parse;
-  if (order_parse == nullptr)
-    order_parse = ::new (alloc_checked(sizeof(order_stacks))) order_stacks();
-  order_source source{parse().source.filter};
+  ordered_parse* order_parse = state25().order_parse;
   order_actions actions;
-  return lalr_parse(order_parse->stacks, order_parse->cache, source, actions);
+  return lalr_parse(order_parse->stacks, order_parse->cache,
+                    order_parse->source, actions);
 }
 
 // Kept out of its caller, which also holds the 1.1 parse: that loop, with
@@ -234,11 +239,20 @@ kind_tables& kinds() { return state25().kinds; }
     make_kind_tables(parser->java25->kinds);
   }
   bool ordered = report_wants_class_order();
-  java25_filter_start(parse().source.filter,
+  if (ordered) {
+    ordered_parse*& order_parse = parser->java25->order_parse;
+    if (order_parse == nullptr)
+      order_parse =
+          ::new (alloc_checked(sizeof(ordered_parse))) ordered_parse();
+    parser->java25->active_filter = &order_parse->source.filter;
+  } else {
+    parser->java25->active_filter = &parse().source.filter;
+  }
+  java25_filter_start(active_filter(),
                       ordered ? would_shift<order_tables> : would_shift<tables>,
                       nullptr, keep_places,
                       report_wants_places() ? kinds().placed_filter : kinds().filter);
-  parse().source.filter.keep_bodies = report_wants_places();
+  active_filter().keep_bodies = report_wants_places();
   clear_recoveries();
   int status;
   if (ordered) {
@@ -256,25 +270,25 @@ const language_level java25_level = {"25", JAVA_LEVEL_25, parse25,
                                      &java25_main_rule};
 
 java_token_place parse25_type_name_place() {
-  return java25_filter_type_name_place(parse().source.filter);
+  return java25_filter_type_name_place(active_filter());
 }
 
 size_t parse25_brace_depth() {
-  return java25_filter_brace_depth(parse().source.filter);
+  return java25_filter_brace_depth(active_filter());
 }
 
 java_token_place parse25_closed_at(size_t depth) {
-  return java25_filter_closed_at(parse().source.filter, depth);
+  return java25_filter_closed_at(active_filter(), depth);
 }
 
 java_token_place parse25_main_name_place() {
-  return java25_filter_main_name_place(parse().source.filter);
+  return java25_filter_main_name_place(active_filter());
 }
 
 java_token_place parse_stop_place() {
   if (parser_of_run()->last_parse_at_25) {
     parser_of_run()->last_parse_at_25 = false;
-    return java25_filter_last_place(parse().source.filter);
+    return java25_filter_last_place(active_filter());
   }
   return java_last_token_place();
 }
