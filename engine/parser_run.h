@@ -47,12 +47,10 @@ struct argument_record {
 struct order_state {
   record_array<argument_record> arguments;
   record_array<type_block> blocks;
-};
-// What the class-order parse's tokens are stamped with: the tokens read
-// (the source's count) and the types begun (the actions').
-struct java25_order_counts {
-  int32_t tokens;
-  int32_t entries;
+  // begun_at[k]: the tokens read when type k began, so that the types
+  // begun before token t are those with begun_at[k] <= t (the cells carry
+  // no count of their own).
+  record_array<int32_t> begun_at;
 };
 
 // java11/java11_run.h: the 1.1 wing's part, made by the run's first use.
@@ -65,7 +63,7 @@ struct parser_part {
   recovery_list recoveries;
   actions_state java25_actions;
   order_state java25_order;
-  java25_order_counts java25_order_now;
+  int32_t java25_order_tokens;  // read by the class-order parse so far
   java11_part* java11;
   java25_parse_state* java25;
 };

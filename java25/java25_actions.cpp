@@ -2,6 +2,7 @@
 // position and is a call to a named helper or a single assignment.
 #include "java25/java25_actions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -188,7 +189,22 @@ java25_value& cell(java25_value& v) { return v; }
 java25_value& cell(java25_order_value& v) { return v.value; }
 
 void note_types_begun() {
-  parser_of_run()->java25_order_now.entries = static_cast<int32_t>(report_types_begun());
+  int32_t tokens = parser_of_run()->java25_order_tokens;
+  for (size_t begun = report_types_begun(); order().begun_at.count < begun;)
+    order().begun_at.push_back(tokens);
+}
+
+// The types begun so far, and before the first token of `v`.
+int32_t types_begun() { return static_cast<int32_t>(order().begun_at.count); }
+int32_t types_before(const java25_order_value& v) {
+  const int32_t* begun = order().begun_at.data();
+  return static_cast<int32_t>(
+      std::upper_bound(begun, begun + order().begun_at.count, v.token) - begun);
+}
+// Whether no type has begun since the first token of `v`.
+bool none_begun_since(const java25_order_value& v) {
+  size_t count = order().begun_at.count;
+  return count == 0 || order().begun_at[count - 1] <= v.token;
 }
 
 bool list_open(int32_t list) {
@@ -198,7 +214,7 @@ bool list_open(int32_t list) {
 
 void push_argument(int32_t list, const java25_order_value& argument) {
   order().arguments.push_back(
-      {list, argument.token, argument.entry, argument.end, false});
+      {list, argument.token, types_before(argument), argument.end, false});
 }
 
 // The last argument ends before the token `next` (a comma or ")").
@@ -207,18 +223,34 @@ void settle_last(int32_t next) {
   last.deferred = last.end == next || last.end == OPEN_END;
 }
 
+// A list has records only once a type has begun in it (most lists never
+// have one, and their records took 2 % of the instructions of a run that
+// names class files): until then it is closed, and an argument without a
+// type has an empty block, which its neighbours' entries bound as well.
+// The list opens at the first argument in which a type has begun, with a
+// record for what precedes that argument (the first argument, or all
+// those before it, which then began no type).
+
 // argument_list: argument_list , expression
 void next_argument(const java25_order_value* top) {
   int32_t list = top[-2].token;
-  if (!list_open(list)) push_argument(list, top[-2]);
+  if (!list_open(list)) {
+    if (none_begun_since(top[-2])) return;
+    push_argument(list, top[-2]);
+  }
   settle_last(top[-1].token);
   push_argument(list, top[0]);
 }
 
-// ( argument_list ): the list's records complete.
+// ( argument_list ): the list's records complete.  A list still closed
+// here has one argument (after the last one's reduction by next_argument
+// no type can begin before the ")"), or began no type.
 void close_arguments(const java25_order_value& list,
                      const java25_order_value& close) {
-  if (!list_open(list.token)) push_argument(list.token, list);
+  if (!list_open(list.token)) {
+    if (none_begun_since(list)) return;
+    push_argument(list.token, list);
+  }
   settle_last(close.token);
 }
 
@@ -272,17 +304,18 @@ void tell_order(int32_t list, int32_t receiver, int32_t args_end,
 void call(const java25_order_value& receiver, const java25_order_value& list,
           const java25_order_value& close) {
   close_arguments(list, close);
-  int32_t from = receiver.token == OPEN_END ? OPEN_END : receiver.entry;
-  tell_order(list.token, from, parser_of_run()->java25_order_now.entries, false, -1, false);
+  if (!list_open(list.token)) return;
+  int32_t from = receiver.token == OPEN_END ? OPEN_END : types_before(receiver);
+  tell_order(list.token, from, types_begun(), false, -1, false);
 }
-const java25_order_value no_receiver = {{}, OPEN_END, 0, 0, 0};
+const java25_order_value no_receiver = {{}, OPEN_END, 0};
 
 // arguments: ( argument_list ): its records end with the types begun so
 // far; its end is its ")".
 void end_arguments(const java25_order_value* top, java25_order_value* result) {
   close_arguments(top[-1], top[0]);
-  order().arguments.push_back(
-      {top[-1].token, -1, parser_of_run()->java25_order_now.entries, 0, false});
+  if (list_open(top[-1].token))
+    order().arguments.push_back({top[-1].token, -1, types_begun(), 0, false});
   result->end = top[0].token + 1;
 }
 
@@ -296,7 +329,7 @@ void use_arguments(const java25_order_value& arguments, int32_t receiver,
   if (end.list != list || end.token >= 0) return;
   --order().arguments.count;
   tell_order(list, receiver, end.entry, receiver_first,
-             body ? parser_of_run()->java25_order_now.entries : -1, body_last);
+             body ? types_begun() : -1, body_last);
 }
 
 // The order actions of the class-order tables.
@@ -317,10 +350,10 @@ void run_order(action which, java25_order_value* top,
       result->end = top[0].end;
       break;
     case action::diamond:
-      result->flags = DIAMOND_FLAG;
+      result->end = DIAMOND_END;
       break;
     case action::new_class:
-      result->flags = top[0].flags;
+      result->end = top[0].end == DIAMOND_END ? DIAMOND_END : 0;
       break;
     case action::next_argument:
       next_argument(top);
@@ -348,30 +381,30 @@ void run_order(action which, java25_order_value* top,
       use_arguments(top[-1], OPEN_END, false, false, false);
       break;
     case action::outer_super_call:  // primary . super arguments ;
-      use_arguments(top[-1], top[-4].entry, false, false, false);
+      use_arguments(top[-1], types_before(top[-4]), false, false, false);
       break;
     case action::typed_outer_super_call:
-      use_arguments(top[-1], top[-5].entry, false, false, false);
+      use_arguments(top[-1], types_before(top[-5]), false, false, false);
       break;
     case action::creation: {  // new_class arguments
-      bool diamond = top[-1].flags == DIAMOND_FLAG;
-      use_arguments(top[0], top[-1].entry, true, false, false);
+      bool diamond = top[-1].end == DIAMOND_END;
+      use_arguments(top[0], types_before(top[-1]), true, false, false);
       result->end = diamond ? top[0].end : 0;
       break;
     }
     case action::anonymous_creation: {  // new_class arguments @ class_body
       report_anonymous_end();
-      bool diamond = top[-3].flags == DIAMOND_FLAG;
-      use_arguments(top[-2], top[-3].entry, true, true, diamond);
+      bool diamond = top[-3].end == DIAMOND_END;
+      use_arguments(top[-2], types_before(top[-3]), true, true, diamond);
       result->end = diamond ? top[0].end : 0;
       break;
     }
     case action::enum_constant_arguments:  // name arguments
-      use_arguments(top[0], top[-1].entry, true, false, false);
+      use_arguments(top[0], types_before(top[-1]), true, false, false);
       break;
     case action::enum_constant_arguments_body:  // name arguments @ class_body
       report_anonymous_end();
-      use_arguments(top[-2], top[-3].entry, true, true, false);
+      use_arguments(top[-2], types_before(top[-3]), true, true, false);
       break;
     default:
       break;
@@ -382,7 +415,8 @@ void run_order(action which, java25_order_value* top,
 
 void clear_java25_actions() {
   order().arguments.clear();
-  parser_of_run()->java25_order_now = {};
+  order().begun_at.clear();
+  parser_of_run()->java25_order_tokens = 0;
   state().open_types.clear();
   state().open_depths.clear();
   state().package_name.clear();

@@ -36,24 +36,24 @@ union java25_value {
 // A cell of the class-order parse's value stack (the engine over the
 // class-order tables, in a run that names class files): the value, where
 // its symbol begins, and what the order actions read of it.
-//   token   the index of its first token among those the parse read
-//   entry   the number of types begun before that token
+//   token   the index of its first token among those the parse read (the
+//           actions know how many types had begun before each token)
 //   end     an expression the compiler attributes late (a deferred
 //           argument) whose last token is end - 1, or OPEN_END when it
 //           goes on to the end of the argument it begins; arguments,
-//           class_body and switch_block: one past their last token
-//   flags   new_class: DIAMOND_FLAG when the created type is a diamond
-// A token comes with token and entry set, end and flags 0; a symbol
-// without an order action keeps its first symbol's, as values do.
+//           class_body and switch_block: one past their last token;
+//           created_type and new_class: DIAMOND_END for a diamond
+// A token comes with token set and end 0; a symbol without an order
+// action keeps its first symbol's, as values do.  Sixteen bytes, which
+// move as one: with the types begun and the diamond in cells of their own
+// (24 bytes) --list-class-files took 1.2 % more instructions.
 struct java25_order_value {
   java25_value value;
   int32_t token;
-  int32_t entry;
   int32_t end;
-  int32_t flags;
 };
 constexpr int32_t OPEN_END = INT32_MAX;
-constexpr int32_t DIAMOND_FLAG = 1;
+constexpr int32_t DIAMOND_END = -1;
 
 // Runs the action `which` of a reduction, as the engine's dispatch does.
 // run_java25_action_deeper is the same for the parse that has outgrown its

@@ -125,7 +125,7 @@ struct filter_source {
 };
 
 // The filter as the class-order parse's token source: each token stamped
-// with its index and the types begun before it.  It reads java_lex_order,
+// with its index.  It reads java_lex_order,
 // whose loop the class-order loop takes in (the main loop stays
 // java_lex25's one caller), or java_lex_ahead for a deeper parse.
 template <int (*lex)(token_value*)>
@@ -133,15 +133,13 @@ template <int (*lex)(token_value*)>
     java25_filter& f, java25_order_value* value,
     const parse_view<order_tables>& view) {
   int terminal = next_token<lex>(f, &value->value, view);
-  value->token = parser_of_run()->java25_order_now.tokens++;
-  value->entry = parser_of_run()->java25_order_now.entries;
+  value->token = parser_of_run()->java25_order_tokens++;
   value->end = 0;
-  value->flags = 0;
   return terminal;
 }
 
 struct order_source {
-  java25_filter& filter;
+  java25_filter filter;
   int next(java25_order_value* value, const parse_view<order_tables>& view) {
     return next_order_token<java_lex_order>(filter, value, view);
   }
@@ -191,10 +189,14 @@ struct level25_parse {
   chain_cache<tables> cache;
   filter_source source;
 };
-// The class-order parse's stacks, made by a run's first one.
-struct order_stacks {
+// The class-order parse's, made by a run's first one.  Its filter is its
+// own, beside its stacks as the main parse's is, so that the loop reaches
+// both from one base (reading the main parse's filter through a
+// reference, --list-class-files took 1.3 % more instructions).
+struct ordered_parse {
   parse_stacks<order_tables, java25_order_value, 10000, when_full::grow> stacks;
   chain_cache<order_tables> cache;
+  order_source source;
 };
 
 }  // namespace
@@ -206,24 +208,25 @@ struct order_stacks {
 struct java25_parse_state {
   kind_tables kinds;
   level25_parse parse;
-  order_stacks* order_parse;
+  ordered_parse* order_parse;
+  // The filter of the parse in progress, or of the last one.
+  java25_filter* active_filter;
 };
 
 namespace {
 java25_parse_state& state25() { return *parser_of_run()->java25; }
 level25_parse& parse() { return state25().parse; }
+java25_filter& active_filter() { return *state25().active_filter; }
 kind_tables& kinds() { return state25().kinds; }
 }  // namespace
 
 // The class-order parse, for a run that names class files; kept out of
 // line so that the main loop stays its caller's only one.
 [[gnu::noinline]] static int parse_ordered() {
-  order_stacks*& order_parse = state25().order_parse;
-  if (order_parse == nullptr)
-    order_parse = ::new (alloc_checked(sizeof(order_stacks))) order_stacks();
-  order_source source{parse().source.filter};
+  ordered_parse* order_parse = state25().order_parse;
   order_actions actions;
-  return lalr_parse(order_parse->stacks, order_parse->cache, source, actions);
+  return lalr_parse(order_parse->stacks, order_parse->cache,
+                    order_parse->source, actions);
 }
 
 // Kept out of its caller, which also holds the 1.1 parse: that loop, with
@@ -236,11 +239,20 @@ kind_tables& kinds() { return state25().kinds; }
     make_kind_tables(parser->java25->kinds);
   }
   bool ordered = report_wants_class_order();
-  java25_filter_start(parse().source.filter,
+  if (ordered) {
+    ordered_parse*& order_parse = parser->java25->order_parse;
+    if (order_parse == nullptr)
+      order_parse =
+          ::new (alloc_checked(sizeof(ordered_parse))) ordered_parse();
+    parser->java25->active_filter = &order_parse->source.filter;
+  } else {
+    parser->java25->active_filter = &parse().source.filter;
+  }
+  java25_filter_start(active_filter(),
                       ordered ? would_shift<order_tables> : would_shift<tables>,
                       nullptr, keep_places,
                       report_wants_places() ? kinds().placed_filter : kinds().filter);
-  parse().source.filter.keep_bodies = report_wants_places();
+  active_filter().keep_bodies = report_wants_places();
   clear_recoveries();
   int status;
   if (ordered) {
@@ -255,25 +267,25 @@ kind_tables& kinds() { return state25().kinds; }
 
 // Where the token the filter last handed on begins: it reads ahead.
 static java_token_place stop_place25() {
-  return java25_filter_last_place(parse().source.filter);
+  return java25_filter_last_place(active_filter());
 }
 
 const language_level java25_level = {"25", JAVA_LEVEL_25, parse25,
                                      stop_place25, &java25_main_rule};
 
 java_token_place parse25_type_name_place() {
-  return java25_filter_type_name_place(parse().source.filter);
+  return java25_filter_type_name_place(active_filter());
 }
 
 size_t parse25_brace_depth() {
-  return java25_filter_brace_depth(parse().source.filter);
+  return java25_filter_brace_depth(active_filter());
 }
 
 java_token_place parse25_closed_at(size_t depth) {
-  return java25_filter_closed_at(parse().source.filter, depth);
+  return java25_filter_closed_at(active_filter(), depth);
 }
 
 java_token_place parse25_main_name_place() {
-  return java25_filter_main_name_place(parse().source.filter);
+  return java25_filter_main_name_place(active_filter());
 }
 

@@ -505,6 +505,18 @@ TEST(Level25, ClassFilesInAttributionOrder) {
        "",
        "Chain.class Chain$3.class Chain$3$First.class Chain$2.class Chain$2$Second.class Chain$1.class Chain$1$Third.class ",
        "Chain.java"},
+      {"a type first begun in a later argument, after arguments without one",
+       "class Late {\n"
+       "  Late m(Runnable r, Object a, Object b) { return this; }\n"
+       "  Late k(Runnable r, Object a, Runnable b) { return this; }\n"
+       "  void n() {\n"
+       "    new Late() { class Receiver {} }.m(() -> {}, null, new Object() { class Third {} });\n"
+       "    new Late() { class Receiver2 {} }.k(() -> {}, null, () -> new Object() { class InLambda {} });\n"
+       "    new Late() { class Receiver3 {} }.k(() -> {}, new Object() { class Second {} }, () -> new Object() { class InLambda2 {} });\n"
+       "  }\n"
+       "}\n",
+       "Late.class Late$2.class Late$2$Receiver.class Late$1.class Late$1$Third.class Late$3.class Late$3$Receiver2.class Late$4.class Late$4$InLambda.class Late$6.class Late$6$Receiver3.class Late$5.class Late$5$Second.class Late$7.class Late$7$InLambda2.class ",
+       "Late.java"},
       {"deferred: parenthesised, conditional, call, switch, method reference, diamond",
        "class Deferred {\n"
        "  static void use(Object a, Object b) {}\n"
