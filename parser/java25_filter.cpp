@@ -882,6 +882,14 @@ void java25_filter_free(java25_filter& f) {
   f.closed_at = record_array<java_token_place>{};
 }
 
+void java25_filter_keep_main_pending(java25_filter& f) {
+  f.main_pending_place = java_last_token_place();
+}
+
+void java25_filter_keep_close(java25_filter& f) {
+  keep_body_places(f, CCB_TK, token_value{}, nullptr);
+}
+
 java_token_place java25_filter_type_name_place(const java25_filter& f) {
   return f.type_name_place;
 }

@@ -51,6 +51,7 @@
 #define JDECLS_PARSER_JAVA25_FILTER_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/memory.h"
 #include "lexer/scanner.h"
@@ -186,6 +187,36 @@ inline int java25_filter_next(java25_filter& f, token_value* value) {
   }
   return java25_filter_decide(f, value);
 }
+// The kind tables of a filter that keeps body places send every identifier
+// and brace through the filter only for main's name and the braces: from
+// the plain table (nothing read ahead, no case label, no type's name next)
+// one of them needs nothing else, and this hands it on as
+// java25_filter_take would, without its decisions: an identifier, "{" or
+// "}" is a few stores, so that a record's parse pays for them about what a
+// parse without places does.  False for any other kind.
+void java25_filter_keep_main_pending(java25_filter& f);
+void java25_filter_keep_close(java25_filter& f);
+inline bool java25_filter_pass_body_token(java25_filter& f, int32_t kind,
+                                          const token_value& value) {
+  switch (kind) {
+    case ID_TK:
+      f.main_pending = value.id_text[0] == 'm' && value.id_text[1] == 'a' &&
+                       strcmp(value.id_text, "main") == 0;
+      if (f.main_pending) java25_filter_keep_main_pending(f);
+      break;
+    case OCB_TK:
+      ++f.brace_depth;
+      break;
+    case CCB_TK:
+      java25_filter_keep_close(f);
+      break;
+    default:
+      return false;
+  }
+  f.previous = kind;
+  return true;
+}
+
 // Where the name of the type whose header was read last begins, when the
 // filter keeps places.
 java_token_place java25_filter_type_name_place(const java25_filter& f);
