@@ -828,6 +828,8 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
 }
 
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
+  if (f.table == f.tables->plain && java25_filter_pass_body_token(f, kind, *value))
+    return kind;
   if (kind == VAR_TK) kind = ID_TK;
   bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
                (kind == LT_TK && f.previous != ID_TK) ||

@@ -197,8 +197,8 @@ inline int java25_filter_next(java25_filter& f, token_value* value) {
 // The kind tables of a filter that keeps body places send every identifier
 // and brace through the filter only for main's name and the braces: from
 // the plain table (nothing read ahead, no case label, no type's name next)
-// one of them needs nothing else, and this hands it on as
-// java25_filter_take would, without its decisions: an identifier, "{" or
+// one of them needs nothing else, and java25_filter_take hands it on
+// through this first, without its decisions: an identifier, "{" or
 // "}" is a few stores, so that a record's parse pays for them about what a
 // parse without places does.  False for any other kind.
 void java25_filter_keep_main_pending(java25_filter& f);

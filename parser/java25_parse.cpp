@@ -88,8 +88,6 @@ template <int (*lex)(token_value*), class G>
       f.previous = kind;
       return entry & ~NEEDS_FILTER;
     }
-    if (table == f.tables->plain && java25_filter_pass_body_token(f, kind, value->token))
-      return entry & ~NEEDS_FILTER;
     parse_view<G> asked = view;
     f.parser = &asked;
     return kinds().terminal_of[java25_filter_take(f, kind, &value->token)];
