@@ -103,7 +103,9 @@ void begin_type(type_kind kind, const char* name, int32_t modifiers,
   type->local = local;
   type->record_components = components;
   state().open_types.push_back(type);
-  state().open_depths.push_back(parse25_brace_depth());
+  size_t depth = parse25_brace_depth();
+  state().open_depths.push_back(depth);
+  if (report_wants_places()) parse25_watch_closes(depth, 1);
   report_type_begin(*type);
 }
 
@@ -120,6 +122,7 @@ void end_type() {
   state().open_depths.pop_back();
   if (report_wants_places()) {
     java_token_place place = parse25_closed_at(depth);
+    parse25_watch_closes(depth, -1);
     if (place.line > type->place.line ||
         (place.line == type->place.line && place.column > type->place.column))
       type->end = {place.line, place.column};

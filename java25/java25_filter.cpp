@@ -686,9 +686,11 @@ void follow_case_label(filter& f, int32_t kind) {
 }
 
 // Called as a token is handed on, before f.previous becomes its kind.
-inline void keep_type_name_place(filter& f) {
-  if (f.keep_places && is_type_keyword(f.previous))
+inline void keep_type_name_place(filter& f, int32_t kind) {
+  if (f.keep_places && is_type_keyword(f.previous)) {
     f.type_name_place = f.last_place;
+    if (kind == ID_TK) f.header_pending = true;
+  }
 }
 
 // With keep_places, called as a token of `kind` and `value` is handed on,
@@ -716,6 +718,9 @@ inline void keep_type_name_place(filter& f) {
       break;
     case CCB_TK:
       if (f.brace_depth > 0) --f.brace_depth;
+      if (!f.header_pending &&
+          (f.brace_depth >= f.watched.count || f.watched[f.brace_depth] == 0))
+        break;
       while (f.closed_at.count <= f.brace_depth)
         f.closed_at.push_back(java_token_place{0, 0, 0});
       f.closed_at[f.brace_depth] = ahead != nullptr ? *ahead : java_last_token_place();
@@ -770,7 +775,7 @@ inline bool keeps_body_place(int32_t kind) {
   drop(f);
   follow_case_label(f, kind);
   choose_table(f);
-  keep_type_name_place(f);
+  keep_type_name_place(f, kind);
   if (f.keep_bodies && keeps_body_place(kind))
     keep_body_places(f, kind, *value, &f.last_place);
   return hand_on(f, kind);
@@ -812,6 +817,8 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.main_pending = false;
   f.brace_depth = 0;
   f.closed_at.clear();
+  f.watched.clear();
+  f.header_pending = false;
   f.element_next = false;
   f.in_case_label = false;
   f.case_depth = 0;
@@ -821,6 +828,8 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
 }
 
 int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
+  if (f.table == f.tables->plain && java25_filter_pass_body_token(f, kind, *value))
+    return kind;
   if (kind == VAR_TK) kind = ID_TK;
   bool plain = (kind == OP_TK && opens_arguments(f.previous)) ||
                (kind == LT_TK && f.previous != ID_TK) ||
@@ -829,7 +838,10 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
     // Handed on as read: its place stays the scanner's last token's
     // (java25_filter_last_place).  A type's name is placed now.
     if (f.keep_places) {
-      if (is_type_keyword(f.previous)) f.type_name_place = java_last_token_place();
+      if (is_type_keyword(f.previous)) {
+        f.type_name_place = java_last_token_place();
+        if (kind == ID_TK) f.header_pending = true;
+      }
       if (f.keep_bodies && keeps_body_place(kind))
         keep_body_places(f, kind, *value, nullptr);
     }
@@ -858,7 +870,7 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
       *value = t.value;
       if (f.keep_places) {
         f.last_place = t.place;
-        keep_type_name_place(f);
+        keep_type_name_place(f, kind);
         if (f.keep_bodies && keeps_body_place(kind))
           keep_body_places(f, kind, t.value, &t.place);
       }
@@ -880,6 +892,16 @@ void java25_filter_free(java25_filter& f) {
   }
   free(f.closed_at.items);
   f.closed_at = record_array<java_token_place>{};
+  free(f.watched.items);
+  f.watched = record_array<uint32_t>{};
+}
+
+void java25_filter_keep_main_pending(java25_filter& f) {
+  f.main_pending_place = java_last_token_place();
+}
+
+void java25_filter_keep_close(java25_filter& f) {
+  keep_body_places(f, CCB_TK, token_value{}, nullptr);
 }
 
 java_token_place java25_filter_type_name_place(const java25_filter& f) {
@@ -888,6 +910,12 @@ java_token_place java25_filter_type_name_place(const java25_filter& f) {
 
 size_t java25_filter_brace_depth(const java25_filter& f) {
   return f.brace_depth - (f.previous == OCB_TK ? 1 : 0);
+}
+
+void java25_filter_watch(java25_filter& f, size_t depth, int opens) {
+  if (opens > 0) f.header_pending = false;
+  while (f.watched.count <= depth) f.watched.push_back(0);
+  if (opens > 0 || f.watched[depth] > 0) f.watched[depth] += opens;
 }
 
 java_token_place java25_filter_closed_at(const java25_filter& f, size_t depth) {

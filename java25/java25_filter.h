@@ -51,6 +51,7 @@
 #define JDECLS_JAVA25_JAVA25_FILTER_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/memory.h"
 #include "lexer/scanner.h"
@@ -130,9 +131,16 @@ struct java25_filter {
   java_token_place main_pending_place;
   bool main_pending;
   // With keep_places: the depth of the braces handed on, and for each
-  // depth the place of the "}" that last brought it back there.
+  // depth the place of the "}" that last brought it back there while it
+  // was watched: while a type's name was handed on and its header not yet
+  // begun (header_pending), or while a type whose header stands at that
+  // depth is open (watched[depth] > 0, java25_filter_watch).  Any other
+  // "}" is no type's end, and is not placed: the place of a "}" is most
+  // of what a record's braces cost.
   size_t brace_depth;
   record_array<java_token_place> closed_at = {};
+  record_array<uint32_t> watched = {};
+  bool header_pending;
   bool element_next;  // a case label element begins with the next token
   bool in_case_label;
   int case_depth;  // open brackets since the case label began
@@ -186,6 +194,36 @@ inline int java25_filter_next(java25_filter& f, token_value* value) {
   }
   return java25_filter_decide(f, value);
 }
+// The kind tables of a filter that keeps body places send every identifier
+// and brace through the filter only for main's name and the braces: from
+// the plain table (nothing read ahead, no case label, no type's name next)
+// one of them needs nothing else, and java25_filter_take hands it on
+// through this first, without its decisions: an identifier, "{" or
+// "}" is a few stores, so that a record's parse pays for them about what a
+// parse without places does.  False for any other kind.
+void java25_filter_keep_main_pending(java25_filter& f);
+void java25_filter_keep_close(java25_filter& f);
+inline bool java25_filter_pass_body_token(java25_filter& f, int32_t kind,
+                                          const token_value& value) {
+  switch (kind) {
+    case ID_TK:
+      f.main_pending = value.id_text[0] == 'm' && value.id_text[1] == 'a' &&
+                       strcmp(value.id_text, "main") == 0;
+      if (f.main_pending) java25_filter_keep_main_pending(f);
+      break;
+    case OCB_TK:
+      ++f.brace_depth;
+      break;
+    case CCB_TK:
+      java25_filter_keep_close(f);
+      break;
+    default:
+      return false;
+  }
+  f.previous = kind;
+  return true;
+}
+
 // Where the name of the type whose header was read last begins, when the
 // filter keeps places.
 java_token_place java25_filter_type_name_place(const java25_filter& f);
@@ -198,6 +236,10 @@ java_token_place java25_filter_last_place(const java25_filter& f);
 // after its body's "{" is handed on), else of all; and where the "}" that
 // last closed a body to `depth` begins (line 0: none).
 size_t java25_filter_brace_depth(const java25_filter& f);
+// A type whose header stands at `depth` begins (opens 1) or ends (-1):
+// while one is open, each "}" back to that depth is placed.  Beginning
+// one ends the header_pending window.
+void java25_filter_watch(java25_filter& f, size_t depth, int opens);
 java_token_place java25_filter_closed_at(const java25_filter& f, size_t depth);
 // Where the last identifier `main` that a "(" followed begins, when the
 // filter keeps places; else line 0.

@@ -285,6 +285,10 @@ java_token_place parse25_closed_at(size_t depth) {
   return java25_filter_closed_at(active_filter(), depth);
 }
 
+void parse25_watch_closes(size_t depth, int opens) {
+  java25_filter_watch(parse().source.filter, depth, opens);
+}
+
 java_token_place parse25_main_name_place() {
   return java25_filter_main_name_place(active_filter());
 }

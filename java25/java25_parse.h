@@ -23,6 +23,9 @@ java_token_place parse25_type_name_place();
 // where the "}" that last brought them back to `depth` begins.
 size_t parse25_brace_depth();
 java_token_place parse25_closed_at(size_t depth);
+// A type whose header stands at `depth` begins (opens 1) or ends (-1), so
+// that the "}" back to that depth are placed while it is open.
+void parse25_watch_closes(size_t depth, int opens);
 
 java_token_place parse25_main_name_place();
 

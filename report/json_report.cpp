@@ -39,14 +39,16 @@ void put_class_path(const file_decls& decls, size_t type, const char* suffix) {
 
 void put_string(const char* text) {
   if (text == nullptr)
-    json_put_text(&json().line, "null");
+    json_put_literal(&json().line, "null");
   else
     json_put_string(&json().line, text, strlen(text));
 }
 
-// The canonical name of a named entry (with member '.'), or its binary
-// name (with member '$'), quoted.
-void put_name(const file_decls& decls, int type, char member) {
+constexpr size_t NO_NAME = static_cast<size_t>(-1);
+
+// The names of a named entry, escaped into json().names, joined from the
+// enclosing types' names by walking its chain.
+void join_name(const file_decls& decls, int type, char member) {
   json().chain.clear();
   for (int t = type;; t = decls.types[t].parent) {
     json().chain.push_back(t);
@@ -63,9 +65,35 @@ void put_name(const file_decls& decls, int type, char member) {
     json_put_text(&j.joined, decls.types[j.chain[i]].name);
     if (i > 0) json_put_char(&j.joined, member);
   }
+  json_put_escaped(&j.names, j.joined.bytes, j.joined.length);
+}
+
+// The canonical name of a named entry (with member '.'), or its binary
+// name (with member '$'), quoted.  The model puts every parent before its
+// members, so an entry's name is most often its parent's, written
+// already, then its own: escaped texts join at the ASCII separator as the
+// escaped joined text would (json_put_escaped), and each name is escaped
+// once, not once per member inside it.
+void put_name(const file_decls& decls, int type, char member) {
+  json_part& j = json();
+  record_array<json_name>& written = member == '.' ? j.dotted : j.dollared;
+  int parent = decls.types[type].parent;
+  size_t at = j.names.length;
+  if (parent >= 0 && written[parent].length != NO_NAME) {
+    json_name up = written[parent];
+    if (j.names.capacity - j.names.length <= up.length) json_grow(&j.names, up.length);
+    memcpy(j.names.bytes + j.names.length, j.names.bytes + up.at, up.length);
+    j.names.length += up.length;
+    json_put_char(&j.names, member);
+    const char* name = decls.types[type].name;
+    json_put_escaped(&j.names, name, strlen(name));
+  } else {
+    join_name(decls, type, member);
+  }
+  written[type] = {at, j.names.length - at};
   json_put_char(&j.line, '"');
   if (decls.package != nullptr) json_put(&j.line, j.package_dots.bytes, j.package_dots.length);
-  json_put_escaped(&j.line, j.joined.bytes, j.joined.length);
+  json_put(&j.line, j.names.bytes + at, j.names.length - at);
   json_put_char(&j.line, '"');
 }
 
@@ -127,7 +155,7 @@ void find_nesting(const file_decls& decls) {
 
 void put_index(int index) {
   if (index < 0)
-    json_put_text(&json().line, "null");
+    json_put_literal(&json().line, "null");
   else
     json_put_number(&json().line, static_cast<unsigned long long>(index));
 }
@@ -136,19 +164,19 @@ void put_index(int index) {
 // null when it is not `known`.
 void put_line_column(source_place place, bool known) {
   if (!known) {
-    json_put_text(&json().line, "\"line\":null,\"column\":null");
+    json_put_literal(&json().line, "\"line\":null,\"column\":null");
     return;
   }
-  json_put_text(&json().line, "\"line\":");
+  json_put_literal(&json().line, "\"line\":");
   json_put_number(&json().line, place.line);
-  json_put_text(&json().line, ",\"column\":");
+  json_put_literal(&json().line, ",\"column\":");
   json_put_number(&json().line, static_cast<unsigned long long>(place.column) + 1);
 }
 
 // A place as {"line":L,"column":C}, or null (line 0).
 void put_place(source_place place) {
   if (place.line == 0) {
-    json_put_text(&json().line, "null");
+    json_put_literal(&json().line, "null");
     return;
   }
   json_put_char(&json().line, '{');
@@ -159,12 +187,12 @@ void put_place(source_place place) {
 // How the entry nests: "parent", "in_anonymous", "end".
 void put_nesting(const file_decls& decls, int index) {
   const json_nesting& n = json().nestings[index];
-  json_put_text(&json().line, ",\"parent\":");
+  json_put_literal(&json().line, ",\"parent\":");
   // The implicit class's own up is itself.
   put_index(n.up == index || n.up < 0 ? -1 : json().nestings[n.up].index);
   json_put_text(&json().line, n.in_anonymous ? ",\"in_anonymous\":true"
                                       : ",\"in_anonymous\":false");
-  json_put_text(&json().line, ",\"end\":");
+  json_put_literal(&json().line, ",\"end\":");
   const decl_type& type = decls.types[index];
   put_place(type.ended ? type.end : source_place{0, 0});
 }
@@ -183,15 +211,15 @@ void put_main_name(const file_decls& decls, int type) {
 
 // "mains": every candidate the level's rule accepts, in source order.
 void put_mains(const file_decls& decls) {
-  json_put_text(&json().line, ",\"mains\":[");
+  json_put_literal(&json().line, ",\"mains\":[");
   bool first = true;
   for (const main_candidate& c : decls.mains) {
     if (!c.accepted) continue;
     if (!first) json_put_char(&json().line, ',');
     first = false;
-    json_put_text(&json().line, "{\"type\":");
+    json_put_literal(&json().line, "{\"type\":");
     put_index(json().nestings[c.type].index);
-    json_put_text(&json().line, ",\"name\":");
+    json_put_literal(&json().line, ",\"name\":");
     put_main_name(decls, c.type);
     json_put_char(&json().line, ',');
     put_line_column(c.place, c.place.line != 0);
@@ -204,16 +232,16 @@ void put_mains(const file_decls& decls) {
 void put_type(const file_decls& decls, int index) {
   const decl_type& type = decls.types[index];
   bool named = decl_named(decls, index);
-  json_put_text(&json().line, "{\"kind\":\"");
+  json_put_literal(&json().line, "{\"kind\":\"");
   json_put_text(&json().line, kind_name(type.kind));
-  json_put_text(&json().line, "\",\"name\":");
+  json_put_literal(&json().line, "\",\"name\":");
   put_string(type.name);
-  json_put_text(&json().line, ",\"canonical\":");
+  json_put_literal(&json().line, ",\"canonical\":");
   if (named)
     put_name(decls, index, '.');
   else
-    json_put_text(&json().line, "null");
-  json_put_text(&json().line, ",\"binary\":");
+    json_put_literal(&json().line, "null");
+  json_put_literal(&json().line, ",\"binary\":");
   if (named)
     put_name(decls, index, '$');
   else
@@ -228,7 +256,7 @@ void put_type(const file_decls& decls, int index) {
 void put_recovered(const record_array<parse_recovery>& recovered) {
   static const char* const keys[] = {"{\"line\":", ",\"column\":",
                                      ",\"resumed_line\":", ",\"resumed_column\":"};
-  json_put_text(&json().line, ",\"recovered\":[");
+  json_put_literal(&json().line, ",\"recovered\":[");
   for (size_t i = 0; i < recovered.count; ++i) {
     const parse_recovery& r = recovered[i];
     const unsigned long long numbers[] = {
@@ -249,6 +277,13 @@ void put_record(const file_decls& decls, const char* level,
                 const parse_stop* stop,
                 const record_array<parse_recovery>& recovered) {
   find_nesting(decls);
+  json().names.length = 0;
+  json().dotted.clear();
+  json().dollared.clear();
+  for (size_t i = 0; i < decls.types.count; ++i) {
+    json().dotted.push_back({0, NO_NAME});
+    json().dollared.push_back({0, NO_NAME});
+  }
   // Every name of a type holds the package: it is escaped once.
   json_part& j = json();
   j.package_dots.length = j.package_slashes.length = 0;
@@ -262,15 +297,15 @@ void put_record(const file_decls& decls, const char* level,
     json_put_escaped(&j.package_slashes, j.joined.bytes, j.joined.length);
     json_put_char(&j.package_slashes, '/');
   }
-  json_put_text(&json().line, "{\"format\":");
+  json_put_literal(&json().line, "{\"format\":");
   json_put_number(&json().line, JSON_RECORD_FORMAT);
-  json_put_text(&json().line, ",\"path\":");
+  json_put_literal(&json().line, ",\"path\":");
   json_put_path(&json().line, decls.path);
-  json_put_text(&json().line, ",\"level\":\"");
+  json_put_literal(&json().line, ",\"level\":\"");
   json_put_text(&json().line, level);
-  json_put_text(&json().line, "\",\"package\":");
+  json_put_literal(&json().line, "\",\"package\":");
   put_string(decls.package);
-  json_put_text(&json().line, ",\"types\":[");
+  json_put_literal(&json().line, ",\"types\":[");
   bool first = true;
   for (size_t i = 0; i < decls.types.count; ++i) {
     if (!decls.types[i].listed) continue;
@@ -279,10 +314,10 @@ void put_record(const file_decls& decls, const char* level,
     put_type(decls, static_cast<int>(i));
     if (json().line.length >= LINE_PIECE) pass_line_on();
   }
-  json_put_text(&json().line, "],\"class_files\":[");
+  json_put_literal(&json().line, "],\"class_files\":[");
   first = true;
   if (decls.module) {
-    json_put_text(&json().line, "\"module-info.class\"");
+    json_put_literal(&json().line, "\"module-info.class\"");
     first = false;
   }
   for (size_t i = 0; i < decls.types.count; ++i) {
@@ -292,7 +327,7 @@ void put_record(const file_decls& decls, const char* level,
     put_class_path(decls, i, ".class");
     if (json().line.length >= LINE_PIECE) pass_line_on();
   }
-  json_put_text(&json().line, "],\"may_add_synthetic\":[");
+  json_put_literal(&json().line, "],\"may_add_synthetic\":[");
   first = true;
   for (size_t i = 0; i < decls.types.count; ++i) {
     if (!decls.types[i].may_add_synthetic) continue;
@@ -300,26 +335,26 @@ void put_record(const file_decls& decls, const char* level,
     first = false;
     put_class_path(decls, i, "");
   }
-  json_put_text(&json().line, "],\"main\":");
+  json_put_literal(&json().line, "],\"main\":");
   if (decls.main < 0)
-    json_put_text(&json().line, "null");
+    json_put_literal(&json().line, "null");
   else
     put_main_name(decls, decls.main);
   put_mains(decls);
-  json_put_text(&json().line, ",\"stopped\":");
+  json_put_literal(&json().line, ",\"stopped\":");
   if (stop == nullptr) {
-    json_put_text(&json().line, "null");
+    json_put_literal(&json().line, "null");
   } else {
-    json_put_text(&json().line, "{\"line\":");
+    json_put_literal(&json().line, "{\"line\":");
     json_put_number(&json().line, stop->line);
-    json_put_text(&json().line, ",\"column\":");
+    json_put_literal(&json().line, ",\"column\":");
     json_put_number(&json().line, static_cast<unsigned long long>(stop->column));
-    json_put_text(&json().line, ",\"reason\":\"");
+    json_put_literal(&json().line, ",\"reason\":\"");
     json_put_text(&json().line, reason_name(stop->reason));
-    json_put_text(&json().line, "\"}");
+    json_put_literal(&json().line, "\"}");
   }
   put_recovered(recovered);
-  json_put_text(&json().line, "}\n");
+  json_put_literal(&json().line, "}\n");
 }
 
 }  // namespace

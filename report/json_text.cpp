@@ -47,21 +47,26 @@ size_t utf8_sequence(const unsigned char* bytes, size_t left, size_t* skipped) {
 
 const char hex_digits[] = "0123456789abcdef";
 
+// The bytes a JSON string holds as they are: ASCII but the controls, `"`
+// and `\`.  A table, since every byte of every name is tested.
+struct byte_set {
+  bool of[256];
+};
+constexpr byte_set make_plain_bytes() {
+  byte_set s{};
+  for (int c = 0x20; c < 0x80; ++c) s.of[c] = c != '"' && c != '\\';
+  return s;
+}
+constexpr byte_set plain_bytes = make_plain_bytes();
+
 }  // namespace
 
-void json_put(json_buffer* out, const char* bytes, size_t size) {
-  if (out->capacity - out->length <= size) {
-    size_t capacity = out->capacity < 256 ? 256 : out->capacity;
-    while (capacity - out->length <= size) capacity *= 2;
-    out->bytes = static_cast<char*>(realloc_checked(out->bytes, capacity));
-    out->capacity = capacity;
-  }
-  memcpy(out->bytes + out->length, bytes, size);
-  out->length += size;
-  out->bytes[out->length] = '\0';
+void json_grow(json_buffer* out, size_t size) {
+  size_t capacity = out->capacity < 256 ? 256 : out->capacity;
+  while (capacity - out->length <= size) capacity *= 2;
+  out->bytes = static_cast<char*>(realloc_checked(out->bytes, capacity));
+  out->capacity = capacity;
 }
-
-void json_put_char(json_buffer* out, char c) { json_put(out, &c, 1); }
 
 void json_put_text(json_buffer* out, const char* text) {
   json_put(out, text, strlen(text));
@@ -96,7 +101,7 @@ void json_put_escaped(json_buffer* out, const char* text, size_t length) {
   size_t run = 0;
   for (size_t at = 0; at < length;) {
     unsigned char c = bytes[at];
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+    if (plain_bytes.of[c]) {
       ++at;
       continue;
     }

@@ -4,6 +4,7 @@
 #define JDECLS_REPORT_JSON_TEXT_H
 
 #include <cstddef>
+#include <cstring>
 
 // A text being made: bytes[0 .. length) of a block of `capacity` bytes,
 // grown as needed (realloc_checked).  Zero-initialised it is empty; it is
@@ -14,10 +15,29 @@ struct json_buffer {
   size_t capacity;
 };
 
-void json_put(json_buffer* out, const char* bytes, size_t size);
-void json_put_char(json_buffer* out, char c);
+// Makes room for `size` more bytes and the zero after them.
+void json_grow(json_buffer* out, size_t size);
+// Inline, with the room tested once: a record is made of many short
+// pieces, and a call with a copy of unknown length for each was a fifth of
+// its cost.
+inline void json_put(json_buffer* out, const char* bytes, size_t size) {
+  if (out->capacity - out->length <= size) json_grow(out, size);
+  memcpy(out->bytes + out->length, bytes, size);
+  out->length += size;
+  out->bytes[out->length] = '\0';
+}
+inline void json_put_char(json_buffer* out, char c) {
+  if (out->capacity - out->length <= 1) json_grow(out, 1);
+  out->bytes[out->length++] = c;
+  out->bytes[out->length] = '\0';
+}
 // A zero-terminated text, as it is.
 void json_put_text(json_buffer* out, const char* text);
+// A string literal, its length known where it is written.
+template <size_t N>
+inline void json_put_literal(json_buffer* out, const char (&text)[N]) {
+  json_put(out, text, N - 1);
+}
 void json_put_number(json_buffer* out, unsigned long long value);
 
 // `text` (`length` bytes) as a JSON string, quotes and all: `"` and `\`

@@ -35,6 +35,12 @@ struct json_nesting {
   bool in_anonymous;
 };
 
+// A text in json_part::names: its first byte and length (none: SIZE_MAX).
+struct json_name {
+  size_t at;
+  size_t length;
+};
+
 // The JSON printer's storage: the record's line, a name being joined, and
 // the class files of the file; kept from file to file.
 struct json_part {
@@ -48,6 +54,11 @@ struct json_part {
   record_array<class_file_entry> class_entries;
   class_file_names class_names;
   record_array<json_nesting> nestings;
+  // Per entry of the model, its canonical and binary names as the record
+  // writes them (escaped, without the package), once written.
+  json_buffer names;
+  record_array<json_name> dotted;
+  record_array<json_name> dollared;
 };
 
 struct report_part {

@@ -332,6 +332,16 @@ TEST(JsonFormat, Level25KindsLocalTypesCompactFilesAndMain) {
            "class A<T extends Comparable<T>> {\n\t;;) }\nclass B {}", none,
            {named("class", "A", "A", "A", 1, 7, {-1, 0, 0})}, none,
            stop(3, 11, "syntax_error"), "", "[" + recovery(2, 11, 3, 9) + "]"},
+          {"braces in a header's annotations and in method bodies; a body "
+           "the parse never saw end after a header with braces",
+           "class A implements @N({1}) I { void m() { if (true) { } } class B { } }\n"
+           "class C<T extends @N({}) Object> { int x",
+           none,
+           {named("class", "A", "A", "A", 1, 7, {-1, 1, 71}),
+            named("class", "B", "A.B", "A$B", 1, 65, {0, 1, 69}),
+            named("class", "C", "C", "C", 2, 7, {-1, 0, 0})},
+           none, stop(2, 41, "syntax_error"),
+           "[\"A.class\",\"A$B.class\",\"C.class\"]"},
           {"a stray brace at the top level: the parse goes on at the next "
            "class, which is listed",
            "class A { }\n} class B { void main() {} }", none,

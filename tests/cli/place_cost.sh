@@ -4,7 +4,8 @@
 # of 40,000 short lines (nested classes, casts and comparisons that the
 # level-25 filter reads ahead over, comments, tabs, escapes), the
 # --format=json record and --list-class --warn-stops each take less than
-# twice the instructions of --list-class, at both levels.  Instructions
+# twice the instructions of --list-class, at both levels, and the record
+# at level 25 less than 1.6 times.  Instructions
 # are counted with callgrind, not timed.  Exit status 77 (skipped) without
 # valgrind.
 set -eu
@@ -52,7 +53,15 @@ for level in 1.1 25; do
       echo "level $level: $mode took $ir instructions, --list-class $list"
       failed=1
     fi
+    # At level 25 the record, with a type every eight lines to write, stays
+    # under 1.6 times: identifiers and braces pass the filter at the cost
+    # of a lookup, and only a "}" that may end a type is placed.
+    if [ "$level" = 25 ] && [ "$mode" = --format=json ] &&
+       [ "$((10 * ir))" -ge $((16 * list)) ]; then
+      echo "level 25: --format=json took $ir instructions, 1.6 x --list-class is $((16 * list / 10))"
+      failed=1
+    fi
   done
 done
 [ "$failed" -eq 0 ] || exit 1
-echo "places of a 40,000-line file cost less than twice its --list-class run at both levels"
+echo "places of a 40,000-line file cost less than twice its --list-class run at both levels (the level-25 record under 1.6 times)"
