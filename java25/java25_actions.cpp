@@ -9,6 +9,7 @@
 #include "base/memory.h"
 #include "engine/parser_run.h"
 #include "java25/java25_parse.h"
+#include "java25/java25_run.h"
 #include "report/events.h"
 
 namespace {
@@ -81,7 +82,7 @@ modifier_set keyword_modifier(int32_t kind) {
 // The types whose bodies are open, the package name being read, and the
 // method header waiting to be told whether a body follows
 // (engine/parser_run.h).
-actions_state& state() { return parser_of_run()->java25_actions; }
+actions_state& state() { return java25_of_run().actions; }
 
 // The header's action runs once the header is read; the filter kept the
 // place of the name, when it keeps places.
@@ -186,13 +187,13 @@ const char* package_declaration() {
 // class body unless it is a diamond, then the deferred ones, then the body
 // of a diamond.  The arguments of the lists being read wait on a stack,
 // each list's together on top, until its call is reduced.
-order_state& order() { return parser_of_run()->java25_order; }
+order_state& order() { return java25_of_run().order; }
 
 java25_value& cell(java25_value& v) { return v; }
 java25_value& cell(java25_order_value& v) { return v.value; }
 
 void note_types_begun() {
-  int32_t tokens = parser_of_run()->java25_order_tokens;
+  int32_t tokens = parser_of_run()->tokens_read;
   for (size_t begun = report_types_begun(); order().begun_at.count < begun;)
     order().begun_at.push_back(tokens);
 }
@@ -419,7 +420,7 @@ void run_order(action which, java25_order_value* top,
 void clear_java25_actions() {
   order().arguments.clear();
   order().begun_at.clear();
-  parser_of_run()->java25_order_tokens = 0;
+  parser_of_run()->tokens_read = 0;
   state().open_types.clear();
   state().open_depths.clear();
   state().package_name.clear();

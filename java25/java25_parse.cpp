@@ -11,6 +11,7 @@
 #include "java25/java25_actions.h"
 #include "java25/java25_filter.h"
 #include "java25/java25_parse.h"
+#include "java25/java25_run.h"
 #include "lexer/scanner.h"
 #include "report/report.h"
 
@@ -133,7 +134,7 @@ template <int (*lex)(token_value*)>
     java25_filter& f, java25_order_value* value,
     const parse_view<order_tables>& view) {
   int terminal = next_token<lex>(f, &value->value, view);
-  value->token = parser_of_run()->java25_order_tokens++;
+  value->token = parser_of_run()->tokens_read++;
   value->end = 0;
   return terminal;
 }
@@ -205,7 +206,7 @@ struct ordered_parse {
 // are large, and a run at level 1.1 should not carry them.  The kind
 // tables are each run's own, so that no thread waits on another to make
 // them.  Never freed: a worker stays until the process ends.
-struct java25_parse_state {
+struct java25_parse_state : java25_part {
   kind_tables kinds;
   level25_parse parse;
   ordered_parse* order_parse;
@@ -214,7 +215,9 @@ struct java25_parse_state {
 };
 
 namespace {
-java25_parse_state& state25() { return *parser_of_run()->java25; }
+java25_parse_state& state25() {
+  return static_cast<java25_parse_state&>(java25_of_run());
+}
 level25_parse& parse() { return state25().parse; }
 java25_filter& active_filter() { return *state25().active_filter; }
 kind_tables& kinds() { return state25().kinds; }
@@ -234,19 +237,20 @@ kind_tables& kinds() { return state25().kinds; }
 [[gnu::noinline]] static int parse25(bool keep_places) {
   parser_part* parser = parser_of_run();
   if (parser->java25 == nullptr) {
-    parser->java25 =
+    java25_parse_state* made =
         ::new (alloc_checked(sizeof(java25_parse_state))) java25_parse_state();
-    make_kind_tables(parser->java25->kinds);
+    make_kind_tables(made->kinds);
+    parser->java25 = made;
   }
   bool ordered = report_wants_class_order();
   if (ordered) {
-    ordered_parse*& order_parse = parser->java25->order_parse;
+    ordered_parse*& order_parse = state25().order_parse;
     if (order_parse == nullptr)
       order_parse =
           ::new (alloc_checked(sizeof(ordered_parse))) ordered_parse();
-    parser->java25->active_filter = &order_parse->source.filter;
+    state25().active_filter = &order_parse->source.filter;
   } else {
-    parser->java25->active_filter = &parse().source.filter;
+    state25().active_filter = &parse().source.filter;
   }
   java25_filter_start(active_filter(),
                       ordered ? would_shift<order_tables> : would_shift<tables>,
