@@ -465,9 +465,11 @@ TEST(Jobs, ThreadsThatCannotStartAreDoneWithout) {
       if (errors == warned) ++warnings;
       else EXPECT_EQ(errors, "");
     } else {
-      // Too small to load the program or to run a single file.
-      EXPECT_TRUE(WEXITSTATUS(status) == 127 ||
-                  errors == "jdecls: error: virtual memory exhausted\n")
+      // Too small to load the program or to run a single file (after its
+      // worker could not start, or before).
+      const std::string exhausted = "jdecls: error: virtual memory exhausted\n";
+      EXPECT_TRUE(WEXITSTATUS(status) == 127 || errors == exhausted ||
+                  errors == warned + exhausted)
           << errors;
     }
   }
