@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/parser_run.h"
 #include "grammars/java11_grammar.h"
 #include "java11/java11_parse.h"
 #include "lexer/scanner.h"
@@ -37,6 +38,10 @@ void syntax_complaint(const char* message) { complaints.push_back(message); }
 namespace {
 
 int parse(const std::vector<int>& codes) {
+  // The parse keeps its records in the thread's run, which must be one
+  // that parses.
+  static parser_run test_run = {};
+  run = &test_run;
   feed = codes;
   fed = 0;
   calls_after_end = 0;
