@@ -437,7 +437,7 @@ int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
           if (action >= SHIFT_THEN_REDUCE) {
             // The target has no row and its default rule pops it: the
             // reduction follows without the push, the lookup and the
-            // tests that would find it, some 1.5 % of the instructions of
+            // tests that would find it: 1.8 % of the instructions of
             // a level-25 parse.  Stacks that stop when full stop where the
             // push would have met the limit: the push below, which stores
             // no state then.
