@@ -385,7 +385,7 @@ template <bool IN_PLACE, class C>
   if (end == start) return invalid_character();
   if constexpr (IN_PLACE && sizeof(C) == 1) {
     // Where it starts in the file: most identifiers' texts are never read,
-    // and java_id_text builds one when it is (2.6 % of the instructions
+    // and java_id_text builds one when it is (3.4 % of the instructions
     // at level 25).
     value->id_text = const_cast<char*>(reinterpret_cast<const char*>(text + start));
   } else {
