@@ -52,7 +52,8 @@
 // The loop reads only the unfolded form, which the build writes as constant
 // data; every shortcut it allows (landing past action-less unit
 // reductions, the cache of unit chains, the read straight after a shift
-// into a state that needs a token) leaves the stack depth, the values,
+// into a state that needs a token, the reduction straight after a shift
+// into a state that reduces whatever follows) leaves the stack depth, the values,
 // the actions run and the tokens read exactly as reducing one rule at a
 // time would.
 #ifndef JDECLS_ENGINE_ENGINE_H
@@ -369,6 +370,7 @@ int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
       }
     }
 
+    int rule;
     if (action < 0) {
       if (action <= -PLAIN_UNIT_REDUCTION) {
         // A plain unit rule, told by the action alone, without its record:
@@ -383,7 +385,8 @@ int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
       }
       // Any other rule; the packed tables' reductions, which recovery
       // takes, come here whatever their rule.
-      int rule = static_cast<int>(-action);
+      rule = static_cast<int>(-action);
+    reduce:
       assert(rule >= 1 && rule <= G::RULE_COUNT);
       const rule_record info = G::rule_records[rule];
       int length = info.length;
@@ -430,6 +433,22 @@ int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
               if (recovery_count == 3) source.resumed();
               --recovery_count;
             }
+          }
+          if (action >= SHIFT_THEN_REDUCE) {
+            // The target has no row and its default rule pops it: the
+            // reduction follows without the push, the lookup and the
+            // tests that would find it: 1.8 % of the instructions of
+            // a level-25 parse.  Stacks that stop when full stop where the
+            // push would have met the limit: the push below, which stores
+            // no state then.
+            if constexpr (!Stacks::ON_HEAP) {
+              if constexpr (Stacks::WHEN_FULL == when_full::stop) {
+                if (top + 1 == push_limit) goto push;
+              }
+            }
+            ++top;
+            rule = static_cast<int>(action - SHIFT_THEN_REDUCE);
+            goto reduce;
           }
           state = action - SHIFT_WITHOUT_READ;
           goto push;

@@ -41,7 +41,11 @@
 //                        reads a token before it acts (READ_TOKEN in its
 //                        NO_TOKEN_COLUMN entry) is its target itself; any
 //                        other shift (into a state without a row, or of end
-//                        of input) is SHIFT_WITHOUT_READ + its target.  A
+//                        of input) is SHIFT_WITHOUT_READ + its target,
+//                        except that a shift of an ordinary terminal into a
+//                        state without a row whose default rule has
+//                        symbols is SHIFT_THEN_REDUCE + that rule: the
+//                        reduction pops the target, so it is never pushed.  A
 //                        shift that passes a marked position of a rule (the
 //                        grammar's "^name") is FINAL_STATE + 1 + i instead, i
 //                        indexing marked_shifts, which holds its target (in
@@ -73,6 +77,9 @@ constexpr int READ_TOKEN = 32767;  // no state number: a shift of none
 // Added to the target of a shift after which the next token is not read
 // at once; above every state and marked shift, below READ_TOKEN.
 constexpr int SHIFT_WITHOUT_READ = 16384;
+// Added to the rule of the reduction that follows a shift at once (above
+// every SHIFT_WITHOUT_READ + state, below READ_TOKEN).
+constexpr int SHIFT_THEN_REDUCE = 24576;
 // Added to the rule number of a reduction by a plain unit rule in the
 // unfolded actions, so that the loop tells one from the action alone.
 constexpr int PLAIN_UNIT_REDUCTION = 16384;

@@ -10,6 +10,7 @@
 #include "engine/parser_run.h"
 #include "java25/java25_parse.h"
 #include "java25/java25_run.h"
+#include "lexer/scanner.h"
 #include "report/events.h"
 
 namespace {
@@ -29,11 +30,13 @@ const char other_text[] = "";
 const char one_dim_text[] = "[";
 const char more_dims_text[] = "[[";
 
-bool is_string(const char* text) { return strcmp(text, "String") == 0; }
+// A name's texts are compared only, and may be identifiers in place
+// (java_id_text): they are compared as such.
+bool is_string(const char* text) { return java_id_is(text, "String"); }
 
 const char* qualified_name(const char* left, const char* right) {
   if (left == java_lang_text) return is_string(right) ? right : other_text;
-  if (left[0] == 'j' && strcmp(left, "java") == 0 && strcmp(right, "lang") == 0)
+  if (left[0] == 'j' && java_id_is(left, "java") && java_id_is(right, "lang"))
     return java_lang_text;
   return other_text;
 }
@@ -446,11 +449,11 @@ template <class V>
     // Names and types.
     case action::package_name_first:  // package_name: identifier
       state().package_name.clear();
-      append_name_part(S(1, 1).token.id_text);
+      append_name_part(java_id_text(S(1, 1).token.id_text));
       break;
     case action::package_name_part:  // package_name: package_name . identifier
       state().package_name.push_back('.');
-      append_name_part(S(3, 3).token.id_text);
+      append_name_part(java_id_text(S(3, 3).token.id_text));
       break;
     case action::package_declaration:  // modifiers_opt package name ;
       report_package(package_declaration());
@@ -508,47 +511,47 @@ template <class V>
 
     // Type declarations: the mid-rule actions stand right before the body.
     case action::class_header:  // modifiers_opt class id tp super ifs permits
-      begin_type(type_kind::class_type, T(-4).token.id_text, T(-6).number,
+      begin_type(type_kind::class_type, java_id_text(T(-4).token.id_text), T(-6).number,
                  T(-6).number != 0, false, 0);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::local_class_header:
-      begin_type(type_kind::class_type, T(-4).token.id_text, T(-6).number,
+      begin_type(type_kind::class_type, java_id_text(T(-4).token.id_text), T(-6).number,
                  T(-6).number != 0, true, 0);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::enum_header:  // modifiers_opt enum id ifs
-      begin_type(type_kind::enum_type, T(-1).token.id_text, T(-3).number,
+      begin_type(type_kind::enum_type, java_id_text(T(-1).token.id_text), T(-3).number,
                  T(-3).number != 0, false, 0);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::local_enum_header:
-      begin_type(type_kind::enum_type, T(-1).token.id_text, T(-3).number,
+      begin_type(type_kind::enum_type, java_id_text(T(-1).token.id_text), T(-3).number,
                  T(-3).number != 0, true, 0);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::record_header:  // modifiers_opt record id tp ( comps ) ifs
-      begin_type(type_kind::record_type, T(-5).token.id_text, T(-7).number,
+      begin_type(type_kind::record_type, java_id_text(T(-5).token.id_text), T(-7).number,
                  T(-7).number != 0, false, T(-2).number);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::local_record_header:
-      begin_type(type_kind::record_type, T(-5).token.id_text, T(-7).number,
+      begin_type(type_kind::record_type, java_id_text(T(-5).token.id_text), T(-7).number,
                  T(-7).number != 0, true, T(-2).number);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::interface_header:  // modifiers_opt interface id tp ext permits
-      begin_type(type_kind::interface_type, T(-3).token.id_text,
+      begin_type(type_kind::interface_type, java_id_text(T(-3).token.id_text),
                  T(-5).number, T(-5).number != 0, false, 0);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::local_interface_header:
-      begin_type(type_kind::interface_type, T(-3).token.id_text,
+      begin_type(type_kind::interface_type, java_id_text(T(-3).token.id_text),
                  T(-5).number, T(-5).number != 0, true, 0);
       if constexpr (ORDER) note_types_begun();
       break;
     case action::annotation_header:  // [modifiers] @ interface id
-      begin_type(type_kind::annotation_type, T(0).token.id_text, 0, false,
+      begin_type(type_kind::annotation_type, java_id_text(T(0).token.id_text), 0, false,
                  false, 0);
       if constexpr (ORDER) note_types_begun();
       break;
@@ -616,19 +619,19 @@ template <class V>
 
     // Methods and constructors.
     case action::method_header:  // mods type id ( params ) suffix
-      method_header(S(1, 7).number, S(3, 7).token.id_text, false,
+      method_header(S(1, 7).number, java_id_text(S(3, 7).token.id_text), false,
                     S(5, 7).number);
       break;
     case action::void_method_header:
-      method_header(S(1, 7).number, S(3, 7).token.id_text, true,
+      method_header(S(1, 7).number, java_id_text(S(3, 7).token.id_text), true,
                     S(5, 7).number);
       break;
     case action::generic_method_header:  // mods tparams type id ( params ) ...
-      method_header(S(1, 8).number, S(4, 8).token.id_text, false,
+      method_header(S(1, 8).number, java_id_text(S(4, 8).token.id_text), false,
                     S(6, 8).number);
       break;
     case action::generic_void_method_header:
-      method_header(S(1, 8).number, S(4, 8).token.id_text, true,
+      method_header(S(1, 8).number, java_id_text(S(4, 8).token.id_text), true,
                     S(6, 8).number);
       break;
     case action::method_body:
@@ -638,15 +641,15 @@ template <class V>
       method_known(false);
       break;
     case action::constructor_header:  // mods id ( params ) throws
-      constructor(S(1, 6).number, S(2, 6).token.id_text, S(4, 6).number,
+      constructor(S(1, 6).number, java_id_text(S(2, 6).token.id_text), S(4, 6).number,
                   false);
       break;
     case action::generic_constructor_header:  // mods tparams id ( params ) ...
-      constructor(S(1, 7).number, S(3, 7).token.id_text, S(5, 7).number,
+      constructor(S(1, 7).number, java_id_text(S(3, 7).token.id_text), S(5, 7).number,
                   false);
       break;
     case action::compact_constructor:  // mods id block
-      constructor(S(1, 3).number, S(2, 3).token.id_text, 0, true);
+      constructor(S(1, 3).number, java_id_text(S(2, 3).token.id_text), 0, true);
       break;
     case action::top_level_member:  // top_member_type: type, or void
       report_top_level_member();

@@ -704,7 +704,7 @@ inline void keep_type_name_place(filter& f, int32_t kind) {
                                         const java_token_place* ahead) {
   switch (kind) {
     case ID_TK:
-      f.main_pending = value.id_text[0] == 'm' && strcmp(value.id_text, "main") == 0;
+      f.main_pending = value.id_text[0] == 'm' && java_id_is(value.id_text, "main");
       if (f.main_pending)
         f.main_pending_place = ahead != nullptr ? *ahead : java_last_token_place();
       break;

@@ -207,8 +207,7 @@ inline bool java25_filter_pass_body_token(java25_filter& f, int32_t kind,
                                           const token_value& value) {
   switch (kind) {
     case ID_TK:
-      f.main_pending = value.id_text[0] == 'm' && value.id_text[1] == 'a' &&
-                       strcmp(value.id_text, "main") == 0;
+      f.main_pending = value.id_text[0] == 'm' && java_id_is(value.id_text, "main");
       if (f.main_pending) java25_filter_keep_main_pending(f);
       break;
     case OCB_TK:

@@ -484,14 +484,15 @@ bool write_whole_file(const std::string& path, const std::string& text) {
 }
 
 // The dense tables hold states (SHIFT_WITHOUT_READ beside them) and rule
-// numbers in 16 bits, the rule records lengths in 8, and the grammar's
-// raw-kind table symbols in 16 at most; a grammar that outgrows them must
-// fail here rather than wrap.
+// numbers (SHIFT_THEN_REDUCE beside them) in 16 bits, the rule records
+// lengths in 8, and the grammar's raw-kind table symbols in 16 at most; a
+// grammar that outgrows them must fail here rather than wrap.
 bool fits_element_types(const grammar& g, const parser_tables& t) {
   for (const grammar_rule& rule : g.rules)
     if (rule.right.size() > 255) return false;
   return t.state_count + t.marked_shifts.size() < SHIFT_WITHOUT_READ &&
-         SHIFT_WITHOUT_READ + t.state_count < READ_TOKEN &&
+         SHIFT_WITHOUT_READ + t.state_count < SHIFT_THEN_REDUCE &&
+         SHIFT_THEN_REDUCE + g.rules.size() < READ_TOKEN &&
          g.rules.size() <= PLAIN_UNIT_REDUCTION && g.mark_names.size() < 65535 &&
          g.first_nonterminal <= 65536 && g.action_names.size() < 65535 &&
          (g.symbol_names.size() - g.first_nonterminal) * t.state_count <

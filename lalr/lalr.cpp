@@ -963,6 +963,19 @@ void unfold(builder& b) {
     }
   }
 
+  // The shifts whose target reduces at once, by a rule that pops it.  The
+  // marked shifts keep their targets: a mark is told where the shift goes.
+  for (int column = FIRST_TERMINAL_SYMBOL; column < b.terminals; ++column)
+    for (int s = 0; s < t.state_count; ++s) {
+      int& action = t.dense_actions[column][s];
+      if (action < SHIFT_WITHOUT_READ) continue;
+      int target = action - SHIFT_WITHOUT_READ;
+      int rule = t.state_default_rule[target];
+      if (t.state_row_base[target] == NO_ROW && rule != 0 &&
+          !g.rules[rule].right.empty())
+        action = SHIFT_THEN_REDUCE + rule;
+    }
+
   t.state_sets.assign(g.state_sets.size(), std::vector<bool>(t.state_count));
   for (size_t k = 0; k < g.state_sets.size(); ++k)
     for (int s = 0; s < t.state_count; ++s)

@@ -222,6 +222,35 @@ inline int32_t plain_string_end(const uint8_t* text, int32_t i) {
     if (stop) return block_stop(i, stop);
   }
 }
+
+// A decoded line's string body, eight characters a step while a whole
+// block lies before the line's end (`length`, its LF or EOF_CHAR last), the
+// rest one by one: 1.2 % of the instructions at level 25, where a line with
+// an escape or a CR is decoded.
+inline int32_t plain_string_end(const uint16_t* text, int32_t i,
+                                int32_t length) {
+  // c - 1 < 0x7F unsigned is ((c - 1) ^ 0x8000) < (0x7F ^ 0x8000) signed.
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i flip = _mm_set1_epi16(-0x8000);
+  const __m128i limit = _mm_set1_epi16(0x7F - 0x8000);
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i backslash = _mm_set1_epi16('\\');
+  const __m128i lf = _mm_set1_epi16(LF_CHAR);
+  for (; i + 8 <= length; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    __m128i plain = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(v, one), flip), limit);
+    __m128i special = _mm_or_si128(
+        _mm_cmpeq_epi16(v, quote),
+        _mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, lf)));
+    unsigned stop = byte_mask(_mm_or_si128(_mm_andnot_si128(plain, _mm_cmpeq_epi16(v, v)), special));
+    if (stop) return i + static_cast<int32_t>(__builtin_ctz(stop)) / 2;
+  }
+  return plain_string_end(text, i);
+}
+#else
+inline int32_t plain_string_end(const uint16_t* text, int32_t i, int32_t) {
+  return plain_string_end(text, i);
+}
 #endif
 
 #endif

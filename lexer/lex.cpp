@@ -357,7 +357,7 @@ template <class C>
 // LF or EOF_CHAR, so it is read from the line by index; the character
 // after it is left unread.  A word of ASCII characters is looked up where
 // it is, in the line: only an identifier's text is built in the pool.
-template <class C>
+template <bool IN_PLACE, class C>
 [[gnu::always_inline]] inline int lex_identifier(scan_line* line,
                                                  const C* text, int32_t start,
                                                  token_value* value) {
@@ -383,7 +383,14 @@ template <class C>
                               value);
   }
   if (end == start) return invalid_character();
-  value->id_text = ascii_ident_text(text + start, end - start);
+  if constexpr (IN_PLACE && sizeof(C) == 1) {
+    // Where it starts in the file: most identifiers' texts are never read,
+    // and java_id_text builds one when it is (3.4 % of the instructions
+    // at level 25).
+    value->id_text = const_cast<char*>(reinterpret_cast<const char*>(text + start));
+  } else {
+    value->id_text = ascii_ident_text(text + start, end - start);
+  }
   return ID_TK;
 }
 
@@ -396,7 +403,7 @@ constexpr int LOOK_AGAIN = -1;
 // of the one switch over the token's first character, not tests before
 // it: a token that follows no blank then costs no test at all, the others
 // one dispatch more: 3 % of the instructions at either level.
-template <class C>
+template <bool IN_PLACE, class C>
 [[gnu::always_inline]] inline int lex_in_line(scan_line* line, const C* text,
                                               int32_t at, token_value* value) {
   if constexpr (sizeof(C) == 2) {
@@ -440,7 +447,7 @@ template <class C>
         // Only a control-Z that ends the input is taken as the end.
         if (java_next_unicode() == EOF_CHAR) return 0;
         java_unget_unicode();
-        return lex_identifier(line, text, at, value);
+        return lex_identifier<IN_PLACE>(line, text, at, value);
       case '0': case '1': case '2': case '3': case '4':
       case '5': case '6': case '7': case '8': case '9':
         return plain_line_open(java_lex_number(c));
@@ -476,7 +483,7 @@ template <class C>
         if (java_ctx()->level == JAVA_LEVEL_25) return AT_TK;
         line->next_index = at;  // at level 1.1 it starts no token
         return invalid_character();
-      default: return lex_identifier(line, text, at, value);
+      default: return lex_identifier<IN_PLACE>(line, text, at, value);
     }
   }
 }
@@ -485,13 +492,16 @@ template <class C>
 // own copy of the loop.
 // A line is read where the active one is used up: after a look that
 // returned LOOK_AGAIN only (see plain_line_open).
+// IN_PLACE: a plain line's identifier is handed out as where it starts in
+// the file (java_id_text).
+template <bool IN_PLACE>
 [[gnu::always_inline]] inline int lex_next(token_value* value) {
   for (;;) {
     scan_line* line = java_ctx()->active_line;
     int32_t at = line->next_index;
     int code = line->bytes != nullptr
-                   ? lex_in_line(line, line->bytes, at, value)
-                   : lex_in_line(line, line->text, at, value);
+                   ? lex_in_line<IN_PLACE>(line, line->bytes, at, value)
+                   : lex_in_line<IN_PLACE>(line, line->text, at, value);
     if (code != LOOK_AGAIN) return code;
     line = java_ctx()->active_line;
     if (line->next_index == line->length) {
@@ -511,16 +521,41 @@ template <class C>
 
 }  // namespace
 
-int java_lex(token_value* value) { return lex_next(value); }
+int java_lex(token_value* value) { return lex_next<false>(value); }
 
-JDECLS_KEEP_APART int java_lex25(token_value* value) { return lex_next(value); }
+JDECLS_KEEP_APART int java_lex25(token_value* value) {
+  return lex_next<true>(value);
+}
 
-JDECLS_KEEP_APART int java_lex_placed(token_value* value) { return lex_next(value); }
+JDECLS_KEEP_APART int java_lex_placed(token_value* value) {
+  return lex_next<false>(value);
+}
 
 JDECLS_KEEP_APART int java_lex_ahead(token_value* value) {
-  return lex_next(value);
+  return lex_next<true>(value);
 }
 
 JDECLS_KEEP_APART int java_lex_order(token_value* value) {
-  return lex_next(value);
+  return lex_next<true>(value);
+}
+
+// An identifier in place begins in the file's bytes; a built text is a
+// kept block or a static text, never among them.
+static bool in_place(const char* id_text) {
+  auto at = reinterpret_cast<uintptr_t>(id_text);
+  auto bytes = reinterpret_cast<uintptr_t>(run->input.file.bytes);
+  return at >= bytes && at - bytes < run->input.file.size;
+}
+
+char* java_id_text(char* id_text) {
+  if (!in_place(id_text)) return id_text;
+  const auto* text = reinterpret_cast<const uint8_t*>(id_text);
+  return java_finish_ascii_text(text, ascii_ident_end(text, 0));
+}
+
+bool java_id_is(const char* id_text, const char* word) {
+  if (!in_place(id_text)) return strcmp(id_text, word) == 0;
+  const auto* text = reinterpret_cast<const uint8_t*>(id_text);
+  size_t length = static_cast<size_t>(ascii_ident_end(text, 0));
+  return strlen(word) == length && memcmp(id_text, word, length) == 0;
 }

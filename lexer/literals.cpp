@@ -43,7 +43,11 @@ uint16_t take_plain_string_run() {
   scan_line* line = java_ctx()->active_line;
   return java_with_line_text(line, [line](auto text) -> uint16_t {
     int32_t start = line->next_index - 1;
-    int32_t end = plain_string_end(text, line->next_index);
+    int32_t end;
+    if constexpr (sizeof *text == 2)
+      end = plain_string_end(text, line->next_index, line->length);
+    else
+      end = plain_string_end(text, line->next_index);
     java_append_ascii(text + start, end - start);
     line->next_index = end + 1;
     return text[end];

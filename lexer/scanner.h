@@ -39,6 +39,13 @@ int java_lex25(token_value* value);
 int java_lex_ahead(token_value* value);
 int java_lex_order(token_value* value);
 int java_lex_placed(token_value* value);
+// The level-25 entries (java_lex25, java_lex_ahead, java_lex_order) hand
+// out the id_text of an identifier of a plain line as where it starts in
+// the current file, not ended: until that file ends, java_id_text gives
+// its kept, zero-ended text and java_id_is compares it with `word`.  Any
+// other id_text (a built one, or a static text) they take as it is.
+char* java_id_text(char* id_text);
+bool java_id_is(const char* id_text, const char* word);
 
 // Where the token that java_lex returned last begins in the current file:
 // its line, from 1, and its display column, from 0.  at_end is 1 when that

@@ -110,8 +110,9 @@ constexpr const char* java_raw_kind_name(int code) {
 }
 
 // The value cell: java_lex writes id_text for ID_TK and for the contextual
-// keywords of level 25, keyword_kind (the token's own code) for every other
-// keyword, and leaves it untouched for every other token.
+// keywords of level 25 (the level-25 entries may write an identifier's as
+// where it stands: java_id_text), keyword_kind (the token's own code) for
+// every other keyword, and leaves it untouched for every other token.
 union token_value {
   char* id_text;
   int32_t keyword_kind;

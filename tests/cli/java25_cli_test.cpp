@@ -217,6 +217,32 @@ TEST(Level25, NestingOfAnyDepth) {
   });
 }
 
+// Most identifiers' texts are read where they stand in the file and built
+// only when a name needs them: each word compared must be read to its end,
+// also at a line's end and at the file's, and a name made through an escape
+// is built as it always was.
+TEST(Level25, NamesAreTheWholeWordsOfTheFile) {
+  run_level25_cases("--print-main", {
+      {"words that only begin like String, java, lang or main",
+       "class A { static void main(Strings[] a) {} } class B { static void "
+       "mains() {} } class C { static void main(java.langs.String[] a) {} } "
+       "class D { static void main(javax.lang.String[] a) {} } class E { "
+       "static void main(java.lang.Str[] a) {} } class F { static void "
+       "main(jav.lang.String[] a) {} }",
+       ""},
+      {"each word at a line's end",
+       "class A { static void main(java\n.lang\n.String\n[] a) {} }", "A"},
+      {"names through escapes", "class \\u0041 { static void "
+       "main(Str\\u0069ng[] a) {} }", "A"},
+      {"a package through an escape",
+       "package p.\\u0071q; class A { void main() {} }", "p.qq.A "},
+  });
+  run_level25_cases("--list-class", {
+      {"a type named by the file's last bytes",
+       "package p.qq;\nclass A {}\nclass Z", "p.qq.A p.qq.Z "},
+  });
+}
+
 TEST(Level25, TheMainRule) {
   run_level25_cases("--print-main", {
       {"the declaring type, not the type listed last",

@@ -168,6 +168,38 @@ TEST(GrammarSets, AFilterMakesAKeywordWhereTheParserWouldShiftIt) {
   }
 }
 
+// A shift whose target reduces at once meets the limit of stacks that stop
+// as the push would: the parse stops before that reduction's action runs.
+// In "(((1)))" on stacks of 16 the shift of the number reaches the limit
+// under 13 parentheses, that of the last ")" under 12.
+TEST(GrammarSets, AShiftThatReducesAtOnceStopsAtTheStackLimitAsAPushWould) {
+  struct limit_case {
+    int depth;
+    int result;
+    std::vector<std::string> actions;
+  };
+  const limit_case cases[] = {
+      {11, 0, {"number", "show"}},
+      {12, 2, {"number"}},
+      {13, 2, {}},
+  };
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(c.depth);
+    complaints.clear();
+    static parse_stacks<calc, cell, 16> stacks;
+    static chain_cache<calc> cache;
+    let_filter filter;
+    filter.tokens.assign(c.depth, open);
+    filter.tokens.push_back(number);
+    filter.tokens.insert(filter.tokens.end(), c.depth, close);
+    filter.tokens.push_back(semicolon);
+    recording_actions<calc> actions{calc_grammar::action_names, {}};
+    EXPECT_EQ(lalr_parse(stacks, cache, filter, actions), c.result);
+    EXPECT_EQ(actions.names_run, c.actions);
+    EXPECT_EQ(complaints.size(), c.result == 2 ? 1u : 0u);
+  }
+}
+
 // ---- Java through the 1.1 grammar and through each copy -----------------
 
 std::string read_file(const std::string& path) {

@@ -299,6 +299,7 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
   for (int code = 1; code < RAW_KIND_LIMIT; ++code)
     ASSERT_LT(symbol_of_raw_kind.symbol[code], FIRST_NONTERMINAL) << code;
   int landed = 0;
+  int reduced_at_once = 0;
   for (int s = 0; s < STATE_COUNT; ++s) {
     for (int column = 0; column < FIRST_NONTERMINAL; ++column) {
       int expected = packed_action(s, column);
@@ -308,15 +309,31 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
         expected = landing;
       }
       int dense = dense_actions[column * STATE_COUNT + s];
-      if (dense > FINAL_STATE && dense < SHIFT_WITHOUT_READ) {  // a marked shift
+      bool marked = dense > FINAL_STATE && dense < SHIFT_WITHOUT_READ;
+      if (marked) {
         ASSERT_LT(dense, FINAL_STATE + 1 + MARKED_SHIFT_COUNT);
         dense = marked_shifts[dense - FINAL_STATE - 1].target;
       }
       if (expected > 0 && expected != FINAL_STATE) {
         // The shifts the next read follows at once are those of ordinary
-        // terminals into a state with a row.
+        // terminals into a state with a row; of the others, the unmarked
+        // ones of ordinary terminals into a state whose default rule has
+        // symbols name that rule instead of their target.
         bool read_next = column >= FIRST_TERMINAL_SYMBOL &&
                          state_row_base[expected] != NO_ROW;
+        int rule = state_default_rule[expected];
+        bool then_reduce = !marked && !read_next &&
+                           column >= FIRST_TERMINAL_SYMBOL && rule != 0 &&
+                           rule_length[rule] > 0;
+        ASSERT_EQ(dense >= SHIFT_THEN_REDUCE, then_reduce)
+            << "state " << s << " column " << column;
+        if (then_reduce) {
+          ASSERT_LT(dense, READ_TOKEN);
+          ASSERT_EQ(dense - SHIFT_THEN_REDUCE, rule)
+              << "state " << s << " column " << column;
+          ++reduced_at_once;
+          continue;
+        }
         ASSERT_EQ(dense < SHIFT_WITHOUT_READ, read_next)
             << "state " << s << " column " << column;
         if (!read_next) dense -= SHIFT_WITHOUT_READ;
@@ -341,6 +358,7 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
         << "state " << s;
   }
   EXPECT_GT(landed, 0);
+  EXPECT_GT(reduced_at_once, 0);
   for (int r = 1; r <= RULE_COUNT; ++r) {
     const rule_record& record = rule_records[r];
     EXPECT_EQ(record.length, rule_length[r]) << "rule " << r;
