@@ -92,8 +92,7 @@ using java25_shift_query = bool (*)(void* parser, int kind);
 // as the scanner's mark of its token (java_last_token_mark) and worked out
 // only when asked for: the tokens read ahead are many, the places asked
 // for few, and a place worked out as its token is read costs the bytes
-// since the last one (a fifth of a record's cost over what --list-class
-// costs).
+// since the last one (at level 25, 8 % of a record's instructions).
 struct java25_filter {
   struct token {
     int32_t kind;
@@ -205,7 +204,8 @@ inline int java25_filter_next(java25_filter& f, token_value* value) {
 // one of them needs nothing else, and java25_filter_take hands it on
 // through this first, without its decisions: an identifier, "{" or
 // "}" is a few stores, so that a record's parse pays for them about what a
-// parse without places does.  False for any other kind.
+// parse without places does (the parse's token source hands on itself an
+// identifier that cannot be `main`).  False for any other kind.
 void java25_filter_keep_main_pending(java25_filter& f);
 void java25_filter_keep_close(java25_filter& f);
 inline bool java25_filter_pass_body_token(java25_filter& f, int32_t kind,
