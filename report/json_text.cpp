@@ -61,9 +61,9 @@ constexpr byte_set make_plain_bytes() {
 constexpr byte_set plain_bytes = make_plain_bytes();
 
 // Whether each of the eight bytes of w is in plain_bytes: none at or
-// above 0x80, below 0x20, `"` or `\` (a byte below n makes
-// (b - n) & ~b borrow into its top bit, and so does a zero byte of w ^ c
-// for a byte equal to c).
+// above 0x80, below 0x20, `"` or `\`.  For n <= 0x80,
+// (w - n * ones) & ~w has a top bit set if and only if some byte of w is
+// below n; a byte equal to c is a zero byte (below 1) of w ^ (c * ones).
 bool plain_word(uint64_t w) {
   constexpr uint64_t ones = 0x0101010101010101u;
   uint64_t quotes = w ^ ('"' * ones);
