@@ -58,11 +58,11 @@ int32_t read_ahead(filter& f, unsigned ahead) {
     t.facts = 0;
     if (f.ended) {
       t.kind = END_OF_INPUT_CODE;
-      t.place = token_at(f, f.count - 1).place;
+      t.mark = token_at(f, f.count - 1).mark;
     } else {
       t.kind = java_lex_ahead(&t.value);
-      if (f.keep_places) f.last_read_place = t.place = java_last_token_place();
-      else t.place = java_token_place{1, 0, t.kind == END_OF_INPUT_CODE};
+      if (f.keep_places) f.last_read_place = t.mark = java_last_token_mark();
+      else t.mark = java_placed_mark({1, 0, t.kind == END_OF_INPUT_CODE});
       if (t.kind == END_OF_INPUT_CODE) f.ended = true;
     }
     ++f.count;
@@ -695,18 +695,18 @@ inline void keep_type_name_place(filter& f, int32_t kind) {
 
 // With keep_places, called as a token of `kind` and `value` is handed on,
 // before f.previous becomes its kind: counts the braces and keeps the
-// places of the "}" and of main's name.  `ahead` is the token's place when
-// it was read ahead, none when it is the scanner's last token (placed only
+// marks of the "}" and of main's name.  `ahead` is the token's mark when
+// it was read ahead, none when it is the scanner's last token (marked only
 // if it is one of those).  The kind tables of a run that keeps places send
 // every identifier and brace through here (java25_make_kind_tables).
 [[gnu::noinline]] void keep_body_places(filter& f, int32_t kind,
                                         const token_value& value,
-                                        const java_token_place* ahead) {
+                                        const java_token_mark* ahead) {
   switch (kind) {
     case ID_TK:
       f.main_pending = value.id_text[0] == 'm' && java_id_is(value.id_text, "main");
       if (f.main_pending)
-        f.main_pending_place = ahead != nullptr ? *ahead : java_last_token_place();
+        f.main_pending_place = ahead != nullptr ? *ahead : java_last_token_mark();
       break;
     case OP_TK:
       // An identifier before it was the token handed on last.
@@ -722,8 +722,8 @@ inline void keep_type_name_place(filter& f, int32_t kind) {
           (f.brace_depth >= f.watched.count || f.watched[f.brace_depth] == 0))
         break;
       while (f.closed_at.count <= f.brace_depth)
-        f.closed_at.push_back(java_token_place{0, 0, 0});
-      f.closed_at[f.brace_depth] = ahead != nullptr ? *ahead : java_last_token_place();
+        f.closed_at.push_back(java_placed_mark({0, 0, 0}));
+      f.closed_at[f.brace_depth] = ahead != nullptr ? *ahead : java_last_token_mark();
       break;
     default:
       break;
@@ -740,7 +740,7 @@ inline bool keeps_body_place(int32_t kind) {
   if (f.element_next) {
     f.element_next = false;
     if (element_is_pattern(f)) {
-      f.last_place = next_token(f).place;
+      f.last_place = next_token(f).mark;
       choose_table(f);
       return f.previous = PATTERN_KIND;
     }
@@ -748,7 +748,7 @@ inline bool keeps_body_place(int32_t kind) {
   filter::token& t = next_token(f);
   int32_t kind = t.kind;
   *value = t.value;
-  f.last_place = t.place;
+  f.last_place = t.mark;
   if (is_contextual(kind)) {
     kind = contextual_kind(f, kind);
     if (kind == NON_SEALED_KIND) {
@@ -811,9 +811,9 @@ void java25_filter_start(java25_filter& f, java25_shift_query query,
   f.count = 0;
   f.ended = false;
   f.previous = END_OF_INPUT_CODE;
-  f.last_place = f.type_name_place = java_token_place{1, 0, 0};
-  f.last_read_place = java_token_place{0, 0, 0};  // no token's
-  f.main_name_place = java_token_place{0, 0, 0};
+  f.last_place = f.type_name_place = java_placed_mark({1, 0, 0});
+  f.last_read_place = java_placed_mark({0, 0, 0});  // no token's
+  f.main_name_place = java_placed_mark({0, 0, 0});
   f.main_pending = false;
   f.brace_depth = 0;
   f.closed_at.clear();
@@ -839,7 +839,7 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
     // (java25_filter_last_place).  A type's name is placed now.
     if (f.keep_places) {
       if (is_type_keyword(f.previous)) {
-        f.type_name_place = java_last_token_place();
+        f.type_name_place = java_last_token_mark();
         if (kind == ID_TK) f.header_pending = true;
       }
       if (f.keep_bodies && keeps_body_place(kind))
@@ -853,8 +853,8 @@ int java25_filter_take(java25_filter& f, int32_t kind, token_value* value) {
   t.kind = kind;
   t.facts = 0;
   t.value = *value;
-  if (f.keep_places) f.last_read_place = t.place = java_last_token_place();
-  else t.place = java_token_place{1, 0, kind == END_OF_INPUT_CODE};
+  if (f.keep_places) f.last_read_place = t.mark = java_last_token_mark();
+  else t.mark = java_placed_mark({1, 0, kind == END_OF_INPUT_CODE});
   f.count = 1;
   f.table = nullptr;
   if (kind == END_OF_INPUT_CODE) f.ended = true;
@@ -869,10 +869,10 @@ int java25_filter_decide(java25_filter& f, token_value* value) {
     if (!plain_special.of[kind]) {
       *value = t.value;
       if (f.keep_places) {
-        f.last_place = t.place;
+        f.last_place = t.mark;
         keep_type_name_place(f, kind);
         if (f.keep_bodies && keeps_body_place(kind))
-          keep_body_places(f, kind, t.value, &t.place);
+          keep_body_places(f, kind, t.value, &t.mark);
       }
       ++f.first;
       if (--f.count == 0) f.table = f.tables->plain;
@@ -891,13 +891,13 @@ void java25_filter_free(java25_filter& f) {
     *a = record_array<unsigned>{};
   }
   free(f.closed_at.items);
-  f.closed_at = record_array<java_token_place>{};
+  f.closed_at = record_array<java_token_mark>{};
   free(f.watched.items);
   f.watched = record_array<uint32_t>{};
 }
 
 void java25_filter_keep_main_pending(java25_filter& f) {
-  f.main_pending_place = java_last_token_place();
+  f.main_pending_place = java_last_token_mark();
 }
 
 void java25_filter_keep_close(java25_filter& f) {
@@ -905,7 +905,7 @@ void java25_filter_keep_close(java25_filter& f) {
 }
 
 java_token_place java25_filter_type_name_place(const java25_filter& f) {
-  return f.type_name_place;
+  return java_token_place_of(f.type_name_place);
 }
 
 size_t java25_filter_brace_depth(const java25_filter& f) {
@@ -919,22 +919,23 @@ void java25_filter_watch(java25_filter& f, size_t depth, int opens) {
 }
 
 java_token_place java25_filter_closed_at(const java25_filter& f, size_t depth) {
-  return depth < f.closed_at.count ? f.closed_at[depth] : java_token_place{0, 0, 0};
+  return depth < f.closed_at.count ? java_token_place_of(f.closed_at[depth])
+                                   : java_token_place{0, 0, 0};
 }
 
 java_token_place java25_filter_main_name_place(const java25_filter& f) {
-  return f.main_name_place;
+  return java_token_place_of(f.main_name_place);
 }
 
 java_token_place java25_filter_last_place(const java25_filter& f) {
-  if (!f.keep_places || f.count != 0) return f.last_place;
+  if (!f.keep_places || f.count != 0) return java_token_place_of(f.last_place);
   // Nothing read ahead: the token handed on last is the scanner's last
   // token, unless no token was read since the ring's last one (tokens
   // stand at distinct places), when it was taken from the ring.
   java_token_place place = java_last_token_place();
-  const java_token_place& ring_last = f.last_read_place;
+  java_token_place ring_last = java_token_place_of(f.last_read_place);
   if (place.line == ring_last.line && place.column == ring_last.column &&
       place.at_end == ring_last.at_end)
-    return f.last_place;
+    return java_token_place_of(f.last_place);
   return place;
 }

@@ -88,13 +88,17 @@ void java25_make_kind_tables(java25_kind_tables& tables,
 using java25_shift_query = bool (*)(void* parser, int kind);
 
 // The filter's state for one file: the tokens read ahead, with their values
-// and places, and what it remembers of those it handed on.
+// and marks, and what it remembers of those it handed on.  A place is kept
+// as the scanner's mark of its token (java_last_token_mark) and worked out
+// only when asked for: the tokens read ahead are many, the places asked
+// for few, and a place worked out as its token is read costs the bytes
+// since the last one (at level 25, 8 % of a record's instructions).
 struct java25_filter {
   struct token {
     int32_t kind;
     uint32_t span;  // what a scan learnt, in tokens from this one (facts)
     token_value value;
-    java_token_place place;
+    java_token_mark mark;
     uint16_t facts;  // the filter's own bits: what span means, and more
   };
   // The tokens read ahead, in a ring of ring_mask + 1 places (a power of
@@ -113,32 +117,32 @@ struct java25_filter {
   record_array<unsigned> members = {};
   bool ended;      // java_lex returned the end of input
   int32_t previous;             // the kind last handed on
-  // With keep_places: the place of the token last handed on from the
+  // With keep_places: the mark of the token last handed on from the
   // tokens read ahead, and that of the token read last into them (line 0
   // before any); one handed on as it was read is placed only when asked
   // for (java25_filter_last_place), as the scanner's last token.
-  java_token_place last_place;
-  java_token_place last_read_place;
+  java_token_mark last_place;
+  java_token_mark last_read_place;
   // With keep_places: that of the token handed on last right after class,
   // interface, enum or record, the name of the type being declared.
-  java_token_place type_name_place;
+  java_token_mark type_name_place;
   // With keep_places: that of the last identifier `main` handed on right
   // before a "(" (line 0: none yet), and of the identifier handed on last
   // when it is `main` (main_pending, never set without keep_places: the
   // parse's token source hands a "(" on by itself only while it is
   // false).
-  java_token_place main_name_place;
-  java_token_place main_pending_place;
+  java_token_mark main_name_place;
+  java_token_mark main_pending_place;
   bool main_pending;
   // With keep_places: the depth of the braces handed on, and for each
-  // depth the place of the "}" that last brought it back there while it
+  // depth the mark of the "}" that last brought it back there while it
   // was watched: while a type's name was handed on and its header not yet
   // begun (header_pending), or while a type whose header stands at that
   // depth is open (watched[depth] > 0, java25_filter_watch).  Any other
   // "}" is no type's end, and is not placed: the place of a "}" is most
   // of what a record's braces cost.
   size_t brace_depth;
-  record_array<java_token_place> closed_at = {};
+  record_array<java_token_mark> closed_at = {};
   record_array<uint32_t> watched = {};
   bool header_pending;
   bool element_next;  // a case label element begins with the next token
@@ -200,7 +204,8 @@ inline int java25_filter_next(java25_filter& f, token_value* value) {
 // one of them needs nothing else, and java25_filter_take hands it on
 // through this first, without its decisions: an identifier, "{" or
 // "}" is a few stores, so that a record's parse pays for them about what a
-// parse without places does.  False for any other kind.
+// parse without places does (the parse's token source hands on itself an
+// identifier that cannot be `main`).  False for any other kind.
 void java25_filter_keep_main_pending(java25_filter& f);
 void java25_filter_keep_close(java25_filter& f);
 inline bool java25_filter_pass_body_token(java25_filter& f, int32_t kind,

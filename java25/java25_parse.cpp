@@ -89,6 +89,14 @@ template <int (*lex)(token_value*), class G>
       f.previous = kind;
       return entry & ~NEEDS_FILTER;
     }
+    // Then the identifiers, which a filter keeping places is sent only for
+    // main's name (java25_filter_pass_body_token): one that cannot be
+    // `main` costs no call (5 % of a record's instructions at level 25).
+    if (kind == ID_TK && table == f.tables->plain && value->token.id_text[0] != 'm') {
+      f.main_pending = false;
+      f.previous = kind;
+      return entry & ~NEEDS_FILTER;
+    }
     parse_view<G> asked = view;
     f.parser = &asked;
     return kinds().terminal_of[java25_filter_take(f, kind, &value->token)];

@@ -923,6 +923,26 @@ int64_t java_column_at(scan_line* line, int32_t index) {
   return column;
 }
 
+int64_t java_plain_column(size_t from, size_t at) {
+  scan_context* c = java_ctx();
+  const uint8_t* bytes = run->input.file.bytes;
+  size_t i = from;
+  int64_t column = 0;
+  if (c->column_mark_at >= from && c->column_mark_at <= at) {
+    i = c->column_mark_at;
+    column = c->column_mark;
+  }
+  size_t lf = last_lf_before(bytes, i, at);
+  if (lf != at) {
+    i = lf + 1;
+    column = 0;
+  }
+  for (; i < at; ++i) column = java_column_after(column, bytes[i], 0);
+  c->column_mark_at = at;
+  c->column_mark = column;
+  return column;
+}
+
 void java_unget_failed() {
   report_fatal("can't unget unicode - java_unget_unicode");
 }

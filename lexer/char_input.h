@@ -95,6 +95,14 @@ size_t java_lines_ended();
 // counted from the previous answer's end either way.
 size_t java_lfs_before(size_t to);
 
+// The display column before byte `at` of the current file, in the plain
+// record that begins at byte `from` (from <= at): from the last LF before
+// it in the record, else from the record's start (where a line begins).
+// Walked forwards from the last answer when that lies in the same record
+// before `at` (column_mark_*), so that answers in order cost the bytes
+// between them.
+int64_t java_plain_column(size_t from, size_t at);
+
 // Character i of the line and its escape flag (0 <= i < length).
 inline uint16_t java_line_char(const scan_line* line, int32_t i) {
   return line->bytes != nullptr ? line->bytes[i] : line->text[i];

@@ -60,6 +60,10 @@ struct scan_context {
   size_t kept_lines_ended;
   size_t kept_lf_counted_to;
   int64_t kept_column;
+  // java_plain_column's last answer: the column before byte
+  // column_mark_at of the file (SIZE_MAX: none in this file).
+  size_t column_mark_at;
+  int64_t column_mark;
   java_level level;  // the run's, for every file (java_set_level)
   // java_lex returned 0 at a character that can start no token (it is not
   // called again for the file).

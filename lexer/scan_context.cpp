@@ -41,6 +41,7 @@ void java_start_file() {
   java_ctx()->lf_seen = 0;
   java_ctx()->lf_seen_to = 0;
   java_ctx()->token_start = TOKEN_NONE;
+  java_ctx()->column_mark_at = SIZE_MAX;
   java_ctx()->stopped_at_invalid = false;
   java_ctx()->level = run_level;
 }
@@ -96,4 +97,28 @@ java_token_place java_last_token_place() {
   int64_t column = java_column_at(line, at);
   if (column < 0) report_fatal("ctxp->elc.col < 0 - java_lex");
   return {first_line_of(line) + line->column_lfs, static_cast<long>(column), 0};
+}
+
+// A token of a plain record whose LFs are all counted to its end, and no
+// further (lf_counted_to at the record's end: so it is while the record is
+// active, but for the lines a comment crosses), begins on line
+// lines_ended + (the LF bytes before it) + 1, as first_line_of works out;
+// its column is that of its byte in the record.  Only these are left to
+// java_plain_token_place.
+java_token_mark java_last_token_mark() {
+  scan_context* c = java_ctx();
+  const scan_line* line = c->active_line;
+  if (c->token_start >= 0 && line->bytes != nullptr) {
+    size_t from = static_cast<size_t>(line->bytes - run->input.file.bytes);
+    if (c->lf_counted_to == from + static_cast<size_t>(line->length))
+      return {c->lines_ended, static_cast<int64_t>(from), c->token_start, 0};
+  }
+  return java_placed_mark(java_last_token_place());
+}
+
+java_token_place java_plain_token_place(const java_token_mark& mark) {
+  size_t from = static_cast<size_t>(mark.column);
+  size_t at = from + static_cast<size_t>(mark.index);
+  return {mark.lines + java_lfs_before(at) + 1,
+          static_cast<long>(java_plain_column(from, at)), 0};
 }

@@ -58,6 +58,32 @@ struct java_token_place {
 };
 java_token_place java_last_token_place();
 
+// What java_token_place_of turns into the place of the token java_lex
+// returned last, later in the same file, after the scanner has moved on.
+// In a plain line it is the token's record and index and the line count
+// of the filling, taken in a few stores; anywhere else (a decoded line, a
+// token carried over a line's end, the end of input) the place itself,
+// worked out at once.
+struct java_token_mark {
+  size_t lines;    // placed: the line; else the lines ended, less the LF
+                   // bytes before the record's end (modulo 2^64)
+  int64_t column;  // placed: the column; else the record's offset in the file
+  int32_t index;   // JAVA_MARK_PLACED, or the token's index in its record
+  int32_t at_end;
+};
+constexpr int32_t JAVA_MARK_PLACED = -1;
+inline java_token_mark java_placed_mark(java_token_place place) {
+  return {place.line, place.column, JAVA_MARK_PLACED, place.at_end};
+}
+java_token_mark java_last_token_mark();
+// The place of a mark taken in the current file.  Answers in the order of
+// the marks cost the bytes between them.
+java_token_place java_plain_token_place(const java_token_mark& mark);
+inline java_token_place java_token_place_of(const java_token_mark& mark) {
+  if (mark.index == JAVA_MARK_PLACED) return {mark.lines, mark.column, mark.at_end};
+  return java_plain_token_place(mark);
+}
+
 // Whether the token java_lex returned last in the current file was a
 // character that can start no token.
 bool java_stopped_at_invalid_character();

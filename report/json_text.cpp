@@ -1,5 +1,6 @@
 #include "report/json_text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -59,6 +60,19 @@ constexpr byte_set make_plain_bytes() {
 }
 constexpr byte_set plain_bytes = make_plain_bytes();
 
+// Whether each of the eight bytes of w is in plain_bytes: none at or
+// above 0x80, below 0x20, `"` or `\`.  For n <= 0x80,
+// (w - n * ones) & ~w has a top bit set if and only if some byte of w is
+// below n; a byte equal to c is a zero byte (below 1) of w ^ (c * ones).
+bool plain_word(uint64_t w) {
+  constexpr uint64_t ones = 0x0101010101010101u;
+  uint64_t quotes = w ^ ('"' * ones);
+  uint64_t backslashes = w ^ ('\\' * ones);
+  uint64_t stops = w | ((w - 0x20 * ones) & ~w) | ((quotes - ones) & ~quotes) |
+                   ((backslashes - ones) & ~backslashes);
+  return (stops & (0x80 * ones)) == 0;
+}
+
 }  // namespace
 
 void json_grow(json_buffer* out, size_t size) {
@@ -100,6 +114,13 @@ void json_put_escaped(json_buffer* out, const char* text, size_t length) {
   // Bytes that need no escape are put a run at a time.
   size_t run = 0;
   for (size_t at = 0; at < length;) {
+    // Eight at a time while they are: paths and names are mostly plain
+    // (1 % of a record's instructions over a corpus).
+    for (uint64_t w; length - at >= 8; at += 8) {
+      memcpy(&w, bytes + at, 8);
+      if (!plain_word(w)) break;
+    }
+    if (at == length) break;
     unsigned char c = bytes[at];
     if (plain_bytes.of[c]) {
       ++at;

@@ -4,8 +4,8 @@
 # of 40,000 short lines (nested classes, casts and comparisons that the
 # level-25 filter reads ahead over, comments, tabs, escapes), the
 # --format=json record and --list-class --warn-stops each take less than
-# twice the instructions of --list-class, at both levels, and the record
-# at level 25 less than 1.6 times.  Instructions
+# twice the instructions of --list-class, at both levels; at level 25 the
+# record less than 1.5 times and --warn-stops less than 1.15.  Instructions
 # are counted with callgrind, not timed.  Exit status 77 (skipped) without
 # valgrind.
 set -eu
@@ -54,14 +54,20 @@ for level in 1.1 25; do
       failed=1
     fi
     # At level 25 the record, with a type every eight lines to write, stays
-    # under 1.6 times: identifiers and braces pass the filter at the cost
-    # of a lookup, and only a "}" that may end a type is placed.
-    if [ "$level" = 25 ] && [ "$mode" = --format=json ] &&
-       [ "$((10 * ir))" -ge $((16 * list)) ]; then
-      echo "level 25: --format=json took $ir instructions, 1.6 x --list-class is $((16 * list / 10))"
-      failed=1
+    # under 1.5 times and --warn-stops under 1.15: identifiers and braces
+    # pass the filter at the cost of a lookup, only a "}" that may end a
+    # type is kept, and the tokens read ahead are marked, not placed.
+    if [ "$level" = 25 ]; then
+      case $mode in
+        --format=json) hundredths=150 ;;
+        *) hundredths=115 ;;
+      esac
+      if [ "$((100 * ir))" -ge $((hundredths * list)) ]; then
+        echo "level 25: $mode took $ir instructions, $hundredths / 100 x --list-class is $((hundredths * list / 100))"
+        failed=1
+      fi
     fi
   done
 done
 [ "$failed" -eq 0 ] || exit 1
-echo "places of a 40,000-line file cost less than twice its --list-class run at both levels (the level-25 record under 1.6 times)"
+echo "places of a 40,000-line file cost less than twice its --list-class run at both levels (at level 25 the record under 1.5 times, --warn-stops under 1.15)"

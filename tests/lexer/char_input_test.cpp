@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/input.h"
 #include "base/memory.h"
@@ -34,18 +36,35 @@ void run_char_cases(const std::vector<char_case>& cases) {
 
 const std::string non_hex = "! Non hex digit in Unicode escape sequence";
 
+std::string place_text(int code, const java_token_place& place) {
+  return std::to_string(code) + "@" + std::to_string(place.line) + ":" +
+         std::to_string(place.column) + (place.at_end ? "$ " : " ");
+}
+
 // Each token's code, line and start column, as a message would place it.
+// Each token's mark, taken as it is read and turned into its place once
+// the input has ended, gives the same place, whether the marks are turned
+// in their order or backwards.
 std::string token_places(const std::string& input) {
   load_input(input);
   std::string text;
+  std::vector<std::pair<int, java_token_mark>> marks;
   token_value value{};
   for (int code;;) {
     code = java_lex(&value);
-    java_token_place place = java_last_token_place();
-    text += std::to_string(code) + "@" + std::to_string(place.line) + ":" +
-            std::to_string(place.column) + (place.at_end ? "$ " : " ");
-    if (code == 0) return text;
+    marks.emplace_back(code, java_last_token_mark());
+    text += place_text(code, java_last_token_place());
+    if (code == 0) break;
   }
+  std::string forwards, backwards;
+  for (const auto& [code, mark] : marks)
+    forwards += place_text(code, java_token_place_of(mark));
+  for (size_t i = marks.size(); i-- > 0;)
+    backwards = place_text(marks[i].first, java_token_place_of(marks[i].second)) +
+                backwards;
+  EXPECT_EQ(forwards, text);
+  EXPECT_EQ(backwards, text);
+  return text;
 }
 
 // The ways the same input is read, which must agree: as it comes, with

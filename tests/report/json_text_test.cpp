@@ -74,6 +74,22 @@ TEST(JsonText, QuotesBackslashesAndCharacters) {
   }
 }
 
+// Plain bytes are crossed eight at a time: each byte value, at every
+// offset of a run of plain bytes that spans words, is escaped as it is
+// alone (a text shorter than a word is read a byte at a time).
+TEST(JsonText, EveryByteAtEveryOffsetOfAWord) {
+  for (int c = 0; c < 256; ++c) {
+    std::string alone = as_string(std::string(1, static_cast<char>(c)));
+    std::string escaped = alone.substr(1, alone.size() - 2);
+    for (size_t k = 0; k <= 24; ++k) {
+      SCOPED_TRACE("byte " + std::to_string(c) + " after " + std::to_string(k));
+      std::string text = std::string(k, 'x') + static_cast<char>(c) + std::string(24 - k, 'y');
+      EXPECT_EQ(as_string(text),
+                "\"" + std::string(k, 'x') + escaped + std::string(24 - k, 'y') + "\"");
+    }
+  }
+}
+
 // Each maximal part of a sequence that is not well formed is one U+FFFD,
 // as Python's bytes.decode("utf-8", "replace") gives it.
 TEST(JsonText, InvalidUtf8BecomesTheReplacementCharacter) {
