@@ -191,6 +191,36 @@ inline int32_t comment_stop(const uint16_t* text, int32_t i) {
   return i;
 }
 
+// A character that ends a run of a string literal's body that nothing
+// stores: the quote, the backslash and the line's last character.
+inline bool is_string_body_stop(uint16_t c) {
+  return c == '"' || c == '\\' || c == LF_CHAR || c == EOF_CHAR;
+}
+
+// The first such character of a decoded line from i on (its last one, LF
+// or EOF_CHAR, always is): eight characters a step while a whole block
+// lies before the line's end (`length`), whatever their value.
+inline int32_t string_body_stop(const uint16_t* text, int32_t i,
+                                int32_t length) {
+#if JDECLS_SSE2
+  const __m128i quote = _mm_set1_epi16('"');
+  const __m128i backslash = _mm_set1_epi16('\\');
+  const __m128i lf = _mm_set1_epi16(LF_CHAR);
+  const __m128i eof = _mm_set1_epi16(static_cast<short>(EOF_CHAR));
+  for (; i + 8 <= length; i += 8) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+    unsigned stop = byte_mask(_mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi16(v, quote), _mm_cmpeq_epi16(v, backslash)),
+        _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, eof))));
+    if (stop) return i + static_cast<int32_t>(__builtin_ctz(stop)) / 2;
+  }
+#else
+  (void)length;
+#endif
+  while (!is_string_body_stop(text[i])) ++i;
+  return i;
+}
+
 // A character that a string literal stores as the one byte it is: U+0001 to
 // U+007F other than the double quote, the backslash and LF.
 inline bool is_plain_string_char(uint16_t c) {

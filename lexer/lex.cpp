@@ -453,7 +453,9 @@ template <bool IN_PLACE, class C>
         return plain_line_open(java_lex_number(c));
       case '.': return lex_dot(line, text);
       case '\'': return plain_line_open(java_lex_char_literal());
-      case '"': return plain_line_open(java_lex_string_literal());
+      case '"':
+        return plain_line_open(IN_PLACE ? java_skip_string_literal()
+                                        : java_lex_string_literal());
       case '(': return OP_TK;
       case ')': return CP_TK;
       case '{': return OCB_TK;
@@ -493,7 +495,7 @@ template <bool IN_PLACE, class C>
 // A line is read where the active one is used up: after a look that
 // returned LOOK_AGAIN only (see plain_line_open).
 // IN_PLACE: a plain line's identifier is handed out as where it starts in
-// the file (java_id_text).
+// the file (java_id_text), and a string literal's text is built nowhere.
 template <bool IN_PLACE>
 [[gnu::always_inline]] inline int lex_next(token_value* value) {
   for (;;) {

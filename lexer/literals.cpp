@@ -316,6 +316,36 @@ int java_lex_string_literal() {
   return STRING_LIT_TK;
 }
 
+// The same literal, delimited and checked as java_lex_string_literal does
+// it, with its text built nowhere: for the level-25 entries, whose parse
+// reads no literal's text.  Its body is crossed a run at a time up to the
+// next quote, backslash or line end, whatever the characters are: on a
+// decoded line (escapes, non-ASCII text) one character at a time with an
+// append each took 8 % of the instructions over the JDK's sources.
+int java_skip_string_literal() {
+  uint16_t c = java_next_unicode();
+  if (c == '"' && peek_next() == '"') {
+    java_next_unicode();
+    return lex_text_block();
+  }
+  while (c != '"' && c != LF_CHAR && c != EOF_CHAR) {
+    if (c == '\\') {
+      java_read_escape();
+    } else {
+      scan_line* line = java_ctx()->active_line;
+      line->next_index = java_with_line_text(line, [line](auto text) -> int32_t {
+        if constexpr (sizeof *text == 2)
+          return string_body_stop(text, line->next_index, line->length);
+        else
+          return plain_string_end(text, line->next_index);
+      });
+    }
+    c = java_next_unicode();
+  }
+  if (c != '"') complain("String not terminated at end of line.");
+  return STRING_LIT_TK;
+}
+
 // Numeric escapes take up to three ASCII digits and combine them by OR,
 // each shifted by three bits per digit after it; 8 and 9 pass unchecked and
 // overlap their neighbour's bits (`\18` is U+0008).

@@ -137,6 +137,7 @@ constexpr uint16_t ESCAPE_ERROR_CHAR = 0xFFC1;  // a rejected escape sequence
 int java_lex_number(uint16_t c);  // c: an ASCII digit, or `.` before one
 int java_lex_char_literal();      // after the opening single quote
 int java_lex_string_literal();    // after the opening double quote
+int java_skip_string_literal();   // the same, its text built nowhere
 // After a backslash inside a literal: the character the escape stands for.
 uint16_t java_read_escape();
 

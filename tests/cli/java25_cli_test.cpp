@@ -243,6 +243,26 @@ TEST(Level25, NamesAreTheWholeWordsOfTheFile) {
   });
 }
 
+// String literals end where the compiler ends them, whatever their body
+// holds; a class declared after each shows that the scan went on rightly.
+TEST(Level25, StringLiteralsEndAtTheirQuote) {
+  run_level25_cases("--list-class", {
+      {"escaped quotes and backslashes",
+       "class A { String s = \"a\\\"b\\\\\"; } class B {}", "A B "},
+      {"non-ASCII text and escapes on a decoded line",
+       "class A { String s = \"\xc3\xa9\\u00e9 \\u0416\\u0416\\u0416\\u0416\\u0416\\u0416\\u0416\\u0416 x\"; } class B {}",
+       "A B "},
+      {"a quote written as a unicode escape ends the literal",
+       "class A { String s = \"ab\\u0022; } class B {}", "A B "},
+      {"an escaped quote after eight characters of a decoded line",
+       "class A { String s = \"\\u0416abcdefghij\\\"k\"; } class B {}", "A B "},
+      {"a literal the line ends stops there",
+       "class A { String s = \"abc\n; } class B {}", "A B "},
+      {"octal escapes and \\s",
+       "class A { String s = \"\\0\\12\\377\\s\"; } class B {}", "A B "},
+  });
+}
+
 TEST(Level25, TheMainRule) {
   run_level25_cases("--print-main", {
       {"the declaring type, not the type listed last",
