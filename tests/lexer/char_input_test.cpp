@@ -422,13 +422,15 @@ TEST(CharInput, SpecialBytesAtEveryOffsetOfTheLookAheadStep) {
     java_set_level(level);
     for (const std::string& special : specials) {
       for (int k = 0; k <= 140; ++k) {
-        SCOPED_TRACE("special " + std::to_string(static_cast<uint8_t>(special[0])) +
+        SCOPED_TRACE("special " +
+                     std::to_string(static_cast<uint8_t>(special[0])) +
                      " after " + std::to_string(k) +
                      (level == JAVA_LEVEL_25 ? " at level 25" : ""));
         std::string input;
         for (int i = 0; i < k; ++i) input += i % 20 == 19 ? '\n' : 'a';
         input += " x" + special + "y z\n";
-        for (int i = 0; i < 8; ++i) input += "plain line after " + std::to_string(i) + "\n";
+        for (int i = 0; i < 8; ++i)
+          input += "plain line after " + std::to_string(i) + "\n";
         reading plain = read_one_way(input, AS_IT_COMES, 0, false);
         reading decoded = read_one_way(input, DECODED, 0, false);
         expect_same_reading(plain, decoded);
