@@ -158,8 +158,8 @@ class parse_view {
     int state = states_[top_];
     for (;;) {
       int action = G::dense_actions[column + state];
+      if (action == SYNTAX_ERROR) return false;
       if (action > 0) return true;
-      if (action == 0) return false;
       const rule_record rule = G::rule_records[reduction_rule(action)];
       int from_pushed = rule.length < count ? rule.length : count;
       count -= from_pushed;
@@ -323,9 +323,10 @@ int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
   }
   int result;
 
-  // The action of the current state: > 0 shift (FINAL_STATE: accept), < 0
-  // reduce, 0 syntax error.  Without a token held, a state that needs one
-  // says READ_TOKEN, and a state without a row acts on its default rule.
+  // The action of the current state: > 0 shift (FINAL_STATE: accept;
+  // SYNTAX_ERROR: a syntax error), < 0 reduce.  Without a token held, a
+  // state that needs one says READ_TOKEN, and a state without a row acts
+  // on its default rule.
   long action = G::dense_actions[lookahead + state];
   for (;;) {
     if (action == READ_TOKEN) {
@@ -334,40 +335,6 @@ int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
       assert(terminal >= 0 && terminal < G::FIRST_NONTERMINAL);
       lookahead = long{terminal} * G::STATE_COUNT;
       action = G::dense_actions[lookahead + state];
-    }
-
-    // A syntax error: recover through the error token, which yields a
-    // reduction, a shift of the error token, acceptance, or giving up.
-    if (action == 0) {
-      if (recovery_count == 0) {
-        syntax_complaint("parse error");
-        source.error_found();
-      }
-      if (recovery_count == 3) {
-        // No token was shifted since the last recovery began: drop the
-        // offending token so that recovery cannot loop on it.
-        if (lookahead == END_OF_INPUT) {
-          result = 1;
-          break;
-        }
-        lookahead = NO_TOKEN;
-      }
-      recovery_count = 3;
-      error_state found =
-          find_error_state<G>(states, top);
-      top = found.top;
-      state = states[top];
-      action = found.action;
-      if (action == 0) {
-        result = 1;
-        break;
-      }
-      // The packed tables give the error token's target itself: a shift
-      // that the next token need not follow.
-      if (action > 0) {
-        error_token_lookahead = lookahead;
-        if (action != G::FINAL_STATE) action += SHIFT_WITHOUT_READ;
-      }
     }
 
     int rule;
@@ -402,16 +369,50 @@ int parse_on(Stacks& stacks, chain_cache<G>& cache, Source& source,
       top -= length;
       state = G::dense_gotos[long{info.goto_base} + states[top]];
     } else {
-      // Acceptance, the marked shifts and the shifts without a read are
-      // the only actions above the last ordinary state, so one comparison
-      // sends the rest on.
+      // Acceptance, a syntax error, the marked shifts and the shifts
+      // without a read are the only actions above the last ordinary state,
+      // so one comparison sends the rest on.
       if (action >= G::FINAL_STATE) {
-        if (action == G::FINAL_STATE) {
-          result = 0;
-          break;
-        }
-        if constexpr (G::MARKED_SHIFT_COUNT > 0) {
-          if (action < SHIFT_WITHOUT_READ) {
+        if (action < SHIFT_WITHOUT_READ) {
+          // A syntax error: recover through the error token, which yields a
+          // reduction, a shift of the error token, acceptance, or giving up.
+          if (__builtin_expect(action == SYNTAX_ERROR, 0)) {
+            if (recovery_count == 0) {
+              syntax_complaint("parse error");
+              source.error_found();
+            }
+            if (recovery_count == 3) {
+              // No token was shifted since the last recovery began: drop the
+              // offending token so that recovery cannot loop on it.
+              if (lookahead == END_OF_INPUT) {
+                result = 1;
+                break;
+              }
+              lookahead = NO_TOKEN;
+            }
+            recovery_count = 3;
+            error_state found =
+                find_error_state<G>(states, top);
+            top = found.top;
+            state = states[top];
+            action = found.action;
+            if (action == 0) {
+              result = 1;
+              break;
+            }
+            // The packed tables give the error token's target itself: a shift
+            // that the next token need not follow.
+            if (action > 0) {
+              error_token_lookahead = lookahead;
+              if (action != G::FINAL_STATE) action += SHIFT_WITHOUT_READ;
+            }
+            continue;
+          }
+          if (action == G::FINAL_STATE) {
+            result = 0;
+            break;
+          }
+          if constexpr (G::MARKED_SHIFT_COUNT > 0) {
             const auto& marked =
                 G::marked_shifts[action - (G::FINAL_STATE + 1)];
             actions.mark(marked.mark, &values[top], &lookahead_value,

@@ -35,8 +35,9 @@
 //                        state's default).  After the terminals comes
 //                        NO_TOKEN_COLUMN, read while no token is held:
 //                        READ_TOKEN for a state that needs one, else the
-//                        default reduction (0: none), like every other
-//                        column of a state whose row is NO_ROW.
+//                        default reduction (none: SYNTAX_ERROR), like
+//                        every other column of a state whose row is
+//                        NO_ROW.
 //                        A shift of an ordinary terminal into a state that
 //                        reads a token before it acts (READ_TOKEN in its
 //                        NO_TOKEN_COLUMN entry) is its target itself; any
@@ -52,7 +53,12 @@
 //                        either of those two forms) and its mark.
 //                        A reduction by a plain unit rule (one symbol, no
 //                        grammar action) is -(PLAIN_UNIT_REDUCTION + rule)
-//                        instead of -rule, in every column.
+//                        instead of -rule, in every column.  A syntax
+//                        error (the packed lookup's 0) is SYNTAX_ERROR,
+//                        so that the loop tells it among the rare shifts
+//                        above the ordinary ones, with no test of its own
+//                        on every step (1.1 % of the instructions at level
+//                        25, 2 % at 1.1).
 //   dense_gotos[n * STATE_COUNT + s]  the goto of state s on the
 //                        nonterminal n places after the first.
 // In both, a target state is replaced by its landing state: when the only
@@ -77,6 +83,9 @@ constexpr int READ_TOKEN = 32767;  // no state number: a shift of none
 // Added to the target of a shift after which the next token is not read
 // at once; above every state and marked shift, below READ_TOKEN.
 constexpr int SHIFT_WITHOUT_READ = 16384;
+// A syntax error in the unfolded actions: no state, above every state and
+// marked shift, below SHIFT_WITHOUT_READ.
+constexpr int SYNTAX_ERROR = SHIFT_WITHOUT_READ - 1;
 // Added to the rule of the reduction that follows a shift at once (above
 // every SHIFT_WITHOUT_READ + state, below READ_TOKEN).
 constexpr int SHIFT_THEN_REDUCE = 24576;

@@ -483,14 +483,14 @@ bool write_whole_file(const std::string& path, const std::string& text) {
   return true;
 }
 
-// The dense tables hold states (SHIFT_WITHOUT_READ beside them) and rule
-// numbers (SHIFT_THEN_REDUCE beside them) in 16 bits, the rule records
-// lengths in 8, and the grammar's raw-kind table symbols in 16 at most; a
-// grammar that outgrows them must fail here rather than wrap.
+// The dense tables hold states (SYNTAX_ERROR and SHIFT_WITHOUT_READ beside
+// them) and rule numbers (SHIFT_THEN_REDUCE beside them) in 16 bits, the
+// rule records lengths in 8, and the grammar's raw-kind table symbols in 16
+// at most; a grammar that outgrows them must fail here rather than wrap.
 bool fits_element_types(const grammar& g, const parser_tables& t) {
   for (const grammar_rule& rule : g.rules)
     if (rule.right.size() > 255) return false;
-  return t.state_count + t.marked_shifts.size() < SHIFT_WITHOUT_READ &&
+  return t.state_count + t.marked_shifts.size() < SYNTAX_ERROR &&
          SHIFT_WITHOUT_READ + t.state_count < SHIFT_THEN_REDUCE &&
          SHIFT_THEN_REDUCE + g.rules.size() < READ_TOKEN &&
          g.rules.size() <= PLAIN_UNIT_REDUCTION && g.mark_names.size() < 65535 &&

@@ -975,6 +975,9 @@ void unfold(builder& b) {
           !g.rules[rule].right.empty())
         action = SHIFT_THEN_REDUCE + rule;
     }
+  for (std::vector<int>& column : t.dense_actions)
+    for (int& action : column)
+      if (action == 0) action = SYNTAX_ERROR;
 
   t.state_sets.assign(g.state_sets.size(), std::vector<bool>(t.state_count));
   for (size_t k = 0; k < g.state_sets.size(); ++k)

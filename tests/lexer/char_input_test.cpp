@@ -430,6 +430,35 @@ TEST(CharInput, EveryByteEndsIdentifiersAndBlanksAsDecoded) {
   java_set_level(JAVA_LEVEL_1_1);
 }
 
+// The look-ahead for special bytes crosses whole runs of blocks at a time:
+// a byte that makes its line decoded must be found in every block of a
+// step and at every offset of one, at both levels, with as many plain
+// lines before and after it as make the step run on.
+TEST(CharInput, SpecialBytesAtEveryOffsetOfTheLookAheadStep) {
+  const std::string specials[] = {std::string(1, '\x01'), "\x0E", "\x1B",
+                                  "\x7F", "\r", "\\u0041", "\xC3\xA9"};
+  for (java_level level : {JAVA_LEVEL_1_1, JAVA_LEVEL_25}) {
+    java_set_level(level);
+    for (const std::string& special : specials) {
+      for (int k = 0; k <= 140; ++k) {
+        SCOPED_TRACE("special " +
+                     std::to_string(static_cast<uint8_t>(special[0])) +
+                     " after " + std::to_string(k) +
+                     (level == JAVA_LEVEL_25 ? " at level 25" : ""));
+        std::string input;
+        for (int i = 0; i < k; ++i) input += i % 20 == 19 ? '\n' : 'a';
+        input += " x" + special + "y z\n";
+        for (int i = 0; i < 8; ++i)
+          input += "plain line after " + std::to_string(i) + "\n";
+        reading plain = read_one_way(input, AS_IT_COMES, 0, false);
+        reading decoded = read_one_way(input, DECODED, 0, false);
+        expect_same_reading(plain, decoded);
+      }
+    }
+  }
+  java_set_level(JAVA_LEVEL_1_1);
+}
+
 // A block comment's body crosses the plain lines after its first at once,
 // up to its `*/` or the first special byte.  Each body, with k bytes of
 // `a` before its every line end and its closing (so the closing, the line

@@ -309,7 +309,12 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
         expected = landing;
       }
       int dense = dense_actions[column * STATE_COUNT + s];
-      bool marked = dense > FINAL_STATE && dense < SHIFT_WITHOUT_READ;
+      // A syntax error is none of the packed tables' states.
+      if (expected == 0) {
+        ASSERT_EQ(dense, SYNTAX_ERROR) << "state " << s << " column " << column;
+        continue;
+      }
+      bool marked = dense > FINAL_STATE && dense < SYNTAX_ERROR;
       if (marked) {
         ASSERT_LT(dense, FINAL_STATE + 1 + MARKED_SHIFT_COUNT);
         dense = marked_shifts[dense - FINAL_STATE - 1].target;
@@ -352,6 +357,7 @@ TEST(DenseTables, GiveThePackedLookupOfEveryStateAndSymbol) {
           << "state " << s << " nonterminal " << n;
     int without_token =
         state_row_base[s] == NO_ROW ? -state_default_rule[s] : READ_TOKEN;
+    if (without_token == 0) without_token = SYNTAX_ERROR;
     if (without_token < 0 && is_plain_unit(state_default_rule[s]))
       without_token -= PLAIN_UNIT_REDUCTION;
     ASSERT_EQ(dense_actions[NO_TOKEN_COLUMN * STATE_COUNT + s], without_token)
@@ -437,7 +443,7 @@ TEST(MarkedShifts, AreTheShiftsThatPassEachMarkAndNoOthers) {
   for (int s = 0; s < STATE_COUNT; ++s) {
     for (int x = 0; x < FIRST_NONTERMINAL; ++x) {
       int dense = dense_actions[x * STATE_COUNT + s];
-      if (dense <= FINAL_STATE || dense >= SHIFT_WITHOUT_READ) continue;
+      if (dense <= FINAL_STATE || dense >= SYNTAX_ERROR) continue;
       const marked_shift& m = marked_shifts[dense - FINAL_STATE - 1];
       compiled.insert({s, x, static_cast<int>(m.mark)});
       EXPECT_EQ(m.target % SHIFT_WITHOUT_READ,
