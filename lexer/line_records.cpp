@@ -51,17 +51,16 @@ void java_store_char(scan_line* line, uint16_t ch, uint8_t escaped) {
 
 // Makes `finished`, a line that held more than white space, the prior line
 // and returns the new active line's record, not yet emptied.  The record
-// retired from prior_line is used again when it never grew: a fresh record
-// would be the same in every field that the new line sets, and reuse
-// spares most source lines their six heap calls.
+// retired from prior_line is used again, grown or not: a fresh record would
+// be the same in every field that the new line sets, and reuse spares most
+// source lines their six heap calls, and the lines decoded after a long one
+// (tables of escapes) the growth of each (1.6 % of the instructions at
+// level 25 while a grown record was freed here).  A record is at most as
+// long as the file's longest line, and java_start_file frees both.
 static scan_line* swap_lines(scan_line* finished) {
   scan_line* retired = java_ctx()->prior_line;
   java_ctx()->prior_line = finished;
-  scan_line* line = retired;
-  if (retired == nullptr || retired->capacity != LINE_CHUNK) {
-    java_free_line(retired);
-    line = java_new_line();
-  }
+  scan_line* line = retired != nullptr ? retired : java_new_line();
   java_ctx()->active_line = line;
   return line;
 }
