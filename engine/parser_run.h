@@ -10,10 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/memory.h"
 #include "engine/recoveries.h"
 #include "lexer/lexer_run.h"
-#include "lexer/scanner.h"
 
 // engine/recoveries.cpp: the recoveries, then possibly one error that has
 // not gone on yet (pending); the block is kept from file to file.
